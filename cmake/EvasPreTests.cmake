@@ -1,0 +1,61 @@
+# Test executables: one per folder of tests/ and kind. A file named *_pg_test.cpp also carries
+# the label "pg" (it needs the PostgreSQL server), *_e2e_test.cpp the label "e2e" (it runs the
+# real program under the menu host). Every test runs offscreen.
+
+file(GLOB TESTKIT_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/common/*.cpp ${CMAKE_SOURCE_DIR}/tests/common/*.h)
+add_library(evaspre_testkit STATIC ${TESTKIT_SOURCES})
+target_include_directories(evaspre_testkit PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(evaspre_testkit PUBLIC evaspre_core Qt6::Test GTest::gtest GTest::gmock)
+target_compile_options(evaspre_testkit PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/common/StampaQt.h)
+target_compile_definitions(evaspre_testkit PUBLIC
+    EVASPRE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    EVASPRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+set(EVASPRE_TEST_ENV "QT_QPA_PLATFORM=offscreen;EVASPRE_UI=auto")
+
+function(evaspre_add_tests folder kind sources)
+    if(NOT sources)
+        return()
+    endif()
+    set(target test_${folder})
+    set(labels ${folder})
+    if(kind)
+        set(target test_${folder}_${kind})
+        list(APPEND labels ${kind})
+    endif()
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE evaspre_testkit)
+    add_dependencies(${target} evaspre)
+    foreach(tool_dir ${TOOL_DIRS})
+        get_filename_component(tool ${tool_dir} NAME)
+        if(TARGET ${tool})
+            add_dependencies(${target} ${tool})
+        endif()
+    endforeach()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${folder}."
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${EVASPRE_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+file(GLOB TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(dir ${TEST_DIRS})
+    get_filename_component(folder ${dir} NAME)
+    if(NOT IS_DIRECTORY ${dir} OR folder STREQUAL "common")
+        continue()
+    endif()
+    file(GLOB all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    file(GLOB pg CONFIGURE_DEPENDS ${dir}/*_pg_test.cpp)
+    file(GLOB e2e CONFIGURE_DEPENDS ${dir}/*_e2e_test.cpp)
+    set(plain ${all})
+    if(pg)
+        list(REMOVE_ITEM plain ${pg})
+    endif()
+    if(e2e)
+        list(REMOVE_ITEM plain ${e2e})
+    endif()
+    evaspre_add_tests(${folder} "" "${plain}")
+    evaspre_add_tests(${folder} pg "${pg}")
+    evaspre_add_tests(${folder} e2e "${e2e}")
+endforeach()
