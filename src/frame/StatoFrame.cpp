@@ -1,0 +1,21 @@
+#include "frame/StatoFrame.h"
+
+QString gsIdMenu;
+QString gsKeyPrg;
+QString gsKeySec;
+QString gsNomeDbPar;
+QString gsConnect;
+QString gsRispProcCorr;
+QString gsBeepCome;
+QString gsDataMinima;
+bool gbSuona = false;
+bool gbDisabTermVisPrz = false;
+
+QString gsFileIni;
+QString gsFileIniDb;
+QString gsNomeDb;
+
+bool gbInChiusura = false;
+QString gsRispFine;
+QString gsKeyPrgPrim;
+QString gsKeyPrgSec;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The frame's module state: set once at start-up unless a routine says otherwise. The objects
+// of the frame (the connection, the host link, the hidden main window) are declared beside
+// the code that owns them.
+
+// Command-line fields and start-up values.
+extern QString gsIdMenu;
+extern QString gsKeyPrg;
+extern QString gsKeySec;
+extern QString gsNomeDbPar;
+extern QString gsConnect;
+extern QString gsRispProcCorr;
+extern QString gsBeepCome;
+extern QString gsDataMinima;
+extern bool gbSuona;
+extern bool gbDisabTermVisPrz;
+
+// The INI files and the database opened on the primary connection.
+extern QString gsFileIni;
+extern QString gsFileIniDb;
+extern QString gsNomeDb;
+
+// State read by the command protocol.
+extern bool gbInChiusura;
+extern QString gsRispFine;
+extern QString gsKeyPrgPrim;
+extern QString gsKeyPrgSec;
