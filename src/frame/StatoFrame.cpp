@@ -19,3 +19,5 @@ bool gbInChiusura = false;
 QString gsRispFine;
 QString gsKeyPrgPrim;
 QString gsKeyPrgSec;
+
+MenuClient* gMenuClient = nullptr;

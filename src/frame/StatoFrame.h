@@ -28,3 +28,7 @@ extern bool gbInChiusura;
 extern QString gsRispFine;
 extern QString gsKeyPrgPrim;
 extern QString gsKeyPrgSec;
+
+// The host link (owned by the menu-client holder; null until start-up creates it).
+class MenuClient;
+extern MenuClient* gMenuClient;
