@@ -31,8 +31,8 @@
 
 double gdRisGenerale = 0;
 double gdRisPersBase = 0;
-double gdRisMsgCom = -2;
-double gdRisStaVid = -2;
+double gdRisMsgCom = 0;
+double gdRisStaVid = 0;
 
 namespace {
 

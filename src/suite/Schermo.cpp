@@ -46,27 +46,25 @@ int SchermoQt::StatoBarra() const {
 
 bool SchermoQt::PosizioneBarra(int& bordo, QRect& rettangolo) const {
     const QScreen* s = SchermoPrimario();
-    if (!s) {
-        return false;
-    }
-    const QRect g = s->geometry();
-    const QRect a = s->availableGeometry();
+    return s && BarraDaAreaLibera(s->geometry(), s->availableGeometry(), bordo, rettangolo);
+}
+
+bool BarraDaAreaLibera(const QRect& g, const QRect& a, int& bordo, QRect& rettangolo) {
     if (a.bottom() < g.bottom()) {
-        bordo = kBordoBasso;
+        bordo = Schermo::kBordoBasso;
         rettangolo = QRect(QPoint(g.left(), a.bottom() + 1), g.bottomRight());
     } else if (a.top() > g.top()) {
-        bordo = kBordoAlto;
+        bordo = Schermo::kBordoAlto;
         rettangolo = QRect(g.topLeft(), QPoint(g.right(), a.top() - 1));
     } else if (a.left() > g.left()) {
-        bordo = kBordoSinistra;
+        bordo = Schermo::kBordoSinistra;
         rettangolo = QRect(g.topLeft(), QPoint(a.left() - 1, g.bottom()));
     } else if (a.right() < g.right()) {
-        bordo = kBordoDestra;
+        bordo = Schermo::kBordoDestra;
         rettangolo = QRect(QPoint(a.right() + 1, g.top()), g.bottomRight());
     } else {
         return false;
     }
-    // Screen coordinates relative to the screen's own corner.
     rettangolo.translate(-g.topLeft());
     return true;
 }

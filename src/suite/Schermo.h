@@ -40,6 +40,10 @@ public:
     bool PosizioneBarra(int& bordo, QRect& rettangolo) const override;
 };
 
+// The taskbar as the room a screen keeps outside its free area: the edge the room is at and its
+// rectangle, relative to the screen's corner; false when the free area is the whole screen.
+bool BarraDaAreaLibera(const QRect& schermo, const QRect& libera, int& bordo, QRect& rettangolo);
+
 // The screen the program uses: the desktop's unless another was set (tests set one of a given
 // size). ImpostaSchermo returns the one it replaces; null restores the desktop's.
 Schermo& SchermoAttivo();
