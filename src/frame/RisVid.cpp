@@ -163,6 +163,17 @@ bool CarattereScalato(const QWidget* c) {
 // The controls inside a control: those of the containers (plain widgets and frames, group
 // boxes, pages, scroll areas, splitters, button boxes); the inner parts of other controls are
 // theirs.
+QList<QWidget*> FigliDiretti(QWidget* c) {
+    QList<QWidget*> figli;
+    for (QObject* o : c->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow()) {
+            figli << w;
+        }
+    }
+    return figli;
+}
+
 QList<QWidget*> ControlliContenuti(QWidget* c) {
     QList<QWidget*> figli;
     const QMetaObject* tipo = c->metaObject();
@@ -177,23 +188,18 @@ QList<QWidget*> ControlliContenuti(QWidget* c) {
     } else if (tipo == &QWidget::staticMetaObject || tipo == &QFrame::staticMetaObject ||
                qobject_cast<QGroupBox*>(c) || qobject_cast<QStackedWidget*>(c) ||
                qobject_cast<QSplitter*>(c) || qobject_cast<QMainWindow*>(c) ||
-               qobject_cast<QDialogButtonBox*>(c) || c->isWindow()) {
-        for (QObject* o : c->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow()) {
-                figli << w;
-            }
-        }
+               qobject_cast<QDialogButtonBox*>(c)) {
+        figli = FigliDiretti(c);
     }
     return figli;
 }
 
-void RaccogliControlli(QWidget* contenitore, QList<QWidget*>& controlli,
-                       QList<QWidget*>& contenitori) {
+void RaccogliControlli(QWidget* contenitore, const QList<QWidget*>& figli,
+                       QList<QWidget*>& controlli, QList<QWidget*>& contenitori) {
     contenitori << contenitore;
-    for (QWidget* c : ControlliContenuti(contenitore)) {
+    for (QWidget* c : figli) {
         controlli << c;
-        RaccogliControlli(c, controlli, contenitori);
+        RaccogliControlli(c, ControlliContenuti(c), controlli, contenitori);
     }
 }
 
@@ -333,7 +339,8 @@ void RidimensionaControlli(QWidget* pgForm, double pdFattore, const Variant::Arr
     const std::vector<Eccezione> eccezioni = LeggiEccezioni(pvEccezioni);
     QList<QWidget*> controlli;
     QList<QWidget*> contenitori;
-    RaccogliControlli(pgForm, controlli, contenitori);
+    // Whatever kind of widget the window is, what it holds are its controls.
+    RaccogliControlli(pgForm, FigliDiretti(pgForm), controlli, contenitori);
 
     // Fonts as they are before anything changes: each control ends with a font of its own, so
     // nothing takes the factor twice through the font its container passes on.

@@ -79,9 +79,14 @@ void DispositivoSuonoQt::SuonaImmagine(const QByteArray& immagine) {
     QSoundEffect effetto;
     QEventLoop attesa;
     bool partito = false;
+    bool finito = false;
+    auto fine = [&] {
+        finito = true;
+        attesa.quit();
+    };
     QObject::connect(&effetto, &QSoundEffect::statusChanged, &attesa, [&] {
         if (effetto.status() == QSoundEffect::Error) {
-            attesa.quit();
+            fine();
         } else if (effetto.status() == QSoundEffect::Ready && !partito) {
             partito = true;
             effetto.play();
@@ -89,13 +94,15 @@ void DispositivoSuonoQt::SuonaImmagine(const QByteArray& immagine) {
     });
     QObject::connect(&effetto, &QSoundEffect::playingChanged, &attesa, [&] {
         if (partito && !effetto.isPlaying()) {
-            attesa.quit();
+            fine();
         }
     });
     // However the device behaves, the wait ends shortly after the tone would have.
-    QTimer::singleShot(DurataImmagineMs(immagine) + 2000, &attesa, &QEventLoop::quit);
+    QTimer::singleShot(DurataImmagineMs(immagine) + 2000, &attesa, fine);
     effetto.setSource(QUrl::fromLocalFile(file.fileName()));
-    attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finito) {
+        attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     effetto.stop();
 #else
     Q_UNUSED(immagine);

@@ -316,4 +316,15 @@ TEST(RidimensionaControlli, LayoutsGridsAndHeaders) {
     EXPECT_EQ(w.size(), QSize(600, 450));
 }
 
+TEST(RidimensionaControlli, AWindowOfAnyKindScalesWhatItHolds) {
+    // A window held inside another (not a window of its own) still has its controls scaled.
+    QWidget esterna;
+    Maschera m;
+    m.setParent(&esterna);
+    RidimensionaControlli(&m, 2);
+    EXPECT_EQ(m.size(), QSize(1200, 1080));
+    EXPECT_EQ(m.etichetta->geometry(), QRect(40, 80, 200, 40));
+    EXPECT_DOUBLE_EQ(m.etichetta->font().pointSizeF(), 16);
+}
+
 #include "RisVid_test.moc"
