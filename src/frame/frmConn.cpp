@@ -1,0 +1,119 @@
+#include "frame/frmConn.h"
+
+#include "frame/Riquadri.h"
+#include "frame/StatoFrame.h"
+#include "suite/Errore.h"
+#include "suite/MenuClient.h"
+#include "suite/Schermo.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+
+namespace {
+
+QPointer<frmConn>& Istanza() {
+    static QPointer<frmConn> istanza;
+    return istanza;
+}
+
+QLabel* Immagine(QWidget* padre, const char* nome, QStyle::StandardPixmap icona) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(padre->style()->standardIcon(icona).pixmap(48, 48));
+    l->setVisible(false);
+    return l;
+}
+
+QLabel* Etichetta(QWidget* padre, const char* nome) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextFormat(Qt::PlainText);
+    l->setVisible(false);
+    return l;
+}
+
+}  // namespace
+
+frmConn::frmConn() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmConn"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Connessione al database"));
+
+    labTitolo = Etichetta(this, "labTitolo");
+    labTitolo->setText(TitoloProgramma());
+    QFont grande = labTitolo->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    grande.setBold(true);
+    labTitolo->setFont(grande);
+    labVersione = Etichetta(this, "labVersione");
+    LabDataVer = Etichetta(this, "LabDataVer");
+    txtNomeDb = new QLineEdit(this);
+    txtNomeDb->setObjectName(QStringLiteral("txtNomeDb"));
+    txtNomeDb->setReadOnly(true);
+    txtNomeDb->setFrame(false);
+    imgLogo = Immagine(this, "imgLogo", QStyle::SP_ComputerIcon);
+    imgAccess = Immagine(this, "imgAccess", QStyle::SP_DriveHDIcon);
+    imgOracle = Immagine(this, "imgOracle", QStyle::SP_DriveNetIcon);
+
+    auto* griglia = new QGridLayout(this);
+    griglia->addWidget(imgLogo, 0, 0, 3, 1, Qt::AlignTop);
+    griglia->addWidget(labTitolo, 0, 1);
+    griglia->addWidget(labVersione, 1, 1);
+    griglia->addWidget(LabDataVer, 2, 1);
+    griglia->addWidget(imgAccess, 0, 2, 3, 1, Qt::AlignTop);
+    griglia->addWidget(imgOracle, 0, 3, 3, 1, Qt::AlignTop);
+    griglia->addWidget(txtNomeDb, 3, 0, 1, 4);
+    griglia->setColumnStretch(1, 1);
+    resize(420, 150);
+}
+
+void frmConn::Form_Load() {
+    const QSize schermo = SchermoAttivo().DimensioniPixel();
+    move((schermo.width() - width()) / 2, (schermo.height() - height()) / 2);
+}
+
+frmConn& frmConn::Carica() {
+    auto& istanza = Istanza();
+    if (!istanza) {
+        istanza = new frmConn();
+        istanza->Form_Load();
+    }
+    return *istanza;
+}
+
+frmConn* frmConn::Caricata() {
+    return Istanza().data();
+}
+
+void frmConn::Scarica() {
+    try {
+        auto& istanza = Istanza();
+        if (istanza) {
+            // Destroyed now, not later: the next use must find no window.
+            delete istanza.data();
+        }
+    } catch (...) {
+        // Closing the splash never stops the caller.
+    }
+}
+
+void MostraVersione(bool pbCarica, bool pbImmagineAccess) {
+    // Reaching a control of the window loads it anyway, so the load flag only says it first.
+    Q_UNUSED(pbCarica);
+    frmConn& f = frmConn::Carica();
+    f.labTitolo->setVisible(true);
+    if (!gMenuClient) {
+        SollevaErrore(ErrHostNonAttivo, QStringLiteral("MostraVersione"));
+    }
+    f.labVersione->setText(QStringLiteral("Versione ") +
+                           gMenuClient->LeggiParametro(QStringLiteral("Versione")).testo());
+    f.labVersione->setVisible(true);
+    f.LabDataVer->setText(QStringLiteral("del ") +
+                          gMenuClient->LeggiParametro(QStringLiteral("DataVersione")).testo());
+    f.LabDataVer->setVisible(true);
+    f.imgLogo->setVisible(true);
+    f.imgAccess->setVisible(pbImmagineAccess);
+}
