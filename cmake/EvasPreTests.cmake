@@ -49,7 +49,17 @@ function(evaspre_add_tests folder kind sources)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${folder}."
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${EVASPRE_TEST_ENV}" TIMEOUT 300)
+        TEST_LIST ${target}_TESTS
+        PROPERTIES TIMEOUT 300)
+    # List values (two labels, two variables) do not survive the discovery's PROPERTIES: they
+    # are set once the discovered tests are known.
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+    file(WRITE ${properties_file}
+        "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
+        "    LABELS \"${labels}\" ENVIRONMENT \"${EVASPRE_TEST_ENV}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 file(GLOB TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

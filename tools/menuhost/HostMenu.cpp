@@ -107,12 +107,11 @@ void HostMenu::nuovaConnessione() {
             continue;
         }
         auto* canale = new CanaleHost(socket, this);
-        canale->ImpostaGestore([this](const MessaggioHost& c) { return rispondi(c); });
+        canale->ImpostaGestore(
+            [this, canale](const MessaggioHost& c) { return rispondi(c, canale); });
         canale->ImpostaOsservatore([this](CanaleHost::Direzione d, const MessaggioHost& m,
                                           const MessaggioHost* r) { stampa(d, m, r); });
-        m_canali << canale;
     }
-    QMetaObject::invokeMethod(this, &HostMenu::eseguiComandi, Qt::QueuedConnection);
 }
 
 CanaleHost* HostMenu::canaleAttivo() const {
@@ -156,7 +155,7 @@ std::optional<MessaggioHost> HostMenu::erroreScritto(const MessaggioHost& c) con
     return std::nullopt;
 }
 
-MessaggioHost HostMenu::rispondi(const MessaggioHost& c) {
+MessaggioHost HostMenu::rispondi(const MessaggioHost& c, CanaleHost* canale) {
     if (c.tipo != MessaggioHost::Tipo::Chiamata) {
         return MessaggioHost::ErroreA(c, ErrMembroMancante, DescrizioneErrore(ErrMembroMancante));
     }
@@ -166,8 +165,12 @@ MessaggioHost HostMenu::rispondi(const MessaggioHost& c) {
     auto arg = [&c](size_t i) { return i < c.args.size() ? c.args[i].testo() : QString(); };
     const QString& op = c.nome;
     if (op == u"Registra") {
+        // Commands go to a program once it has registered.
         m_idMenu = arg(0);
         m_keySec = arg(2);
+        m_canali.removeAll(canale);
+        m_canali << canale;
+        QMetaObject::invokeMethod(this, &HostMenu::eseguiComandi, Qt::QueuedConnection);
         return MessaggioHost::RispostaA(c, {});
     }
     for (const char16_t* senzaRisultato : {u"PortaInPrimoPiano", u"Disconnetti", u"LanciaProgramma",
@@ -288,7 +291,7 @@ void HostMenu::eseguiComandi() {
         const QString riga = m_comandi.front().trimmed();
         const bool impostazione = riga.startsWith(u"set ", Qt::CaseInsensitive);
         if (!impostazione && !riga.isEmpty() && !canaleAttivo()) {
-            break;  // waits for the program's link
+            break;  // waits for the program to register
         }
         m_comandi.pop_front();
         eseguiComando(riga);

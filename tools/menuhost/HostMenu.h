@@ -27,7 +27,7 @@ public:
 
 private:
     void nuovaConnessione();
-    MessaggioHost rispondi(const MessaggioHost& chiamata);
+    MessaggioHost rispondi(const MessaggioHost& chiamata, CanaleHost* canale);
     std::optional<MessaggioHost> erroreScritto(const MessaggioHost& chiamata) const;
     Variant leggiParametro(const QString& nome);
     void chiediPwdSql();
@@ -44,14 +44,14 @@ private:
     QString m_programma;
     QString m_percorsoSocket;
     QLocalServer m_server;
-    QList<QPointer<CanaleHost>> m_canali;
+    QList<QPointer<CanaleHost>> m_canali;  // registered programs, the latest last
     QProcess m_processo;
     QSocketNotifier* m_ingresso = nullptr;
     QByteArray m_bufferIngresso;
     QStringList m_comandi;  // read, not yet sent
     bool m_inEsecuzione = false;
     bool m_finito = false;
-    // What the program registered with.
+    // What the latest program registered with.
     QString m_idMenu;
     QString m_keySec;
 };

@@ -84,8 +84,9 @@ void ChiamaTutte() {
         c.RilasciaChiaveSec("3");
         return Variant();
     });
-    for (const char* nome : {"Ditta.Moneta", "Personal.Tutti.§DataMinima", "Personal.Tutti.§Vuota",
-                             "Personal.Tutti.§Assente", "Sconosciuto", "SqlPwd", "Bloccato"}) {
+    for (const char* nome :
+         {"Ditta.Moneta", "Personal.Tutti.§DataMinima", "Personal.Tutti.§Vuota",
+          "Personal.Tutti.§Assente", "Sconosciuto", "SqlPwd", "ConnectDBAzie", "Bloccato"}) {
         Prova(QStringLiteral("LeggiParametro.") + QString::fromUtf8(nome),
               [&] { return c.LeggiParametro(QString::fromUtf8(nome)); });
     }
