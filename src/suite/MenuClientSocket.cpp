@@ -85,6 +85,7 @@ MessaggioHost MenuClientSocket::servi(const MessaggioHost& richiesta) {
     }
     const Variant::Array& a = richiesta.args;
     const Variant param = a.size() > 3 ? a[3] : Variant();
+    // Nothing of this object is used once the handler returns: "fine" may have released it.
     return MessaggioHost::RispostaA(richiesta,
                                     EseguiComando(Testo(a, 0), Testo(a, 1), Testo(a, 2), param));
 }

@@ -199,5 +199,8 @@ int main(int argc, char** argv) {
         ChiamaTutte();
     }
     Stampa("PRONTO");
-    return QCoreApplication::exec();
+    const int codice = QCoreApplication::exec();
+    gMenuClient = nullptr;
+    gClient.reset();  // while the application still exists
+    return codice;
 }
