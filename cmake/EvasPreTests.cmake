@@ -14,6 +14,19 @@ target_compile_definitions(evaspre_testkit PUBLIC
 
 set(EVASPRE_TEST_ENV "QT_QPA_PLATFORM=offscreen;EVASPRE_UI=auto")
 
+# Helper programs of the tests: tests/<folder>/helpers/<name>.cpp becomes the program <name> in
+# build/tests-bin (kept apart from the programs that ship).
+set(EVASPRE_TEST_HELPERS)
+file(GLOB TEST_HELPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/helpers/*.cpp)
+foreach(helper_source ${TEST_HELPER_SOURCES})
+    get_filename_component(helper ${helper_source} NAME_WE)
+    add_executable(${helper} ${helper_source})
+    target_link_libraries(${helper} PRIVATE evaspre_core)
+    set_target_properties(${helper} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    list(APPEND EVASPRE_TEST_HELPERS ${helper})
+endforeach()
+target_compile_definitions(evaspre_testkit PUBLIC EVASPRE_HELPER_DIR="${CMAKE_BINARY_DIR}/tests-bin")
+
 function(evaspre_add_tests folder kind sources)
     if(NOT sources)
         return()
@@ -26,7 +39,7 @@ function(evaspre_add_tests folder kind sources)
     endif()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE evaspre_testkit)
-    add_dependencies(${target} evaspre)
+    add_dependencies(${target} evaspre ${EVASPRE_TEST_HELPERS})
     foreach(tool_dir ${TOOL_DIRS})
         get_filename_component(tool ${tool_dir} NAME)
         if(TARGET ${tool})
@@ -36,7 +49,17 @@ function(evaspre_add_tests folder kind sources)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${folder}."
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${EVASPRE_TEST_ENV}" TIMEOUT 300)
+        TEST_LIST ${target}_TESTS
+        PROPERTIES TIMEOUT 300)
+    # List values (two labels, two variables) do not survive the discovery's PROPERTIES: they
+    # are set once the discovered tests are known.
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+    file(WRITE ${properties_file}
+        "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
+        "    LABELS \"${labels}\" ENVIRONMENT \"${EVASPRE_TEST_ENV}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 file(GLOB TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

@@ -51,10 +51,12 @@ public:
     void ImpostaGestoreComando(GestoreComando gestore) { m_gestore = std::move(gestore); }
 
 protected:
-    // Delivers a command event to the handler; "" when nobody handles it.
+    // Delivers a command event to the handler; "" when nobody handles it. The handler runs from
+    // a copy: it may release the client itself ("fine" closes the links).
     Variant EseguiComando(const QString& idMenu, const QString& keySec, const QString& comando,
                           const Variant& param) {
-        return m_gestore ? m_gestore(idMenu, keySec, comando, param) : Variant(QString());
+        const GestoreComando gestore = m_gestore;
+        return gestore ? gestore(idMenu, keySec, comando, param) : Variant(QString());
     }
 
 private:
