@@ -33,12 +33,19 @@ std::unique_ptr<BackendDb> ApriBackend(const QString& nome, const ParametriApert
     return BackendSqlite::Apri(nome, false, parametri.secondiAttesa);
 }
 
+bool EsisteDatabase(const QString& nome) {
+    if (ClassificaNomeDb(nome) != TipoOrigineDb::FileSqlite) {
+        ServerNonGestito(nome);
+    }
+    return QFileInfo::exists(nome);
+}
+
 std::unique_ptr<BackendDb> CreaDatabaseVuoto(const QString& nome, bool sostituisci,
                                              const ParametriApertura& parametri) {
     if (ClassificaNomeDb(nome) != TipoOrigineDb::FileSqlite) {
         ServerNonGestito(nome);
     }
-    if (QFileInfo::exists(nome)) {
+    if (EsisteDatabase(nome)) {
         if (!sostituisci) {
             throw Errore(ErrDriver, QStringLiteral("Il database %1 esiste già").arg(nome),
                          QStringLiteral("GestConnessione"));

@@ -23,6 +23,9 @@ struct ParametriApertura {
 // Opens the backend that serves a database name; the name must exist.
 std::unique_ptr<BackendDb> ApriBackend(const QString& nome, const ParametriApertura& parametri);
 
+// True when a database exists under the name.
+bool EsisteDatabase(const QString& nome);
+
 // Creates an empty database under the name and opens it. An existing one is refused with
 // 3146 unless `sostituisci`, which removes it first.
 std::unique_ptr<BackendDb> CreaDatabaseVuoto(const QString& nome, bool sostituisci,
