@@ -1,10 +1,13 @@
 #pragma once
 
+#include "suite/AmbitoTrans.h"
 #include "suite/Variant.h"
 
 #include <QString>
 #include <QStringView>
 #include <optional>
+
+class GestConnessione;
 
 // The database library's utility object. This part holds its value operations: rounding,
 // numbers from values, empty tests, command-line fields, INI reads and files.
@@ -41,4 +44,26 @@ public:
                              QString& valore, const QString& file);
     // The program's error numbers are already the database codes.
     static int CodiceErrore(int numero) { return numero; }
+
+    // ---- Database operations (UtilDbaseSql.cpp) ----
+
+    // The SQL literal of a value, to be put after a comparison operator: texts quoted with
+    // quotes doubled (no text can break out), numbers with "." (amounts exact), dates
+    // 'YYYY-MM-DD' (with the time when it has one), flags -1/0, Null as NULL. `tipo` first
+    // converts to a suite type code: 2 Integer, 3 Long, 5 Double, 6 Currency, 7 Date,
+    // 8 String, 11 Boolean (Null and Empty then give 0, '' or 0). A text holding NUL raises
+    // 3146; a text that is no number under a numeric code raises 13.
+    static QString FormattaSql(const Variant& valore, int tipo = 0);
+    // Transactions of a connection: begin returns the caller's scope (see AmbitoTrans);
+    // commit and roll back act on that scope only, and do nothing on an ended or empty one.
+    // The option and the flag are the suite's and take no effect.
+    static AmbitoTrans IniziaTrans(GestConnessione& conn, const Variant& opzione = 0,
+                                   bool flag = true, const QString& nomeDb = {});
+    static void ConfermaTrans(AmbitoTrans& ambito, const Variant& opzione = 0, bool flag = true);
+    static void AnnullaTrans(AmbitoTrans& ambito, const Variant& opzione = 0, bool flag = true);
+    // Repairs a damaged database file: 0 when it is sound or was repaired (every readable
+    // row copied into a new file that takes its place; the damaged file kept beside it as
+    // "<name>.danneggiato"), 3343 "not repaired" when even the copy failed (the file is
+    // left as it was). A database server repairs itself: 0.
+    static int RiparaDb(const QString& nomeDb);
 };

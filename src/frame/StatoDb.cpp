@@ -1,0 +1,3 @@
+#include "frame/StatoDb.h"
+
+std::unique_ptr<GestConnessione> gConn;

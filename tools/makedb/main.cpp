@@ -1,0 +1,69 @@
+// makedb [--demo] [--force] TARGET: creates the company database at TARGET (a SQLite file
+// path, or a database name on the server) with every table of the schema files, and with
+// --demo the small demo company. An existing TARGET is refused unless --force.
+#include "suite/ApriBackend.h"
+#include "suite/Errore.h"
+#include "suite/GestConnessione.h"
+#include "suite/Schema.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+void Scrivi(FILE* f, const QString& testo) {
+    std::fputs((testo + u'\n').toLocal8Bit().constData(), f);
+}
+
+int Uso() {
+    Scrivi(stderr, QStringLiteral("Uso: makedb [--demo] [--force] DESTINAZIONE"));
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    bool demo = false;
+    bool forza = false;
+    QString destinazione;
+    const QStringList argomenti = app.arguments().mid(1);
+    for (const QString& a : argomenti) {
+        if (a == u"--demo") {
+            demo = true;
+        } else if (a == u"--force") {
+            forza = true;
+        } else if (a.startsWith(u"-") || !destinazione.isEmpty()) {
+            return Uso();
+        } else {
+            destinazione = a;
+        }
+    }
+    if (destinazione.trimmed().isEmpty()) {
+        return Uso();
+    }
+    try {
+        const Schema& schema = Schema::Incorporato();
+        if (!forza && EsisteDatabase(destinazione)) {
+            Scrivi(stderr, QStringLiteral("makedb: il database %1 esiste già; usare --force per "
+                                          "sostituirlo")
+                               .arg(destinazione));
+            return 1;
+        }
+        GestConnessione conn;
+        const QString nome = conn.CreaDb(destinazione, forza);
+        schema.CreaTabelle(conn, nome);
+        if (demo) {
+            schema.ScriviDemo(conn, nome);
+        }
+        Scrivi(stdout, QStringLiteral("Database creato: %1 (%2 tabelle%3)")
+                           .arg(nome)
+                           .arg(schema.Tabelle().size())
+                           .arg(demo ? QStringLiteral(", dati dimostrativi") : QString()));
+        return 0;
+    } catch (const Errore& e) {
+        Scrivi(stderr, QStringLiteral("makedb: ") + e.descrizione());
+        return 1;
+    }
+}
