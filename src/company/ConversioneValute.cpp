@@ -1,0 +1,186 @@
+#include "company/ConversioneValute.h"
+
+#include "company/ArrotondaTabelle.h"
+#include "company/ParametriAzienda.h"
+#include "suite/Errore.h"
+#include "suite/UtilDbase.h"
+
+namespace {
+
+bool Uguale(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString MonetaDi(const std::optional<Variant>& pvMoneta) {
+    return pvMoneta ? pvMoneta->testo() : gsMoneta;
+}
+
+// A third currency's rate must be a number other than 0: dividing by nothing or multiplying
+// by nothing would write a wrong amount without a word.
+double CambioTerzaMoneta(const Variant& cambio, const QString& moneta, const char* origine) {
+    const double r = UtilDbase::Vuoto(cambio) ? 0 : cambio.numero();
+    if (r == 0) {
+        throw Errore(ErrDivisioneZero,
+                     QStringLiteral("Cambio mancante o uguale a zero per la moneta ") + moneta,
+                     QString::fromLatin1(origine));
+    }
+    return r;
+}
+
+double Arrotondato(double valore, bool arrotonda, const std::optional<Variant>& pvDecimali,
+                   int16_t decimaliDefault, bool arrTabella, const QString& tipoTabella) {
+    if (arrTabella) {
+        QString tipo = tipoTabella;
+        return ArrotondaTabella(valore, tipo);
+    }
+    if (arrotonda) {
+        const int n = pvDecimali ? pvDecimali->intero() : decimaliDefault;
+        return UtilDbase::Arrotonda(valore, u"A", 1, -n);
+    }
+    return valore;
+}
+
+}  // namespace
+
+double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
+                  const std::optional<Variant>& pvOperatore, const std::optional<Variant>& pvMoneta,
+                  bool pbArrotonda, const std::optional<Variant>& pvDecimali, bool pbArrTabella) {
+    const QString moneta = MonetaDi(pvMoneta);
+    double cambio = 1;
+    QString operatore;
+    if (Uguale(moneta, gsCodLira)) {
+        // The company's rate; an empty one counts as 0, which leaves the amount undivided.
+        cambio = gsCambioLiraEuro.isEmpty() ? 0 : Variant(gsCambioLiraEuro).numero();
+        operatore = gsOperCambio;
+    } else if (Uguale(moneta, gsCodEuro)) {
+        cambio = 1;
+        operatore = QStringLiteral("*");
+    } else {
+        cambio = CambioTerzaMoneta(pvCambio, moneta, "ConvInEuro");
+        operatore = pvOperatore ? pvOperatore->testo() : gsOperCambio;
+    }
+    const double importo = UtilDbase::Valore(pvImporto, true);
+    double valore = 0;
+    if (Uguale(operatore, QStringLiteral("/"))) {
+        valore = cambio == 0 ? importo : importo / cambio;
+    } else {
+        valore = importo * cambio;
+    }
+    return Arrotondato(valore, pbArrotonda, pvDecimali, giNumDecEuro, pbArrTabella,
+                       QStringLiteral("E"));
+}
+
+double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
+                  const std::optional<Variant>& pvOperatore, const std::optional<Variant>& pvMoneta,
+                  bool pbArrotonda, const std::optional<Variant>& pvDecimali, bool pbArrTabella) {
+    const QString moneta = MonetaDi(pvMoneta);
+    double cambio = 1;
+    QString operatore;
+    if (Uguale(moneta, gsCodLira)) {
+        // An empty company rate counts as 1.
+        cambio = gsCambioLiraEuro.isEmpty() ? 1 : Variant(gsCambioLiraEuro).numero();
+        operatore = gsOperCambio;
+    } else if (Uguale(moneta, gsCodEuro)) {
+        cambio = 1;
+        operatore = QStringLiteral("/");
+    } else {
+        cambio = CambioTerzaMoneta(pvCambio, moneta, "ConvInLire");
+        if (!pvOperatore) {
+            throw Errore(ErrTipo,
+                         QStringLiteral("Operatore del cambio mancante per la moneta ") + moneta,
+                         QStringLiteral("ConvInLire"));
+        }
+        operatore = pvOperatore->testo();
+    }
+    const double importo = UtilDbase::Valore(pvImporto, true);
+    double valore = 0;
+    if (Uguale(operatore, QStringLiteral("*"))) {
+        valore = cambio == 0 ? importo : importo / cambio;
+    } else {
+        valore = importo * cambio;
+    }
+    return Arrotondato(valore, pbArrotonda, pvDecimali, giNumDecLire, pbArrTabella,
+                       QStringLiteral("L"));
+}
+
+Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
+                       const QString& psOperatore, const std::optional<Variant>& pvMoneta,
+                       Variant& pvValLire, Variant& pvValEuro, Variant& pvValMoneta, bool pbArrLire,
+                       bool pbArrEuro, bool pbArrMoneta, const std::optional<Variant>& pvDecLire,
+                       const std::optional<Variant>& pvDecEuro,
+                       const std::optional<Variant>& pvDecMoneta, bool pbTabLire, bool pbTabEuro,
+                       const QString& psModo, const QString& psOrigineM, bool pbRicalcola) {
+    const Variant moneta = pvMoneta ? *pvMoneta : Variant(gsMoneta);
+    const Variant decLire = pvDecLire ? *pvDecLire : Variant(giNumDecLire);
+    const Variant decEuro = pvDecEuro ? *pvDecEuro : Variant(giNumDecEuro);
+    const Variant decMoneta = pvDecMoneta ? *pvDecMoneta : Variant(giNumDecEuro);
+    const Variant operatore(psOperatore);
+    const Variant lira(gsCodLira);
+    const Variant operLira(gsOperCambio);
+
+    // The lira route (the company's rate and operator), with the lire or the euro rounding.
+    const auto lireDaEuro = [&](const Variant& euro) {
+        return Variant(ConvInLire(euro, 1, operLira, lira, pbArrLire, decLire, pbTabLire));
+    };
+    const auto euroDaLire = [&](const Variant& lire) {
+        return Variant(ConvInEuro(lire, 1, operLira, lira, pbArrEuro, decEuro, pbTabEuro));
+    };
+    // The amount's own currency, rate and operator to euro, with the euro rounding or none.
+    const auto euroDaMoneta = [&](bool arrotondato) {
+        return Variant(ConvInEuro(pvImporto, pvCambio, operatore, moneta, arrotondato && pbArrEuro,
+                                  decEuro, arrotondato && pbTabEuro));
+    };
+
+    if (Uguale(psModo, QStringLiteral("M"))) {
+        if (Uguale(psOrigineM, QStringLiteral("L"))) {
+            pvValLire = pvImporto;
+            pvValEuro = Variant(ConvInEuro(pvImporto, 1, operLira, lira, false, decEuro, false));
+        } else {
+            pvValLire = lireDaEuro(pvImporto);
+            pvValEuro = Variant(UtilDbase::Valore(pvImporto, true));
+        }
+        pvValMoneta =
+            Variant(ConvInLire(pvValEuro, pvCambio, operatore, moneta, pbArrMoneta, decMoneta));
+        return pvValMoneta;
+    }
+
+    const QString testoMoneta = moneta.testo();
+    if (Uguale(testoMoneta, gsCodEuro)) {
+        pvValLire = lireDaEuro(pvImporto);
+        pvValEuro = pbRicalcola ? euroDaLire(pvValLire) : pvImporto;
+        pvValMoneta = pvValEuro;
+    } else if (Uguale(testoMoneta, gsCodLira)) {
+        pvValEuro = euroDaLire(pvImporto);
+        pvValLire = pbRicalcola ? lireDaEuro(pvValEuro) : pvImporto;
+        pvValMoneta = pvValLire;
+    } else {
+        const bool modoE = Uguale(psModo, QStringLiteral("E"));
+        if (modoE && pbRicalcola) {
+            pvValEuro = euroDaMoneta(true);
+            pvValLire = lireDaEuro(pvValEuro);
+        } else {
+            pvValLire = lireDaEuro(euroDaMoneta(false));
+            pvValEuro = modoE || !pbRicalcola ? euroDaMoneta(true) : euroDaLire(pvValLire);
+        }
+        pvValMoneta = pvImporto;
+    }
+    return Uguale(gsMoneta, gsCodLira) ? pvValLire : pvValEuro;
+}
+
+double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
+                    const std::optional<Variant>& pvDecimali) {
+    Variant lire, euro, moneta;
+    ConvertiValori(pvImporto, 1, gsOperCambio, Variant(gsCodLira), lire, euro, moneta, true,
+                   pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt, false, pbArrTabella,
+                   QStringLiteral("E"), QStringLiteral("E"), false);
+    return euro.numero();
+}
+
+double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
+                    const std::optional<Variant>& pvDecimali) {
+    Variant lire, euro, moneta;
+    ConvertiValori(pvImporto, 1, gsOperCambio, Variant(gsCodEuro), lire, euro, moneta, pbArrotonda,
+                   true, true, pvDecimali, std::nullopt, std::nullopt, pbArrTabella, false,
+                   QStringLiteral("E"), QStringLiteral("E"), false);
+    return lire.numero();
+}
