@@ -32,3 +32,7 @@ bool InElencoCodici(const QString& elenco, QString& codice, bool vuotoAmmesso);
 
 // Whether `codice` is one of the company's sales VAT registers (see InElencoCodici).
 bool ControllaRegIvaEle(QString& codice, bool vuotoAmmesso);
+
+// Whether the VAT register (year, register type, prefix) of table LibriIva records
+// margin-scheme sales ("S" in RegimeMargine, any case); a missing row answers false.
+bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref);

@@ -1,0 +1,19 @@
+#include "company/ParametriHost.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "suite/GestRecordset.h"
+#include "suite/UtilDbase.h"
+
+bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref) {
+    const QString sql = QStringLiteral("Select * from LibriIva Where Anno = ") +
+                        UtilDbase::FormattaSql(anno) + QStringLiteral(" And TipoReg = ") +
+                        UtilDbase::FormattaSql(tipoReg) + QStringLiteral(" And Pref = ") +
+                        UtilDbase::FormattaSql(pref);
+    GestRecordset rs;
+    const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+    const bool margine =
+        !rs.NessunRecord(chiave) &&
+        rs.LeggiCampo(chiave, u"RegimeMargine").testo().compare(u"S", Qt::CaseInsensitive) == 0;
+    rs.ChiudiRs(chiave);
+    return margine;
+}

@@ -1,0 +1,25 @@
+#include "common/DbProva.h"
+#include "company/ParametriHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LeggiRegimeMargine, SoloConSNelRegistroDatoSenzaBadareAlleMaiuscole) {
+    DbProva db({QStringLiteral("LibriIva")});
+    db.Inserisci(QStringLiteral("LibriIva"),
+                 QStringLiteral("Anno | TipoReg | Pref | RegimeMargine\n"
+                                "2026 | V | M | s\n"
+                                "2026 | V | A | N\n"
+                                "2026 | A | M | S\n"
+                                "2026 | V | Q | \n"));
+    EXPECT_TRUE(LeggiRegimeMargine(2026, QStringLiteral("V"), QStringLiteral("M")));
+    EXPECT_TRUE(LeggiRegimeMargine(2026, QStringLiteral("v"), QStringLiteral("m")));
+    EXPECT_FALSE(LeggiRegimeMargine(2026, QStringLiteral("V"), QStringLiteral("A")));
+    EXPECT_FALSE(LeggiRegimeMargine(2026, QStringLiteral("V"), QStringLiteral("Q")));
+    EXPECT_FALSE(LeggiRegimeMargine(2025, QStringLiteral("V"), QStringLiteral("M")));
+    // A prefix that tries to widen the query stays data.
+    EXPECT_FALSE(LeggiRegimeMargine(2026, QStringLiteral("V"), QStringLiteral("M' OR '1'='1")));
+}
+
+}  // namespace
