@@ -1,5 +1,6 @@
 #include "frame/frmConn.h"
 
+#include "frame/Maschere.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
@@ -79,6 +80,7 @@ frmConn& frmConn::Carica() {
     auto& istanza = Istanza();
     if (!istanza) {
         istanza = new frmConn();
+        CaricaForm(istanza);  // one of the program's loaded windows until it is unloaded
         istanza->Form_Load();
     }
     return *istanza;
