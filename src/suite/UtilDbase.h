@@ -81,6 +81,6 @@ public:
     static bool FormInUso(const QList<QWidget*>& pcForms);
     // Whether an item is in a list separated by psSeparatore (items and item trimmed); option 1
     // compares without regard to case, 0 exactly.
-    static bool InElenco(const QString& psVoce, const QString& psElenco, const QString& psSeparatore,
-                         int piOpzione);
+    static bool InElenco(const QString& psVoce, const QString& psElenco,
+                         const QString& psSeparatore, int piOpzione);
 };
