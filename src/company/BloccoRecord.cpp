@@ -96,7 +96,6 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                               UtilDbase::FormattaSql(plNumReg),
                           false, 2);
             gLockPresi.remove(chiave);
-            const QString utenteCorrente = HostAzienda().Utente();
             if (rs.NessunRecord(chiave)) {
                 if (pbSoloTest) {
                     esito = BloccoAssente;
@@ -105,7 +104,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                     rs.ScriviCampo(chiave, u"Tipo", psTipo);
                     rs.ScriviCampo(chiave, u"Anno", piAnno);
                     rs.ScriviCampo(chiave, u"NumReg", plNumReg);
-                    rs.ScriviCampo(chiave, u"Utente", utenteCorrente);
+                    rs.ScriviCampo(chiave, u"Utente", HostAzienda().Utente());
                     rs.ScriviCampo(chiave, u"Stato", psStato);
                     rs.ScriviCampo(chiave, u"Ora",
                                    ::Data::daQDateTime(QDateTime::currentDateTime()));
@@ -125,7 +124,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                 psVarie = rs.LeggiCampo(chiave, u"Varie").testo();
                 psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
                 psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
-                if (Uguale(psUtente, utenteCorrente) && piStessoUtente > 0) {
+                if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
                     esito = BloccoStessoUtente;
                 } else if (pbMessaggio && !pbSoloTest) {
                     msgCom(TestoRecordInUso(psDescrizione, piAnno, plNumReg, psUtente, psGestione));
