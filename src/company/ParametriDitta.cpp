@@ -1,4 +1,5 @@
 #include "company/ParametriDitta.h"
+#include "company/Monete.h"
 
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
@@ -81,26 +82,14 @@ int32_t InteroIniziale(const QString& testo) {
     return 0;
 }
 
-// The decimals and management decimals of a currency record (Monete); a currency without a
-// record has 2 and 2.
+// The decimals and management decimals of a currency record (Monete), through the company
+// services' currency read.
 void LeggiDecimaliMoneta(const QString& codice, int16_t& decGest, int16_t& dec) {
-    if (!gConn) {
-        throw Errore(ErrDriver, QStringLiteral("Il database dell'azienda non è aperto"),
-                     QStringLiteral("LeggiParametriDitta"));
-    }
-    GestRecordset rs;
-    const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                     QStringLiteral("Select * from Monete where moneta = ") +
-                                         UtilDbase::FormattaSql(Variant(codice)),
-                                     false, 4);
-    if (rs.NessunRecord(chiave)) {
-        decGest = 2;
-        dec = 2;
-    } else {
-        decGest = rs.LeggiCampo(chiave, u"NumDecGest").intero16();
-        dec = rs.LeggiCampo(chiave, u"NumDec").intero16();
-    }
-    rs.ChiudiRs(chiave);
+    int32_t numDecGest = 0;
+    int32_t numDec = 0;
+    LeggiMoneta(codice, &numDecGest, &numDec);
+    decGest = static_cast<int16_t>(numDecGest);
+    dec = static_cast<int16_t>(numDec);
 }
 
 // Forms open maximised on the terminals of the list (names followed by ","; the list "Tutti"
