@@ -272,23 +272,28 @@ void CApi(benchmark::State& stato, int righe, bool transazione) {
     stato.SetItemsProcessed(stato.iterations() * righe);
 }
 
-// Keeps the best time of each benchmark over its repetitions (the machine may be busy with
-// other work) to print the ratios at the end.
+// Keeps the best wall-clock and processor times of each benchmark over its repetitions
+// (the machine may be busy with other work) to print the ratios at the end.
 class Rapporti : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                const double t = r.GetAdjustedRealTime();
-                auto it = tempi.find(r.run_name.function_name);
-                if (it == tempi.end() || t < it->second) {
-                    tempi[r.run_name.function_name] = t;
-                }
+                Migliore(reale, r.run_name.function_name, r.GetAdjustedRealTime());
+                Migliore(cpu, r.run_name.function_name, r.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> tempi;
+    std::map<std::string, double> reale, cpu;
+
+private:
+    static void Migliore(std::map<std::string, double>& tempi, const std::string& nome, double t) {
+        const auto it = tempi.find(nome);
+        if (it == tempi.end() || t < it->second) {
+            tempi[nome] = t;
+        }
+    }
 };
 
 }  // namespace
@@ -343,9 +348,11 @@ int main(int argc, char** argv) {
     for (const char* caso : {"transazione", "autocommit"}) {
         const std::string s = std::string(caso) + "/strato";
         const std::string c = std::string(caso) + "/c_api";
-        if (rapporti.tempi.count(s) && rapporti.tempi.count(c) && rapporti.tempi[c] > 0) {
-            std::printf("rapporto %s (miglior tempo): strato / C API = %.2f\n", caso,
-                        rapporti.tempi[s] / rapporti.tempi[c]);
+        if (rapporti.reale.count(s) && rapporti.reale.count(c) && rapporti.reale[c] > 0 &&
+            rapporti.cpu[c] > 0) {
+            std::printf(
+                "rapporto %s, strato / C API (miglior tempo): reale %.2f, processore %.2f\n", caso,
+                rapporti.reale[s] / rapporti.reale[c], rapporti.cpu[s] / rapporti.cpu[c]);
         }
     }
     return 0;

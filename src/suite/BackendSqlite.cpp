@@ -441,15 +441,26 @@ std::unique_ptr<IstruzioneDb> BackendSqlite::Prepara(const QString& sql) {
     if (rc != SQLITE_OK) {
         SollevaDaDb(m_db);
     }
-    auto istruzione = std::make_unique<IstruzioneSqlite>(m_db, st);
-    // One statement at a time: text after it (other than blanks and ";") is refused, so
-    // that no text can smuggle in a second statement.
-    const QByteArray coda = QByteArray(resto).trimmed();
-    if (!st || !coda.isEmpty()) {
-        const bool vuota = !st;
+    if (!st) {
         throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
-                     vuota ? QStringLiteral("Istruzione SQL vuota")
-                           : QStringLiteral("Una sola istruzione SQL per volta"));
+                     QStringLiteral("Istruzione SQL vuota"));
+    }
+    auto istruzione = std::make_unique<IstruzioneSqlite>(m_db, st);
+    // One statement at a time: a second one after it is refused, so that no text can
+    // smuggle one in (blanks, ";" and comments may follow).
+    while (resto && *resto) {
+        sqlite3_stmt* altra = nullptr;
+        const char* dopo = nullptr;
+        const int rc2 = sqlite3_prepare_v2(m_db, resto, -1, &altra, &dopo);
+        sqlite3_finalize(altra);
+        if (rc2 != SQLITE_OK || altra) {
+            throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
+                         QStringLiteral("Una sola istruzione SQL per volta"));
+        }
+        if (dopo == resto) {
+            break;
+        }
+        resto = dopo;
     }
     return istruzione;
 }

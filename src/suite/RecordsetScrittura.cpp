@@ -50,7 +50,9 @@ void Recordset::Aggiungi() {
     CancellaModifica();
     AssicuraTabelle();
     ControllaScrivibile("Aggiungi");
-    m_righe.push_back({CellePerRiga(), 0});
+    Cella* celle = CellePerRiga();
+    std::fill_n(celle, m_colonne.size(), Cella());  // a block may come back from another recordset
+    m_righe.push_back({celle, 0});
     m_pos = NumRecord() - 1;
     m_senzaCorrente = false;
     m_modo = Modo::Aggiunta;

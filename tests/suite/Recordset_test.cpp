@@ -293,6 +293,19 @@ TEST_F(RecordsetTest, ChiaveDuplicataE3022SenzaRigheAMeta) {
     EXPECT_EQ(db.Valore("SELECT Utente FROM LockGest"), Variant("mario"));
 }
 
+TEST_F(RecordsetTest, UnaRigaAggiuntaNasceVuota) {
+    // The memory of a closed recordset serves the next one: nothing of it shows through.
+    rs.ChiudiRs(Apri("SELECT * FROM Articoli ORDER BY Codice"));
+    const QString k = Apri("SELECT * FROM Articoli WHERE 0 = 1");
+    rs.Aggiungi(k);
+    rs.ScriviCampo(k, u"Codice", "N2");
+    for (const char* campo : {"Descrizione", "Prezzo", "Qta", "Pezzi", "DataIns", "Attivo"}) {
+        EXPECT_TRUE(rs.ValoreCampo(k, QString::fromUtf8(campo)).isNull()) << campo;
+    }
+    rs.Aggiorna(k);
+    EXPECT_EQ(db.Conta("Articoli", "Codice = 'N2' AND Descrizione IS NULL AND Pezzi IS NULL"), 1);
+}
+
 TEST_F(RecordsetTest, RiaggiornaTieneLaRigaAggiuntaSuWhereFalso) {
     const QString k = Apri("SELECT * FROM Articoli WHERE 0=1");
     rs.Aggiungi(k);
