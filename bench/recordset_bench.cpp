@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -272,28 +273,25 @@ void CApi(benchmark::State& stato, int righe, bool transazione) {
     stato.SetItemsProcessed(stato.iterations() * righe);
 }
 
-// Keeps the best wall-clock and processor times of each benchmark over its repetitions
-// (the machine may be busy with other work) to print the ratios at the end.
+// Keeps the wall-clock and processor times of each benchmark's repetitions, to print the
+// ratios of their medians at the end (the machine may be busy with other work now and then).
 class Rapporti : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                Migliore(reale, r.run_name.function_name, r.GetAdjustedRealTime());
-                Migliore(cpu, r.run_name.function_name, r.GetAdjustedCPUTime());
+                reale[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+                cpu[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> reale, cpu;
-
-private:
-    static void Migliore(std::map<std::string, double>& tempi, const std::string& nome, double t) {
-        const auto it = tempi.find(nome);
-        if (it == tempi.end() || t < it->second) {
-            tempi[nome] = t;
-        }
+    static double Mediana(std::vector<double> t) {
+        std::sort(t.begin(), t.end());
+        const size_t n = t.size();
+        return n == 0 ? 0 : (n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2);
     }
+    std::map<std::string, std::vector<double>> reale, cpu;
 };
 
 }  // namespace
@@ -325,7 +323,7 @@ int main(int argc, char** argv) {
     }
     const int righeTrans = prova ? 2000 : 100000;
     const int righeAuto = prova ? 2000 : 20000;
-    const int ripetizioni = prova ? 1 : 7;
+    const int ripetizioni = prova ? 1 : 9;
     benchmark::RegisterBenchmark("transazione/strato", Strato, righeTrans, true)
         ->Iterations(1)
         ->Repetitions(ripetizioni)
@@ -348,11 +346,12 @@ int main(int argc, char** argv) {
     for (const char* caso : {"transazione", "autocommit"}) {
         const std::string s = std::string(caso) + "/strato";
         const std::string c = std::string(caso) + "/c_api";
-        if (rapporti.reale.count(s) && rapporti.reale.count(c) && rapporti.reale[c] > 0 &&
-            rapporti.cpu[c] > 0) {
-            std::printf(
-                "rapporto %s, strato / C API (miglior tempo): reale %.2f, processore %.2f\n", caso,
-                rapporti.reale[s] / rapporti.reale[c], rapporti.cpu[s] / rapporti.cpu[c]);
+        const double realeC = Rapporti::Mediana(rapporti.reale[c]);
+        const double cpuC = Rapporti::Mediana(rapporti.cpu[c]);
+        if (realeC > 0 && cpuC > 0) {
+            std::printf("rapporto %s, strato / C API (mediane): reale %.2f, processore %.2f\n",
+                        caso, Rapporti::Mediana(rapporti.reale[s]) / realeC,
+                        Rapporti::Mediana(rapporti.cpu[s]) / cpuC);
         }
     }
     return 0;

@@ -121,7 +121,7 @@ void Recordset::ScriviColonna(int colonna, const Variant& valore) {
                                  "recordset (la sua chiave primaria non vi è intera)")
                       .arg(c.tabella, c.colonnaOrigine));
     }
-    const Cella nuova = CellaDa(ValorePerColonna(valore, c.tipo), m_arena);
+    const Cella nuova = CellaPerColonna(valore, c.tipo, m_arena);
     Cella& cella = m_righe[static_cast<size_t>(m_pos)].celle[i];
     if (!m_cambiato[i]) {
         m_cambiato[i] = 1;
