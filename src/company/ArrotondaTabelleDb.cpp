@@ -1,9 +1,31 @@
 #include "company/ArrotondaTabelle.h"
 
-#include "suite/Errore.h"
+#include "company/DbAzienda.h"
+#include "frame/StatoFrame.h"
+#include "suite/GestRecordset.h"
 
-// The table read waits for the database layer.
-void LeggiTabellaArrot(const QString&, std::vector<double>&, std::vector<double>&,
-                       std::vector<QString>& TipoArrot) {
-    TipoArrot.assign(1, QStringLiteral("Nessuno"));
+void LeggiTabellaArrot(const QString& psTipo, std::vector<double>& FinoA,
+                       std::vector<double>& ValArrot, std::vector<QString>& TipoArrot) {
+    const bool lire = psTipo.compare(u"L", Qt::CaseInsensitive) == 0;
+    GestRecordset rs;
+    const QString k =
+        rs.ApriRs(ConnAzienda(), gsNomeDb, {},
+                  QStringLiteral("Select * from") +
+                      (lire ? QStringLiteral(" ArrotLire") : QStringLiteral(" ArrotEuro")) +
+                      QStringLiteral(" Order By FinoA"),
+                  false, 4);
+    if (rs.NessunRecord(k)) {
+        TipoArrot.assign(1, QStringLiteral("Nessuno"));
+    } else {
+        const auto n = static_cast<size_t>(rs.NumRecord(k));
+        FinoA.assign(n, 0);
+        ValArrot.assign(n, 0);
+        TipoArrot.assign(n, QString());
+        for (size_t i = 0; i < n && !rs.Eof(k); ++i, rs.MuoviSucc(k)) {
+            FinoA[i] = rs.LeggiCampo(k, u"FinoA").numero();
+            ValArrot[i] = rs.LeggiCampo(k, u"ValArrot").numero();
+            TipoArrot[i] = rs.LeggiCampo(k, u"TipoArrot").testo();
+        }
+    }
+    rs.ChiudiRs(k);
 }

@@ -1,5 +1,10 @@
 #include "company/Livelli.h"
 
+#include "company/DbAzienda.h"
+#include "company/ParametriHost.h"
+#include "suite/MenuClient.h"
+#include "suite/UtilDbase.h"
+
 QString NormLivello(QString& psLivello) {
     qsizetype i = 0;
     while (i < psLivello.size() && psLivello[i] == u' ') {
@@ -7,4 +12,21 @@ QString NormLivello(QString& psLivello) {
     }
     psLivello.remove(0, i);
     return psLivello.isEmpty() ? kLivelloVuoto : psLivello;
+}
+
+QString PrepSqlLivelli(int16_t piNumLivelli, const std::optional<Variant>& pvLivello1,
+                       const std::optional<Variant>& pvLivello2, bool pbNoLivelli, bool pbForza) {
+    QString sql;
+    const std::optional<Variant>* livelli[] = {&pvLivello1, &pvLivello2};
+    for (int k = 1; k <= 2; ++k) {
+        // Asked anew for each level, as the host may answer differently between calls.
+        const Variant gesTaglie = LeggiParametroMenu(QStringLiteral("Mag.GesTaglie"));
+        const std::optional<Variant>& livello = *livelli[k - 1];
+        const bool proprio = livello.has_value() && (pbForza || piNumLivelli >= k) &&
+                             !pbNoLivelli && !gesTaglie.isNull() &&
+                             gesTaglie.testo().compare(u"S", Qt::CaseInsensitive) == 0;
+        sql += k == 1 ? QStringLiteral(" And Livello1 = ") : QStringLiteral(" And Livello2 = ");
+        sql += UtilDbase::FormattaSql(proprio ? *livello : Variant(kLivelloVuoto), 8);
+    }
+    return sql;
 }

@@ -32,4 +32,6 @@ bool gbDecodHelpPersKey = false;
 int16_t giStatoAiuto = 0;
 bool gbArrUnitIntermedio = false;
 
+std::unique_ptr<GestConnessione> gDbDao;
 QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
+std::unique_ptr<OggettoComune> gOggettoComune;

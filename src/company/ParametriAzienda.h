@@ -1,9 +1,12 @@
 #pragma once
 
+#include "company/OggettoComune.h"
 #include "suite/Data.h"
+#include "suite/GestConnessione.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // The company parameters and the user's shared settings, read once at start-up and fixed for
 // the life of the process (only giStatoAiuto changes later). Until they are read they hold
@@ -50,4 +53,8 @@ extern bool gbDecodHelpPersKey;
 extern int16_t giStatoAiuto;
 extern bool gbArrUnitIntermedio;
 
+// What start-up hands to the help component: a second handle on the company database (opened
+// with the SQL login, released at the close), the date format and the shared object.
+extern std::unique_ptr<GestConnessione> gDbDao;
 extern QString gsFormatoData;
+extern std::unique_ptr<OggettoComune> gOggettoComune;

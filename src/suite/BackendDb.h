@@ -1,5 +1,6 @@
 #pragma once
 
+#include "suite/Cella.h"
 #include "suite/Variant.h"
 
 #include <QString>
@@ -68,6 +69,11 @@ public:
     virtual InfoColonna Colonna(int indice) const = 0;
     // The value of a column of the current row read as the given kind; NULL reads as Null.
     virtual Variant Valore(int indice, TipoCampo tipo) const = 0;
+    // The fast road of recordsets: a column of the current row read as a cell of the given
+    // kind (texts into the arena), and a cell bound for a column of the given kind. A text
+    // cell stays bound by reference: its arena outlives the run.
+    virtual Cella LeggiCella(int indice, TipoCampo tipo, ArenaTesti& arena) const = 0;
+    virtual void LegaCella(int indice, const Cella& cella, TipoCampo tipo) = 0;
     // Rows changed by the last run of a writing statement.
     virtual int64_t RigheCambiate() const = 0;
     // True when the statement does not write.

@@ -262,10 +262,108 @@ public:
         }
     }
 
+    Cella LeggiCella(int i, TipoCampo tipo, ArenaTesti& arena) const override {
+        switch (sqlite3_column_type(m_st, i)) {
+            case SQLITE_NULL:
+                return Cella();
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(m_st, i);
+                switch (tipo) {
+                    case TipoCampo::Flag:
+                        return Cella::DaFlag(v != 0);
+                    case TipoCampo::Importo:
+                        return Cella::DaValuta(Currency::daIntero(v));
+                    case TipoCampo::Doppio:
+                        return Cella::DaDoppio(static_cast<double>(v));
+                    case TipoCampo::Testo:
+                        return TestoColonna(i, arena);
+                    default:
+                        return Cella::DaIntero(v);
+                }
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(m_st, i);
+                switch (tipo) {
+                    case TipoCampo::Flag:
+                        return Cella::DaFlag(v != 0);
+                    case TipoCampo::Importo:
+                        return Cella::DaValuta(ImportoDaReale(v));
+                    case TipoCampo::Intero:
+                        if (v == std::trunc(v) && std::fabs(v) < 9e15) {
+                            return Cella::DaIntero(static_cast<int64_t>(v));
+                        }
+                        return Cella::DaDoppio(v);
+                    case TipoCampo::Testo:
+                        return TestoColonna(i, arena);
+                    default:
+                        return Cella::DaDoppio(v);
+                }
+            }
+            default: {
+                if (tipo == TipoCampo::Data || tipo == TipoCampo::DataOra) {
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+                    Data d;
+                    if (LeggiDataIso(p, sqlite3_column_bytes(m_st, i), d)) {
+                        return Cella::DaData(tipo == TipoCampo::Data ? d.soloData() : d);
+                    }
+                }
+                return TestoColonna(i, arena);
+            }
+        }
+    }
+
+    void LegaCella(int indice, const Cella& c, TipoCampo tipo) override {
+        const int p = indice + 1;
+        int rc = SQLITE_OK;
+        switch (c.tipo) {
+            case Cella::Nullo:
+                rc = sqlite3_bind_null(m_st, p);
+                break;
+            case Cella::Intero:
+                rc = tipo == TipoCampo::Flag ? sqlite3_bind_int(m_st, p, c.intero ? -1 : 0)
+                                             : sqlite3_bind_int64(m_st, p, c.intero);
+                break;
+            case Cella::Doppio:
+                rc = tipo == TipoCampo::Flag ? sqlite3_bind_int(m_st, p, c.doppio != 0 ? -1 : 0)
+                                             : sqlite3_bind_double(m_st, p, c.doppio);
+                break;
+            case Cella::Valuta:
+                rc = sqlite3_bind_double(m_st, p,
+                                         static_cast<double>(c.decimillesimi) / Currency::Scala);
+                break;
+            case Cella::Data: {
+                const Data d(c.data.giorno, c.data.secondi);
+                const bool conOra =
+                    tipo == TipoCampo::DataOra || (tipo != TipoCampo::Data && d.haOra());
+                QByteArray& b = m_buffer[static_cast<size_t>(indice)];
+                b.resize(20);
+                const int n = ScriviDataIso(d, conOra, b.data());
+                rc = sqlite3_bind_text(m_st, p, b.constData(), n, SQLITE_STATIC);
+                break;
+            }
+            case Cella::Flag:
+                rc = sqlite3_bind_int(m_st, p, c.intero ? -1 : 0);
+                break;
+            case Cella::Testo:
+                rc = sqlite3_bind_text(m_st, p, c.testo, static_cast<int>(c.lunghezza),
+                                       SQLITE_STATIC);
+                break;
+        }
+        if (rc != SQLITE_OK) {
+            SollevaDaDb(m_db);
+        }
+    }
+
     int64_t RigheCambiate() const override { return sqlite3_changes64(m_db); }
     bool SolaLettura() const override { return sqlite3_stmt_readonly(m_st) != 0; }
 
 private:
+    Cella TestoColonna(int i, ArenaTesti& arena) const {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+        const int n = sqlite3_column_bytes(m_st, i);
+        return Cella::DaTesto(arena.Copia(p, static_cast<size_t>(n)), static_cast<uint32_t>(n));
+    }
+
     int LegaTesto(int p, const QString& testo) {
         if (testo.contains(QChar(0))) {
             throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
@@ -343,15 +441,26 @@ std::unique_ptr<IstruzioneDb> BackendSqlite::Prepara(const QString& sql) {
     if (rc != SQLITE_OK) {
         SollevaDaDb(m_db);
     }
-    auto istruzione = std::make_unique<IstruzioneSqlite>(m_db, st);
-    // One statement at a time: text after it (other than blanks and ";") is refused, so
-    // that no text can smuggle in a second statement.
-    const QByteArray coda = QByteArray(resto).trimmed();
-    if (!st || !coda.isEmpty()) {
-        const bool vuota = !st;
+    if (!st) {
         throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
-                     vuota ? QStringLiteral("Istruzione SQL vuota")
-                           : QStringLiteral("Una sola istruzione SQL per volta"));
+                     QStringLiteral("Istruzione SQL vuota"));
+    }
+    auto istruzione = std::make_unique<IstruzioneSqlite>(m_db, st);
+    // One statement at a time: a second one after it is refused, so that no text can
+    // smuggle one in (blanks, ";" and comments may follow).
+    while (resto && *resto) {
+        sqlite3_stmt* altra = nullptr;
+        const char* dopo = nullptr;
+        const int rc2 = sqlite3_prepare_v2(m_db, resto, -1, &altra, &dopo);
+        sqlite3_finalize(altra);
+        if (rc2 != SQLITE_OK || altra) {
+            throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
+                         QStringLiteral("Una sola istruzione SQL per volta"));
+        }
+        if (dopo == resto) {
+            break;
+        }
+        resto = dopo;
     }
     return istruzione;
 }

@@ -21,10 +21,13 @@ class Recordset;
 //   and 8) is changeable, 4 and 8 read-only.
 // - `NumRecord` is the row count, `Posizione` the 0-based index of the current row (-1: no
 //   current row). `Eof` is true past the last row (an empty recordset included).
-// - `Aggiungi` appends a row, which becomes current; `Modifica` edits the current row and
-//   first reads it again from the database, so that reads after it see the latest
-//   committed values; `ScriviCampo` changes the row being added or edited; `Aggiorna`
-//   stores it, writing only the columns changed. Moving, searching, `Aggiungi`,
+// - `Aggiungi` appends a row, which becomes current; `Modifica` edits the current row;
+//   `ScriviCampo` changes the row being added or edited; `Aggiorna` stores it, writing only
+//   the columns changed. After `Modifica` every read of the row sees the latest committed
+//   values: a server reads the row again at once (and locks it); on SQLite the row is read
+//   again at its first read (values written since `Modifica` stay), or not at all inside a
+//   transaction when nothing else can have changed it. A row another user deleted raises
+//   3197. Moving, searching, `Aggiungi`,
 //   `Modifica`, `Riaggiorna` or `Elimina` while a row is being added or edited drops the
 //   change (an added row that was never stored goes away).
 // - A failing `Aggiorna` (3022 for a duplicate key) leaves nothing written: the added row

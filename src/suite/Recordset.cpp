@@ -51,9 +51,10 @@ void Recordset::Imposta(QString sql, int tipo) {
 
 void Recordset::Carica() {
     DbAperto& db = Db();
-    m_modo = Modo::Nessuno;
-    m_elencoCambiati.clear();
+    FineModifica();
     m_righe.clear();
+    m_blocchi.Svuota();
+    m_arena.Svuota();
     m_pos = 0;
     m_senzaCorrente = false;
     m_nonTrovato = false;
@@ -63,14 +64,16 @@ void Recordset::Carica() {
     const size_t n = m_colonne.size();
     const uint64_t epoca = db.Epoca();
     while (st.Passo()) {
-        Riga r;
-        r.valori.reset(new Variant[n]);
+        Cella* celle = m_blocchi.NuovaRiga(n);
         for (size_t i = 0; i < n; ++i) {
-            r.valori[i] = st.Valore(static_cast<int>(i), m_colonne[i].tipo);
+            celle[i] = st.LeggiCella(static_cast<int>(i), m_colonne[i].tipo, m_arena);
         }
-        r.epoca = epoca;
-        m_righe.push_back(std::move(r));
+        m_righe.push_back({celle, epoca});
     }
+}
+
+Cella* Recordset::CellePerRiga() {
+    return m_blocchi.NuovaRiga(m_colonne.size());
 }
 
 void Recordset::PreparaColonne(IstruzioneDb& st) {
@@ -98,7 +101,7 @@ void Recordset::PreparaColonne(IstruzioneDb& st) {
         }
     }
     m_cambiato.assign(static_cast<size_t>(n), 0);
-    m_originali.assign(static_cast<size_t>(n), Variant());
+    m_originali.assign(static_cast<size_t>(n), Cella());
     PreparaTabelle();
 }
 
@@ -176,8 +179,14 @@ void Recordset::AssicuraTabelle() {
     }
 }
 
-const Variant* Recordset::Corrente() const {
-    return HaCorrente() ? m_righe[static_cast<size_t>(m_pos)].valori.get() : nullptr;
+const Cella* Recordset::Corrente() {
+    if (!HaCorrente()) {
+        return nullptr;
+    }
+    if (m_righe[static_cast<size_t>(m_pos)].epoca == DaRileggere) {
+        RileggiPrimaDiLeggere();
+    }
+    return m_righe[static_cast<size_t>(m_pos)].celle;
 }
 
 int Recordset::TrovaColonna(QStringView campo) const {
@@ -191,34 +200,34 @@ int Recordset::TrovaColonna(QStringView campo) const {
     return i;
 }
 
-Variant Recordset::LeggiCampo(QStringView campo, int tipo) const {
-    const Variant* riga = Corrente();
+Variant Recordset::LeggiCampo(QStringView campo, int tipo) {
+    const Cella* riga = Corrente();
     const int i = TrovaColonna(campo);
     if (!riga || i < 0) {
         return Variant();
     }
-    const Variant& v = riga[i];
+    const Cella& c = riga[i];
     if (tipo != 0) {
-        return ConvertiTipo(v, tipo);
+        return ConvertiTipo(VariantDa(c), tipo);
     }
-    if (v.isNull()) {
+    if (c.nulla()) {
         return NulloLetto(m_colonne[static_cast<size_t>(i)].tipo);
     }
-    return v;
+    return VariantDa(c);
 }
 
-Variant Recordset::ValoreCampo(QStringView campo) const {
-    const Variant* riga = Corrente();
+Variant Recordset::ValoreCampo(QStringView campo) {
+    const Cella* riga = Corrente();
     const int i = TrovaColonna(campo);
     if (!riga || i < 0) {
         return Variant();
     }
-    return riga[i];
+    return VariantDa(riga[i]);
 }
 
-Variant Recordset::ValoreColonna(int colonna) const {
-    const Variant* riga = Corrente();
-    return riga ? riga[colonna] : Variant();
+Variant Recordset::ValoreColonna(int colonna) {
+    const Cella* riga = Corrente();
+    return riga ? VariantDa(riga[colonna]) : Variant();
 }
 
 bool Recordset::ColonnaScrivibile(int colonna) const {
@@ -280,8 +289,9 @@ void Recordset::RieseguiDopoAnnullamento() noexcept {
     } catch (...) {
         // The rows can no longer be read: hold none rather than rows that are gone.
         m_righe.clear();
+        m_blocchi.Svuota();
+        m_arena.Svuota();
         m_pos = 0;
-        m_modo = Modo::Nessuno;
     }
     m_ultimaScrittura = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "suite/BackendDb.h"
+#include "suite/Cella.h"
 #include "suite/IndiceNomi.h"
 #include "suite/Variant.h"
 
@@ -28,8 +29,9 @@ public:
     void Apri();
     void Imposta(QString sql, int tipo);
 
-    Variant LeggiCampo(QStringView campo, int tipo) const;
-    Variant ValoreCampo(QStringView campo) const;
+    // Reads; a row that Modifica left to be read again is read first.
+    Variant LeggiCampo(QStringView campo, int tipo);
+    Variant ValoreCampo(QStringView campo);
     void ScriviCampo(QStringView campo, const Variant& valore);
 
     void Aggiungi();
@@ -57,7 +59,7 @@ public:
     }
     int TrovaColonna(QStringView campo) const;
     bool ColonnaScrivibile(int colonna) const;
-    Variant ValoreColonna(int colonna) const;  // Empty without a current row
+    Variant ValoreColonna(int colonna);  // Empty without a current row
     void ScriviColonna(int colonna, const Variant& valore);
 
     // For the connection: the stamp of the last write, the re-run after a rollback, and
@@ -93,13 +95,17 @@ private:
         IstruzioneDb* eliminazione = nullptr;
     };
     struct Riga {
-        std::unique_ptr<Variant[]> valori;
+        Cella* celle;        // NumColonne cells in m_blocchi
         uint64_t epoca = 0;  // when its values were last known to be the database's
     };
+    // The epoch of a row that must be read again before its next read.
+    static constexpr uint64_t DaRileggere = ~uint64_t{0};
     enum class Modo { Nessuno, Aggiunta, Modifica };
 
     bool HaCorrente() const { return !m_senzaCorrente && m_pos >= 0 && m_pos < NumRecord(); }
-    const Variant* Corrente() const;
+    const Cella* Corrente();
+    Cella* CellePerRiga();
+    void Ordina(const std::vector<int>& colonne);
     void Carica();
     void PreparaColonne(IstruzioneDb& st);
     void PreparaTabelle();
@@ -110,11 +116,12 @@ private:
     void FineModifica();
     bool RigaAttuale(const Riga& riga) const;
     bool Rileggi(int riga, bool blocca);
+    void RileggiPrimaDiLeggere();
     void SegnaScrittura(const std::vector<int>& tabelle, bool rigaAttuale);
     void Inserisci(int tabella, const std::vector<int>& colonne);
     void AggiornaTabella(int tabella, const std::vector<int>& colonne);
     std::string ChiaveColonne(const Tabella& t, const std::vector<int>& colonne) const;
-    Variant ValoreOriginale(int colonna) const;
+    const Cella& CellaOriginale(int colonna) const;
 
     DbAperto* m_db;
     QString m_sql;
@@ -125,6 +132,8 @@ private:
     uint64_t m_generazione = 0;
 
     std::vector<Riga> m_righe;
+    BlocchiCelle m_blocchi;
+    ArenaTesti m_arena;
     int m_pos = 0;
     bool m_senzaCorrente = false;  // after Elimina, until a move
     bool m_nonTrovato = false;
@@ -132,6 +141,10 @@ private:
     Modo m_modo = Modo::Nessuno;
     std::vector<uint8_t> m_cambiato;
     std::vector<int> m_elencoCambiati;
-    std::vector<Variant> m_originali;
+    std::vector<Cella> m_originali;
+    // Scratch lists of Aggiorna, kept to spare allocations on every row.
+    std::vector<int> m_ordinate;
+    std::vector<std::vector<int>> m_perTabella;
+    std::vector<int> m_tabelleScritte;
     uint64_t m_ultimaScrittura = 0;
 };

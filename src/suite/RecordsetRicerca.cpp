@@ -314,10 +314,10 @@ bool Recordset::CercaPrimo(QStringView criteri) {
     CancellaModifica();
     const std::vector<Condizione> condizioni = Lettore(criteri, *this).Leggi();
     for (int r = 0; r < NumRecord(); ++r) {
-        const Variant* riga = m_righe[static_cast<size_t>(r)].valori.get();
+        const Cella* riga = m_righe[static_cast<size_t>(r)].celle;
         bool ok = true;
         for (const Condizione& c : condizioni) {
-            if (!Soddisfa(riga[c.colonna], c, NomeColonna(c.colonna))) {
+            if (!Soddisfa(VariantDa(riga[c.colonna]), c, NomeColonna(c.colonna))) {
                 ok = false;
                 break;
             }

@@ -50,12 +50,9 @@ void Recordset::Aggiungi() {
     CancellaModifica();
     AssicuraTabelle();
     ControllaScrivibile("Aggiungi");
-    Riga r;
-    r.valori.reset(new Variant[m_colonne.size()]);
-    for (size_t i = 0; i < m_colonne.size(); ++i) {
-        r.valori[i] = Variant::Null();
-    }
-    m_righe.push_back(std::move(r));
+    Cella* celle = CellePerRiga();
+    std::fill_n(celle, m_colonne.size(), Cella());  // a block may come back from another recordset
+    m_righe.push_back({celle, 0});
     m_pos = NumRecord() - 1;
     m_senzaCorrente = false;
     m_modo = Modo::Aggiunta;
@@ -73,10 +70,20 @@ void Recordset::Modifica() {
                                            .arg(t.nome));
         }
     }
-    // Reads after Modifica see the latest committed values.
-    if (!RigaAttuale(m_righe[static_cast<size_t>(m_pos)]) && !Rileggi(m_pos, true)) {
-        ErroreRecordset(ErrDatiCambiati,
-                        QStringLiteral("Modifica: il record è stato eliminato da un altro utente"));
+    // Reads after Modifica see the latest committed values. A server reads the row again
+    // now, locking it; SQLite reads it at the first read that follows (a row another
+    // connection may have changed), or not at all when inside the transaction nothing
+    // else can have changed it.
+    Riga& riga = m_righe[static_cast<size_t>(m_pos)];
+    if (!RigaAttuale(riga)) {
+        const QString blocco = Db().dialetto().SuffissoBloccoRiga();
+        if (blocco.isEmpty()) {
+            riga.epoca = DaRileggere;
+        } else if (!Rileggi(m_pos, true)) {
+            ErroreRecordset(
+                ErrDatiCambiati,
+                QStringLiteral("Modifica: il record è stato eliminato da un altro utente"));
+        }
     }
     m_modo = Modo::Modifica;
 }
@@ -114,8 +121,8 @@ void Recordset::ScriviColonna(int colonna, const Variant& valore) {
                                  "recordset (la sua chiave primaria non vi è intera)")
                       .arg(c.tabella, c.colonnaOrigine));
     }
-    Variant v = ValorePerColonna(valore, c.tipo);
-    Variant& cella = m_righe[static_cast<size_t>(m_pos)].valori[i];
+    const Cella nuova = CellaPerColonna(valore, c.tipo, m_arena);
+    Cella& cella = m_righe[static_cast<size_t>(m_pos)].celle[i];
     if (!m_cambiato[i]) {
         m_cambiato[i] = 1;
         m_elencoCambiati.push_back(colonna);
@@ -123,13 +130,12 @@ void Recordset::ScriviColonna(int colonna, const Variant& valore) {
             m_originali[i] = cella;
         }
     }
-    cella = std::move(v);
+    cella = nuova;
 }
 
 void Recordset::FineModifica() {
     for (int c : m_elencoCambiati) {
         m_cambiato[static_cast<size_t>(c)] = 0;
-        m_originali[static_cast<size_t>(c)] = Variant();
     }
     m_elencoCambiati.clear();
     m_modo = Modo::Nessuno;
@@ -142,19 +148,28 @@ void Recordset::CancellaModifica() {
         m_pos = NumRecord();
         m_senzaCorrente = false;
     } else if (m_modo == Modo::Modifica && HaCorrente()) {
-        Variant* riga = m_righe[static_cast<size_t>(m_pos)].valori.get();
+        Cella* riga = m_righe[static_cast<size_t>(m_pos)].celle;
         for (int c : m_elencoCambiati) {
-            riga[c] = std::move(m_originali[static_cast<size_t>(c)]);
+            riga[c] = m_originali[static_cast<size_t>(c)];
         }
     }
     FineModifica();
 }
 
-Variant Recordset::ValoreOriginale(int colonna) const {
+const Cella& Recordset::CellaOriginale(int colonna) const {
     if (m_modo == Modo::Modifica && m_cambiato[static_cast<size_t>(colonna)]) {
         return m_originali[static_cast<size_t>(colonna)];
     }
-    return m_righe[static_cast<size_t>(m_pos)].valori[static_cast<size_t>(colonna)];
+    return m_righe[static_cast<size_t>(m_pos)].celle[colonna];
+}
+
+void Recordset::Ordina(const std::vector<int>& colonne) {
+    // The layer's statements name a table's columns in the table's order.
+    m_ordinate.assign(colonne.begin(), colonne.end());
+    std::sort(m_ordinate.begin(), m_ordinate.end(), [this](int a, int b) {
+        return m_colonne[static_cast<size_t>(a)].colonnaTabella <
+               m_colonne[static_cast<size_t>(b)].colonnaTabella;
+    });
 }
 
 // ---- Storing ----
@@ -166,14 +181,19 @@ void Recordset::Aggiorna() {
     }
     AssicuraTabelle();
     DbAperto& db = Db();
-    std::vector<std::vector<int>> perTabella(m_tabelle.size());
+    std::vector<std::vector<int>>& perTabella = m_perTabella;
+    perTabella.resize(m_tabelle.size());
+    for (auto& elenco : perTabella) {
+        elenco.clear();
+    }
     for (int c : m_elencoCambiati) {
         const int t = m_colonne[static_cast<size_t>(c)].tabellaRs;
         if (t >= 0) {
             perTabella[static_cast<size_t>(t)].push_back(c);
         }
     }
-    std::vector<int> tabelle;
+    std::vector<int>& tabelle = m_tabelleScritte;
+    tabelle.clear();
     for (size_t t = 0; t < perTabella.size(); ++t) {
         if (!perTabella[t].empty()) {
             tabelle.push_back(static_cast<int>(t));
@@ -235,11 +255,8 @@ std::string Recordset::ChiaveColonne(const Tabella& t, const std::vector<int>& c
 
 void Recordset::Inserisci(int tabella, const std::vector<int>& colonne) {
     Tabella& t = m_tabelle[static_cast<size_t>(tabella)];
-    std::vector<int> ordinate = colonne;
-    std::sort(ordinate.begin(), ordinate.end(), [this](int a, int b) {
-        return m_colonne[static_cast<size_t>(a)].colonnaTabella <
-               m_colonne[static_cast<size_t>(b)].colonnaTabella;
-    });
+    Ordina(colonne);
+    const std::vector<int>& ordinate = m_ordinate;
     std::string chiave = ChiaveColonne(t, ordinate);
     if (!t.inserimento || chiave != t.chiaveInserimento) {
         auto& st = t.db->inserimenti[chiave];
@@ -262,21 +279,18 @@ void Recordset::Inserisci(int tabella, const std::vector<int>& colonne) {
     }
     IstruzioneDb& st = *t.inserimento;
     AzzeraAllaFine azzera{st};
-    const Variant* riga = m_righe[static_cast<size_t>(m_pos)].valori.get();
+    const Cella* riga = m_righe[static_cast<size_t>(m_pos)].celle;
     for (size_t i = 0; i < ordinate.size(); ++i) {
         const int c = ordinate[i];
-        st.Lega(static_cast<int>(i), riga[c], m_colonne[static_cast<size_t>(c)].tipo);
+        st.LegaCella(static_cast<int>(i), riga[c], m_colonne[static_cast<size_t>(c)].tipo);
     }
     st.Passo();
 }
 
 void Recordset::AggiornaTabella(int tabella, const std::vector<int>& colonne) {
     Tabella& t = m_tabelle[static_cast<size_t>(tabella)];
-    std::vector<int> ordinate = colonne;
-    std::sort(ordinate.begin(), ordinate.end(), [this](int a, int b) {
-        return m_colonne[static_cast<size_t>(a)].colonnaTabella <
-               m_colonne[static_cast<size_t>(b)].colonnaTabella;
-    });
+    Ordina(colonne);
+    const std::vector<int>& ordinate = m_ordinate;
     std::string chiave = ChiaveColonne(t, ordinate);
     if (!t.aggiornamento || chiave != t.chiaveAggiornamento) {
         auto& st = t.db->aggiornamenti[chiave];
@@ -298,13 +312,13 @@ void Recordset::AggiornaTabella(int tabella, const std::vector<int>& colonne) {
     }
     IstruzioneDb& st = *t.aggiornamento;
     AzzeraAllaFine azzera{st};
-    const Variant* riga = m_righe[static_cast<size_t>(m_pos)].valori.get();
+    const Cella* riga = m_righe[static_cast<size_t>(m_pos)].celle;
     int p = 0;
     for (const int c : ordinate) {
-        st.Lega(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
+        st.LegaCella(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
     }
     for (const int c : t.chiave) {
-        st.Lega(p++, ValoreOriginale(c), m_colonne[static_cast<size_t>(c)].tipo);
+        st.LegaCella(p++, CellaOriginale(c), m_colonne[static_cast<size_t>(c)].tipo);
     }
     st.Passo();
     if (st.RigheCambiate() == 0) {
@@ -328,7 +342,10 @@ void Recordset::SegnaScrittura(const std::vector<int>& tabelle, bool rigaAttuale
         }
     }
     if (HaCorrente()) {
-        m_righe[static_cast<size_t>(m_pos)].epoca = rigaAttuale ? db.Epoca() : 0;
+        uint64_t& epoca = m_righe[static_cast<size_t>(m_pos)].epoca;
+        if (epoca != DaRileggere) {
+            epoca = rigaAttuale ? db.Epoca() : 0;
+        }
     }
 }
 
@@ -352,11 +369,8 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         if (t.chiave.empty()) {
             continue;
         }
-        std::vector<int> ordinate = t.colonne;
-        std::sort(ordinate.begin(), ordinate.end(), [this](int a, int b) {
-            return m_colonne[static_cast<size_t>(a)].colonnaTabella <
-                   m_colonne[static_cast<size_t>(b)].colonnaTabella;
-        });
+        Ordina(t.colonne);
+        const std::vector<int>& ordinate = m_ordinate;
         IstruzioneDb*& cache = blocca ? t.rileggiBlocco : t.rilettura;
         if (!cache) {
             const std::string chiave =
@@ -381,8 +395,7 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         AzzeraAllaFine azzera{st};
         int p = 0;
         for (const int c : t.chiave) {
-            st.Lega(p++, riga.valori[static_cast<size_t>(c)],
-                    m_colonne[static_cast<size_t>(c)].tipo);
+            st.LegaCella(p++, riga.celle[c], m_colonne[static_cast<size_t>(c)].tipo);
         }
         if (!st.Passo()) {
             trovata = false;
@@ -390,14 +403,40 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         }
         for (size_t j = 0; j < ordinate.size(); ++j) {
             const int c = ordinate[j];
-            riga.valori[static_cast<size_t>(c)] =
-                st.Valore(static_cast<int>(j), m_colonne[static_cast<size_t>(c)].tipo);
+            riga.celle[c] =
+                st.LeggiCella(static_cast<int>(j), m_colonne[static_cast<size_t>(c)].tipo, m_arena);
         }
     }
     if (trovata) {
         riga.epoca = db.Epoca();
     }
     return trovata;
+}
+
+void Recordset::RileggiPrimaDiLeggere() {
+    Riga& riga = m_righe[static_cast<size_t>(m_pos)];
+    // Values written since Modifica stay; the re-read values become the ones to go back to.
+    std::vector<std::pair<int, Cella>> scritte;
+    if (m_modo == Modo::Modifica) {
+        for (int c : m_elencoCambiati) {
+            scritte.emplace_back(c, riga.celle[c]);
+        }
+    }
+    const bool trovata = Rileggi(m_pos, false);
+    if (!trovata) {
+        riga.epoca = 0;
+        if (m_modo == Modo::Modifica) {
+            CancellaModifica();
+            ErroreRecordset(
+                ErrDatiCambiati,
+                QStringLiteral("Modifica: il record è stato eliminato da un altro utente"));
+        }
+        return;
+    }
+    for (const auto& [c, cella] : scritte) {
+        m_originali[static_cast<size_t>(c)] = riga.celle[c];
+        riga.celle[c] = cella;
+    }
 }
 
 void Recordset::Riaggiorna() {
@@ -436,9 +475,9 @@ void Recordset::Elimina() {
         IstruzioneDb& st = *t.eliminazione;
         AzzeraAllaFine azzera{st};
         int p = 0;
-        const Variant* riga = m_righe[static_cast<size_t>(m_pos)].valori.get();
+        const Cella* riga = m_righe[static_cast<size_t>(m_pos)].celle;
         for (const int c : t.chiave) {
-            st.Lega(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
+            st.LegaCella(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
         }
         st.Passo();
     }

@@ -111,6 +111,55 @@ Variant ValorePerColonna(const Variant& valore, TipoCampo tipo) {
     return valore;
 }
 
+Cella CellaPerColonna(const Variant& valore, TipoCampo tipo, ArenaTesti& arena) {
+    // The usual cases, a value already of the column's kind, go straight in.
+    switch (valore.tipo()) {
+        case Variant::Tipo::Testo:
+            if (tipo == TipoCampo::Testo || tipo == TipoCampo::Sconosciuto) {
+                const QString t = valore.testo();
+                if (t.isEmpty()) {
+                    return Cella();
+                }
+                ControllaNul(t);
+                uint32_t n = 0;
+                const char* p = arena.Codifica(t, n);
+                return Cella::DaTesto(p, n);
+            }
+            break;
+        case Variant::Tipo::Intero16:
+        case Variant::Tipo::Intero32:
+            if (tipo == TipoCampo::Intero) {
+                return Cella::DaIntero(valore.intero());
+            }
+            break;
+        case Variant::Tipo::Valuta:
+            if (tipo == TipoCampo::Importo) {
+                return Cella::DaValuta(valore.valuta());
+            }
+            break;
+        case Variant::Tipo::Doppio:
+            if (tipo == TipoCampo::Doppio) {
+                return Cella::DaDoppio(valore.numero());
+            }
+            break;
+        case Variant::Tipo::Flag:
+            if (tipo == TipoCampo::Flag) {
+                return Cella::DaFlag(valore.flag());
+            }
+            break;
+        case Variant::Tipo::Data:
+            if (tipo == TipoCampo::DataOra) {
+                return Cella::DaData(valore.data());
+            }
+            if (tipo == TipoCampo::Data) {
+                return Cella::DaData(valore.data().soloData());
+            }
+            break;
+        default: break;
+    }
+    return CellaDa(ValorePerColonna(valore, tipo), arena);
+}
+
 Variant ConvertiTipo(const Variant& valore, int codice) {
     const bool vuoto = valore.isVuotoONull() || (valore.isTesto() && valore.testo().isEmpty());
     switch (codice) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "suite/BackendDb.h"
+#include "suite/Cella.h"
 #include "suite/Variant.h"
 
 #include <QStringView>
@@ -9,6 +10,8 @@
 // included); texts are read as numbers (locale-free rules) or dates ("dd/mm/yyyy" or ISO);
 // a value that does not fit the kind raises 13; a text holding a NUL character raises 3146.
 Variant ValorePerColonna(const Variant& valore, TipoCampo tipo);
+// The same, straight into a recordset's cell (texts into its arena).
+Cella CellaPerColonna(const Variant& valore, TipoCampo tipo, ArenaTesti& arena);
 
 // A value converted to one of the suite's type codes: 2 16-bit whole number, 3 32-bit, 4
 // and 5 double, 6 amount, 7 date, 8 text, 11 flag. Null and Empty give 0, "" or false (a

@@ -147,6 +147,10 @@ TEST_F(TestiInsidiosi, RestanoDatiNelRecordset) {
     EXPECT_EQ(NumeroErrore([&] { db.Esegui("DELETE FROM Note WHERE Id = 1; DELETE FROM Note"); }),
               ErrDriver);
     EXPECT_EQ(db.Conta("Note"), 2 + static_cast<int>(std::size(Insidiosi)));
+    // A trailing ";" or comment is no second statement.
+    EXPECT_EQ(db.Esegui("UPDATE Note SET Testo = 'terza' WHERE Id = 2; -- DELETE FROM Note"), 1);
+    EXPECT_EQ(db.Esegui("UPDATE Note SET Testo = 'quarta' WHERE Id = 2 ;; "), 1);
+    EXPECT_EQ(db.Conta("Note"), 2 + static_cast<int>(std::size(Insidiosi)));
 }
 
 TEST(Confronti, CodiciSenzaRiguardoAlleMaiuscole) {

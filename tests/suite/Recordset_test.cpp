@@ -176,6 +176,28 @@ TEST_F(RecordsetTest, AggiungiModificaEliminaScrivonoIlDatabase) {
     EXPECT_EQ(db.Conta("Articoli"), 2);
 }
 
+TEST_F(RecordsetTest, DopoModificaLeLettureVedonoIlDatabase) {
+    const QString k = Apri("SELECT * FROM Articoli ORDER BY Codice");
+    auto altra = db.NuovaConnessione();
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Prezzo", 7);
+    altra->EseguiSql({},
+                     "UPDATE Articoli SET Descrizione = 'Altra', Prezzo = 3 WHERE Codice = 'A1'");
+    // What this edit wrote stays; the rest is what the database holds now.
+    EXPECT_EQ(rs.LeggiCampo(k, u"Prezzo"), Variant(Currency::daIntero(7)));
+    EXPECT_EQ(rs.LeggiCampo(k, u"Descrizione"), Variant("Altra"));
+    rs.MuoviSucc(k);  // the edit is dropped: the values it replaced come back
+    rs.MuoviPrimo(k);
+    EXPECT_EQ(rs.LeggiCampo(k, u"Prezzo"), Variant(Currency::daIntero(3)));
+    // A row another user deleted meanwhile cannot be stored.
+    rs.MuoviSucc(k);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 1);
+    altra->EseguiSql({}, "DELETE FROM Articoli WHERE Codice = 'A2'");
+    EXPECT_EQ(NumeroErrore([&] { rs.Aggiorna(k); }), ErrDatiCambiati);
+    EXPECT_EQ(db.Conta("Articoli"), 2);
+}
+
 TEST_F(RecordsetTest, VuotoScriveNullEValoriChiariSonoRifiutati) {
     const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     rs.Modifica(k);
@@ -269,6 +291,19 @@ TEST_F(RecordsetTest, ChiaveDuplicataE3022SenzaRigheAMeta) {
     }
     EXPECT_EQ(db.Conta("LockGest"), 1);
     EXPECT_EQ(db.Valore("SELECT Utente FROM LockGest"), Variant("mario"));
+}
+
+TEST_F(RecordsetTest, UnaRigaAggiuntaNasceVuota) {
+    // The memory of a closed recordset serves the next one: nothing of it shows through.
+    rs.ChiudiRs(Apri("SELECT * FROM Articoli ORDER BY Codice"));
+    const QString k = Apri("SELECT * FROM Articoli WHERE 0 = 1");
+    rs.Aggiungi(k);
+    rs.ScriviCampo(k, u"Codice", "N2");
+    for (const char* campo : {"Descrizione", "Prezzo", "Qta", "Pezzi", "DataIns", "Attivo"}) {
+        EXPECT_TRUE(rs.ValoreCampo(k, QString::fromUtf8(campo)).isNull()) << campo;
+    }
+    rs.Aggiorna(k);
+    EXPECT_EQ(db.Conta("Articoli", "Codice = 'N2' AND Descrizione IS NULL AND Pezzi IS NULL"), 1);
 }
 
 TEST_F(RecordsetTest, RiaggiornaTieneLaRigaAggiuntaSuWhereFalso) {

@@ -1,0 +1,182 @@
+#include "company/BloccoRecord.h"
+
+#include "company/DbAzienda.h"
+#include "company/TestiBlocco.h"
+#include "frame/MostraErrore.h"
+#include "frame/MsgCom.h"
+#include "frame/Riquadri.h"
+#include "frame/StatoFrame.h"
+#include "suite/Data.h"
+#include "suite/Errore.h"
+#include "suite/GestRecordset.h"
+#include "suite/MenuClient.h"
+#include "suite/UtilDbase.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <exception>
+
+std::unique_ptr<GestRecordset> gRsLock;
+QString gsKeyLock;
+
+namespace {
+
+// What this process wrote into each lock row it took, by the key of its recordset: a row
+// found held by someone, or only tested, is never in here, so it is never changed or deleted.
+struct LockPreso {
+    QString utente;
+    ::Data ora;
+};
+QHash<QString, LockPreso> gLockPresi;
+
+bool Uguale(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Re-reads the row under the key for a change: true when it is still the one this process
+// wrote (an unlock utility may have removed it, and someone else taken the record since).
+bool EditaLockProprio(GestRecordset& rs, const QString& chiave) {
+    const auto it = gLockPresi.constFind(chiave);
+    if (it == gLockPresi.cend() || !rs.Aperto(chiave)) {
+        return false;
+    }
+    rs.Modifica(chiave);
+    return Uguale(rs.LeggiCampo(chiave, u"Utente").testo(), it->utente) &&
+           rs.LeggiCampo(chiave, u"Ora").data() == it->ora;
+}
+
+[[noreturn]] void ErroreLockNonProprio(const QString& chiave) {
+    gLockPresi.remove(chiave);
+    throw Errore(ErrNessunRecord,
+                 QStringLiteral("Il blocco del record non è tenuto da questo programma"),
+                 QStringLiteral("BloccaRecord"));
+}
+
+}  // namespace
+
+GestRecordset& RsLock() {
+    if (!gRsLock) {
+        gRsLock = std::make_unique<GestRecordset>();
+    }
+    return *gRsLock;
+}
+
+int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
+                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
+                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
+                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
+                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
+                     QString& psStatoLetto) {
+    if (pbSoloTest) {
+        pbNuovo = true;
+    }
+    psUtente.clear();
+    psVarie.clear();
+    psStatoLetto.clear();
+    const bool standard = Uguale(psChiave, QStringLiteral("Standard"));
+    QString chiave = standard ? gsKeyLock : psChiave;
+    int16_t esito = BloccoOccupato;
+    try {
+        GestRecordset& rs = RsLock();
+        if (!pbNuovo) {
+            if (!EditaLockProprio(rs, chiave)) {
+                ErroreLockNonProprio(chiave);
+            }
+            rs.ScriviCampo(chiave, u"Stato", psStato);
+            rs.Aggiorna(chiave);
+            esito = BloccoPreso;
+        } else {
+            // Whatever the key held before, it no longer stands for a lock of ours.
+            gLockPresi.remove(chiave);
+            chiave =
+                rs.ApriRs(ConnAzienda(), gsNomeDb, chiave,
+                          QStringLiteral("Select * from LockGest Where Tipo = ") +
+                              UtilDbase::FormattaSql(psTipo) + QStringLiteral(" AND Anno = ") +
+                              UtilDbase::FormattaSql(piAnno) + QStringLiteral(" AND NumReg = ") +
+                              UtilDbase::FormattaSql(plNumReg),
+                          false, 2);
+            gLockPresi.remove(chiave);
+            if (rs.NessunRecord(chiave)) {
+                if (pbSoloTest) {
+                    esito = BloccoAssente;
+                } else {
+                    rs.Aggiungi(chiave);
+                    rs.ScriviCampo(chiave, u"Tipo", psTipo);
+                    rs.ScriviCampo(chiave, u"Anno", piAnno);
+                    rs.ScriviCampo(chiave, u"NumReg", plNumReg);
+                    rs.ScriviCampo(chiave, u"Utente", HostAzienda().Utente());
+                    rs.ScriviCampo(chiave, u"Stato", psStato);
+                    rs.ScriviCampo(chiave, u"Ora",
+                                   ::Data::daQDateTime(QDateTime::currentDateTime()));
+                    rs.ScriviCampo(chiave, u"Gestione", psGestione);
+                    rs.ScriviCampo(chiave, u"Varie", psVarie);
+                    rs.ScriviCampo(chiave, u"PadreTipo", psPadreTipo);
+                    rs.ScriviCampo(chiave, u"PadreAnno", piPadreAnno);
+                    rs.ScriviCampo(chiave, u"PadreNumReg", plPadreNumReg);
+                    rs.Aggiorna(chiave);
+                    rs.Riaggiorna(chiave);
+                    gLockPresi.insert(chiave, {rs.LeggiCampo(chiave, u"Utente").testo(),
+                                               rs.LeggiCampo(chiave, u"Ora").data()});
+                    esito = BloccoPreso;
+                }
+            } else {
+                psUtente = rs.LeggiCampo(chiave, u"Utente").testo();
+                psVarie = rs.LeggiCampo(chiave, u"Varie").testo();
+                psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
+                psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
+                if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
+                    esito = BloccoStessoUtente;
+                } else if (pbMessaggio && !pbSoloTest) {
+                    msgCom(TestoRecordInUso(psDescrizione, piAnno, plNumReg, psUtente, psGestione));
+                }
+                if (pbSoloTest) {
+                    esito = BloccoPreso;
+                }
+            }
+        }
+    } catch (const Errore& e) {
+        const int codice = UtilDbase::CodiceErrore(e.numero());
+        const bool rifiutato = codice == ErrChiaveDuplicata || codice == ErrDriver;
+        esito = rifiutato ? BloccoRifiutato : BloccoErrore;
+        if (pbMessaggio) {
+            if (rifiutato) {
+                MsgBoxSistema(TestoRecordInUsoBreve(psDescrizione), PulsantiBox::Ok,
+                              IconaBox::Critica, TitoloProgramma());
+            } else {
+                MostraErrore(Variant(e.descrizione()), Variant(e.numero()), QString(), QString());
+            }
+        }
+    } catch (const std::exception& e) {
+        esito = BloccoErrore;
+        if (pbMessaggio) {
+            MostraErrore(Variant(QString::fromLocal8Bit(e.what())), Variant(ErrDriver), QString(),
+                         QString());
+        }
+    }
+    if (standard) {
+        gsKeyLock = chiave;
+    } else {
+        psChiave = chiave;
+    }
+    return esito;
+}
+
+void SbloccaRecord(QString* pvChiave, bool pbChiudi) {
+    QString& chiave = pvChiave ? *pvChiave : gsKeyLock;
+    try {
+        GestRecordset& rs = RsLock();
+        try {
+            if (EditaLockProprio(rs, chiave)) {
+                rs.Elimina(chiave);
+            }
+        } catch (const std::exception&) {
+            // A row already gone, or a recordset no longer open: nothing to release.
+        }
+        gLockPresi.remove(chiave);
+        if (pbChiudi) {
+            rs.ChiudiRs(chiave);
+            chiave.clear();
+        }
+    } catch (const std::exception&) {
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class GestRecordset;
+
+// Record locks shared by the programs of the suite: a row of LockGest, unique on Tipo, Anno
+// and NumReg, says who holds which record and in which state of the work. Each lock taken or
+// tested keeps a recordset on its row in gRsLock under a key: the caller's own key variable
+// (empty before the first lock), or "Standard", which stands for gsKeyLock.
+
+// The recordsets of the locks this process took or tested (created on first use: RsLock()).
+// Other subsystems close their lock recordsets here with ChiudiRs and their key.
+extern std::unique_ptr<GestRecordset> gRsLock;
+GestRecordset& RsLock();
+// The key of the lock taken in standard mode.
+extern QString gsKeyLock;
+
+// Result codes of BloccaRecord.
+enum EsitoBlocco : int16_t {
+    BloccoPreso = 0,         // taken or its state updated; test only: a lock exists
+    BloccoOccupato = 1,      // held by another user (or by this one, option not > 0)
+    BloccoRifiutato = 2,     // the database refused the row (3022 duplicate, 3146)
+    BloccoErrore = 3,        // any other error
+    BloccoAssente = 4,       // test only: no lock exists
+    BloccoStessoUtente = 5,  // held by this user and piStessoUtente > 0
+};
+
+// Takes (pbNuovo true), tests (pbSoloTest) or updates the state of (pbNuovo false) one lock.
+// A lock found held fills psUtente, psVarie, psStatoLetto and psGestione from its row and,
+// with pbMessaggio, shows who holds it and the utility that removes it. Only a lock this
+// process took under the key (result 0) has its state updated; any other key gives result 3.
+// Failures come back as results 2 and 3 (shown with pbMessaggio), never as exceptions.
+int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
+                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
+                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
+                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
+                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
+                     QString& psStatoLetto);
+
+// Releases the lock under the key (left out: gsKeyLock) by deleting its row, only when this
+// process took it and the row is still the one it wrote; with pbChiudi also closes the
+// recordset and empties the key. Never fails.
+void SbloccaRecord(QString* pvChiave = nullptr, bool pbChiudi = false);

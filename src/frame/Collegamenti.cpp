@@ -1,0 +1,24 @@
+#include "frame/Collegamenti.h"
+
+#include "company/ParametriAzienda.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "suite/MenuClient.h"
+
+void ChiudiCollegamenti() {
+    gDbDao.reset();
+    gConn.reset();
+    if (gMenuClient) {
+        try {
+            gMenuClient->Disconnetti();
+        } catch (...) {
+            // The host may already be gone: nothing is left to sign off from.
+        }
+    }
+}
+
+void TerminaApplicazione(bool pbTermina) {
+    if (pbTermina) {
+        ChiudiCollegamenti();
+    }
+}

@@ -1,0 +1,92 @@
+#include "company/Numerazione.h"
+
+#include "AmbienteProva.h"
+#include "common/DbProva.h"
+#include "suite/Errore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NumerazioneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.CreaTabelle(
+            QStringLiteral("table TestaProva\n    Anno integer\n    NumRif integer\n"
+                           "    Processo text(100)\n"));
+    }
+    void Testate(const QString& righe) {
+        db.Inserisci(QStringLiteral("TestaProva"), QStringLiteral("Anno | NumRif\n") + righe);
+    }
+    int32_t Prossimo(int16_t anno, bool azzera = false) {
+        return ProssimoNumero(anno, QStringLiteral("TestaProva"), QStringLiteral("NumRif"), azzera);
+    }
+
+    DbProva db{{"NumeriRiservati"}};
+    HostProva h;
+};
+
+TEST_F(NumerazioneTest, UnoPiuIlMassimoDellAnno) {
+    EXPECT_EQ(Prossimo(2026), 1);
+    Testate(QStringLiteral("2026 | 1\n2026 | 2\n2026 | 7\n2025 | 40\n2027 | 50"));
+    EXPECT_EQ(Prossimo(2026), 8);
+    EXPECT_EQ(Prossimo(2025), 41);
+    EXPECT_EQ(Prossimo(2024), 1);
+}
+
+// With the year rule, numbers run on across the years before "Coge.AnnoAzzera", and again
+// from it on; 0 makes one sequence of all years.
+TEST_F(NumerazioneTest, AzzeramentoDallAnnoDellaDitta) {
+    Testate(QStringLiteral("2000 | 5\n2001 | 3\n2002 | 10\n2003 | 4"));
+    h.host.parametri[QStringLiteral("Coge.AnnoAzzera")] = 2002;
+    EXPECT_EQ(Prossimo(2001, true), 6);
+    EXPECT_EQ(Prossimo(2002, true), 11);
+    EXPECT_EQ(Prossimo(2003, true), 11);
+    h.host.parametri[QStringLiteral("Coge.AnnoAzzera")] = 0;
+    EXPECT_EQ(Prossimo(2001, true), 11);
+    h.host.parametri[QStringLiteral("Coge.AnnoAzzera")] = QStringLiteral("");
+    EXPECT_EQ(Prossimo(2000, true), 11);
+    // Without the rule the host is not asked.
+    h.host.chiamate.clear();
+    EXPECT_EQ(Prossimo(2003), 5);
+    EXPECT_TRUE(h.host.chiamate.isEmpty());
+}
+
+// A number handed out is not handed to anyone else until the table holds it; the process
+// that has it gets it again when it asks before using it.
+TEST_F(NumerazioneTest, NumeroRiservato) {
+    Testate(QStringLiteral("2026 | 7"));
+    EXPECT_EQ(Prossimo(2026), 8);
+    EXPECT_EQ(Prossimo(2026), 8);
+    EXPECT_EQ(db.Conta(QStringLiteral("NumeriRiservati")), 1);
+    // Another workstation holds 9 and 10.
+    db.Inserisci(QStringLiteral("NumeriRiservati"),
+                 QStringLiteral("Tabella | Campo | Serie | Numero | Processo\n"
+                                "TestaProva | NumRif | 2026 | 9 | altro:1\n"
+                                "TestaProva | NumRif | 2026 | 10 | altro:1"));
+    Testate(QStringLiteral("2026 | 8"));
+    EXPECT_EQ(Prossimo(2026), 11);
+    // Our 8 is in the table now: its reservation is gone; the others' stay.
+    EXPECT_EQ(db.Conta(QStringLiteral("NumeriRiservati"), QStringLiteral("Numero = 8")), 0);
+    EXPECT_EQ(db.Conta(QStringLiteral("NumeriRiservati"), QStringLiteral("Numero in (9, 10)")), 2);
+    // Another sequence is apart.
+    EXPECT_EQ(Prossimo(2025), 1);
+}
+
+TEST_F(NumerazioneTest, SoloNomiSempliciDiTabellaECampo) {
+    for (const auto& [tabella, campo] :
+         {std::pair{"TestaProva; delete from TestaProva", "NumRif"},
+          std::pair{"TestaProva", "NumRif from TestaProva --"}, std::pair{"", "NumRif"}}) {
+        try {
+            ProssimoNumero(2026, QString::fromLatin1(tabella), QString::fromLatin1(campo), false);
+            ADD_FAILURE() << tabella << " " << campo;
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), ErrDriver);
+        }
+    }
+    // A missing table is the database's error, raised to the caller.
+    EXPECT_THROW(ProssimoNumero(2026, QStringLiteral("Nessuna"), QStringLiteral("NumRif"), false),
+                 Errore);
+}
+
+}  // namespace
