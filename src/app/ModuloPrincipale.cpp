@@ -4,6 +4,7 @@
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
 #include "frame/Chiusura.h"
+#include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
 #include "frame/Provvisori.h"
 #include "run/frmEvasPre.h"

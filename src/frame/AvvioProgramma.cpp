@@ -1,8 +1,10 @@
 #include "frame/AvvioProgramma.h"
 
+#include "company/ParametriDitta.h"
 #include "company/ParametriHost.h"
 #include "frame/Agganci.h"
 #include "frame/Chiusura.h"
+#include "frame/ConnessionePrimaria.h"
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/MsgCom.h"

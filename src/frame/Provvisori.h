@@ -1,29 +1,12 @@
 #pragma once
 
-// STAND-INS, to be removed when the primary connection, the company parameters and the lookup
-// component join this branch: each gives start-up only what it needs to run meanwhile.
-
-#include "suite/GestConnessione.h"
+// STAND-IN, to be removed when the lookup component joins this branch: what the frame uses of
+// its window.
 
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 class QWidget;
-
-// Stand-in of the primary connection: opens the database the host names (gsNomeDbPar) on the
-// connection; the opened name, or "Err: <code>" after the error box. Always 0.
-int ConnessionePrimaria(const QString& psFileIniDef, std::unique_ptr<GestConnessione>& pConn,
-                        QString& psNomeDb, const QString& psFileIniInst);
-// Stand-in: the installation INI's path.
-QString PercorsoIniInstallazione();
-
-// Stand-in of the company parameters: reads nothing (the defaults stay).
-void ImpostaParametriPrg();
-
-// Stand-in of the release of the links: the connection and the host link.
-void ChiudiCollegamenti();
-void TerminaApplicazione(bool pbTermina);
 
 // Stand-in of the lookup component's window: the members the frame uses.
 class FinestraAiuto {

@@ -55,7 +55,7 @@ public:
                        "osParamLancia=\nosTipoForm=0\n"
                        "[Parametri]\nNomeDBAzie=" +
                        db +
-                       "\nVersMenu=1.07\nVersione=1.0\nDataVersione=14/12/2026\n"
+                       "\nMag.NumDecQta=2\nVersMenu=1.07\nVersione=1.0\nDataVersione=14/12/2026\n"
                        "[Risposte]\nPrepProcCorr=\"proc 1\"\nAddSeg=\"proc 2\"\n");
         m_processo.setProcessEnvironment(Ambiente(m_cartella.path()));
         m_processo.start(kMenuHost, {m_cartella.filePath("host.ini"), kProgramma});

@@ -11,6 +11,7 @@
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
 #include "frame/Chiusura.h"
+#include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
@@ -89,6 +90,7 @@ protected:
         ScriviFile(db.Cartella() + "/db.ini", "[Risoluzione Video]\nGenerale=-1\n");
         host.fileIni = db.Cartella() + "/main.ini";
         host.parametri.insert("NomeDBAzie", db.Nome());
+        host.parametri.insert("Mag.NumDecQta", QString("2"));
         host.risposte.insert("PrepProcCorr", QString("proc 1"));
         host.lancio.osParam = "/H:guida.chm";
     }
