@@ -352,6 +352,11 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         if (t.chiave.empty()) {
             continue;
         }
+        // A table of an outer join that found no row for this one: nothing to read again.
+        if (std::all_of(t.chiave.begin(), t.chiave.end(),
+                        [&riga](int c) { return riga.valori[static_cast<size_t>(c)].isNull(); })) {
+            continue;
+        }
         std::vector<int> ordinate = t.colonne;
         std::sort(ordinate.begin(), ordinate.end(), [this](int a, int b) {
             return m_colonne[static_cast<size_t>(a)].colonnaTabella <
