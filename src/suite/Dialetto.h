@@ -59,6 +59,20 @@ public:
     static QString Letterale(const Variant& valore);
     // A text quoted as an SQL string literal (quotes doubled; NUL raises 3146).
     static QString LetteraleTesto(QStringView testo);
+
+    // ---- Pieces of the conversion run's quote queries (DialettoEvasione.cpp) ----
+
+    // A condition: the text expression begins with `prefisso`, compared without regard to
+    // the case of ASCII letters. The prefix matches literally: "%", "_" and the escape
+    // character in it are escaped, so what the user typed never acts as a pattern.
+    virtual QString IniziaCon(const QString& espressione, QStringView prefisso) const;
+    // An UPDATE of `tabella` limited to the rows whose key columns `chiave` come back from
+    // `sorgente`, the FROM and WHERE of a select (beginning with " FROM") in which `tabella`
+    // stands under its own name: the suite's update over a join, also for outer joins from
+    // the table updated. `assegnazioni` are "Column = expression" (the column may be
+    // qualified with `tabella`).
+    virtual QString AggiornaRigheDi(const QString& tabella, const QStringList& assegnazioni,
+                                    const QStringList& chiave, const QString& sorgente) const;
 };
 
 // The SQLite dialect: NOCASE text columns, REAL amounts, dates as ISO text.

@@ -369,6 +369,11 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         if (t.chiave.empty()) {
             continue;
         }
+        // A table of an outer join that found no row for this one: nothing to read again.
+        if (std::all_of(t.chiave.begin(), t.chiave.end(),
+                        [&riga](int c) { return riga.celle[c].nulla(); })) {
+            continue;
+        }
         Ordina(t.colonne);
         const std::vector<int>& ordinate = m_ordinate;
         IstruzioneDb*& cache = blocca ? t.rileggiBlocco : t.rilettura;

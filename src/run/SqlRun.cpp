@@ -1,0 +1,37 @@
+#include "run/SqlRun.h"
+
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "suite/Errore.h"
+#include "suite/MenuClient.h"
+#include "suite/UtilDbase.h"
+
+const Dialetto& DialettoRun() {
+    if (!gConn) {
+        throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
+                     QStringLiteral("Nessun database aperto"));
+    }
+    return gConn->DialettoDb(gsNomeDb);
+}
+
+QString UtenteRun() {
+    if (!gMenuClient) {
+        SollevaErrore(ErrHostNonAttivo, QStringLiteral("Utente"));
+    }
+    return gMenuClient->Utente();
+}
+
+QString Lett(const Variant& valore, int tipo) {
+    return UtilDbase::FormattaSql(valore, tipo);
+}
+
+void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QString& conto) {
+    gruppo = codice.left(2);
+    if (codice.contains(u'-')) {
+        mastro = codice.mid(3, 2);
+        conto = codice.mid(6);
+    } else {
+        mastro = codice.mid(2, 2);
+        conto = codice.mid(4);
+    }
+}

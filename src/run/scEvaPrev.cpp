@@ -1,0 +1,16 @@
+#include "run/scEvaPrev.h"
+
+#include "suite/Dravek.h"
+#include "suite/GestRecordset.h"
+#include "suite/IndicatoreAvanz.h"
+
+scEvaPrev::scEvaPrev() : ogCambi(std::make_shared<Dravek>()) {}
+
+scEvaPrev::~scEvaPrev() = default;
+
+GestRecordset& scEvaPrev::Recs() {
+    if (!mgRecs) {
+        mgRecs = std::make_unique<GestRecordset>();
+    }
+    return *mgRecs;
+}

@@ -1,0 +1,178 @@
+// The quote row queries and the run markers on the rows of the current quote.
+#include "run/SqlRun.h"
+#include "run/scEvaPrev.h"
+
+#include "suite/Dialetto.h"
+#include "suite/GestRecordset.h"
+#include "suite/UtilDbase.h"
+
+namespace {
+
+bool Vuoto(const Variant& v) {
+    return UtilDbase::Vuoto(v);
+}
+
+// Whether rows without a delivery date pass the date range: only when the header has a
+// delivery date and it lies within the bounds given.
+bool PassanoSenzaData(const Variant& dataTestata, const Variant& da, const Variant& a) {
+    if (dataTestata.isNull() || Vuoto(dataTestata)) {
+        return false;
+    }
+    const int64_t giorno = dataTestata.data().giorno();
+    if (!Vuoto(da) && giorno < da.data().giorno()) {
+        return false;
+    }
+    if (!Vuoto(a) && giorno > a.data().giorno()) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
+    GestRecordset& recs = Recs();
+    const bool livelli = msGesTaglie.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+    const bool senzaData =
+        PassanoSenzaData(recs.ValoreCampo(msKeyPre, QStringLiteral("PreVenTest.DataCons")),
+                         ovDataConsDa, ovDataConsA);
+
+    // Row source: the user's choice of rows in a manual run, else the quote rows; with
+    // levels, each row once per level row (a row without levels once, with Null levels).
+    QString origine;
+    if (livelli && obEvasManule) {
+        origine = QStringLiteral(
+            " FROM PreVenEvaDett LEFT JOIN PreVenDett"
+            " ON PreVenEvaDett.Anno = PreVenDett.Anno"
+            " AND PreVenEvaDett.NumRif = PreVenDett.NumRif"
+            " AND PreVenEvaDett.RigLiv = PreVenDett.RigLiv"
+            " LEFT JOIN PreVenLiv"
+            " ON PreVenEvaDett.Anno = PreVenLiv.Anno"
+            " AND PreVenEvaDett.NumRif = PreVenLiv.NumRif"
+            " AND PreVenEvaDett.RigLiv = PreVenLiv.RigLiv"
+            " AND PreVenEvaDett.Livello1 = PreVenLiv.Livello1"
+            " AND PreVenEvaDett.Livello2 = PreVenLiv.Livello2");
+    } else if (livelli) {
+        origine = QStringLiteral(
+            " FROM PreVenDett LEFT JOIN PreVenLiv"
+            " ON PreVenDett.Anno = PreVenLiv.Anno"
+            " AND PreVenDett.NumRif = PreVenLiv.NumRif"
+            " AND PreVenDett.RigLiv = PreVenLiv.RigLiv");
+    } else if (obEvasManule) {
+        origine = QStringLiteral(
+            " FROM PreVenEvaDett LEFT JOIN PreVenDett"
+            " ON PreVenEvaDett.Anno = PreVenDett.Anno"
+            " AND PreVenEvaDett.NumRif = PreVenDett.NumRif"
+            " AND PreVenEvaDett.RigLiv = PreVenDett.RigLiv");
+    } else {
+        origine = QStringLiteral(" FROM PreVenDett");
+    }
+    origine += QStringLiteral(
+        " LEFT JOIN Articoli ON PreVenDett.Articolo = Articoli.Articolo"
+        " LEFT JOIN TabIva ON PreVenDett.Iva = TabIva.Iva");
+
+    QString dove = QStringLiteral(" WHERE PreVenDett.Anno = ") +
+                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.Anno")), 2) +
+                   QStringLiteral(" AND PreVenDett.NumRif = ") +
+                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.NumRif")), 3);
+    const QString zero = Lett(QStringLiteral("0"), 8);
+    if (pbRipri) {
+        // Re-run: the rows whose marker is set (and, with levels, whose level marker is).
+        dove += QStringLiteral(" AND PreVenDett.FlagStato <> ") + zero +
+                QStringLiteral(" AND PreVenDett.FlagStato <> ''") +
+                QStringLiteral(" AND NOT (PreVenDett.FlagStato IS NULL)");
+        if (livelli) {
+            dove += QStringLiteral(" AND PreVenLiv.FlagStato <> ") + zero +
+                    QStringLiteral(" AND PreVenLiv.FlagStato <> ''") +
+                    QStringLiteral(" AND NOT (PreVenLiv.FlagStato IS NULL)");
+        }
+    } else if (obEvasManule) {
+        // The manual selection holds only open rows of the range: those to evade now or close.
+        dove += QStringLiteral(" AND PreVenEvaDett.Utente = ") + Lett(UtenteRun(), 8) +
+                QStringLiteral(" AND (PreVenEvaDett.ASaldo = ") + Lett(QStringLiteral("S"), 8) +
+                QStringLiteral(" OR PreVenEvaDett.QtaDaEva > 0)");
+    } else {
+        dove += QStringLiteral(" AND (PreVenDett.StatoRiga <> ") + Lett(QStringLiteral("E"), 8) +
+                QStringLiteral(" OR PreVenDett.StatoRiga IS NULL)");
+        if (!Vuoto(ovDataConsDa) || !Vuoto(ovDataConsA)) {
+            QStringList limiti;
+            if (!Vuoto(ovDataConsDa)) {
+                limiti << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, 7);
+            }
+            if (!Vuoto(ovDataConsA)) {
+                limiti << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, 7);
+            }
+            dove += QStringLiteral(" AND ((") + limiti.join(QStringLiteral(" AND ")) + u')' +
+                    (senzaData ? QStringLiteral(" OR PreVenDett.DataCons IS NULL)")
+                               : QStringLiteral(")"));
+        }
+        if (!Vuoto(osArticoloDa)) {
+            dove += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, 8);
+        }
+        if (!Vuoto(osArticoloA)) {
+            dove += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, 8);
+        }
+    }
+
+    const Dialetto& d = DialettoRun();
+    switch (piSegna) {
+        case 1:
+        case 3: {
+            const QString segno = Lett(piSegna == 1 ? QStringLiteral("4") : QStringLiteral("N"), 8);
+            return d.AggiornaRigheDi(
+                QStringLiteral("PreVenDett"), {QStringLiteral("FlagStato = ") + segno},
+                {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")},
+                origine + dove);
+        }
+        case 2:
+        case 4: {
+            const QString segno = Lett(piSegna == 2 ? QStringLiteral("4") : QStringLiteral("N"), 8);
+            return d.AggiornaRigheDi(
+                QStringLiteral("PreVenLiv"), {QStringLiteral("FlagStato = ") + segno},
+                {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv"),
+                 QStringLiteral("Livello1"), QStringLiteral("Livello2")},
+                origine + dove + QStringLiteral(" AND LENGTH(PreVenLiv.Livello1) > 0"));
+        }
+        default:
+            break;
+    }
+    QString sql = livelli ? QStringLiteral(
+                                "SELECT PreVenDett.*, PreVenLiv.*, Articoli.ArtMag,"
+                                " Articoli.PezziPerConf, TabIva.*")
+                          : QStringLiteral(
+                                "SELECT PreVenDett.*, Articoli.ArtMag, Articoli.PezziPerConf,"
+                                " TabIva.*");
+    if (obEvasManule) {
+        sql += QStringLiteral(", PreVenEvaDett.*");
+    }
+    sql += origine + dove + QStringLiteral(" ORDER BY PreVenDett.RigDet");
+    if (livelli) {
+        // The level rows of one row follow each other in the same order on every engine.
+        sql += QStringLiteral(", PreVenDett.RigLiv, PreVenLiv.Livello1, PreVenLiv.Livello2");
+    }
+    return sql;
+}
+
+QString scEvaPrev::PrepSqlRilettPreDett(const QString& psRPreDet) {
+    GestRecordset& recs = Recs();
+    return QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), 2) +
+           QStringLiteral(" AND PreVenDett.NumRif = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), 3) +
+           QStringLiteral(" AND PreVenDett.RigLiv = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.RigLiv")), 3);
+}
+
+QString scEvaPrev::PrepSqlRilettPreDettLiv(const QString& psRPreDet) {
+    GestRecordset& recs = Recs();
+    return QStringLiteral("SELECT PreVenLiv.* FROM PreVenLiv WHERE PreVenLiv.Anno = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), 2) +
+           QStringLiteral(" AND PreVenLiv.NumRif = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), 3) +
+           QStringLiteral(" AND PreVenLiv.RigLiv = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.RigLiv")), 3) +
+           QStringLiteral(" AND PreVenLiv.Livello1 = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello1")), 8) +
+           QStringLiteral(" AND PreVenLiv.Livello2 = ") +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello2")), 8);
+}

@@ -1,0 +1,196 @@
+// The quote selection: which quote headers a run takes, joined with their master rows.
+#include "run/SqlRun.h"
+#include "run/scEvaPrev.h"
+
+#include "suite/Dialetto.h"
+#include "suite/UtilDbase.h"
+
+namespace {
+
+bool Vuoto(const Variant& v) {
+    return UtilDbase::Vuoto(v);
+}
+
+// " and PreVenTest.Colonna >=" + literal, when the bound is given.
+void LimiteData(QString& sql, const char* colonna, const char* op, const Variant& limite) {
+    if (!Vuoto(limite)) {
+        sql += QStringLiteral(" and PreVenTest.%1 %2 ")
+                   .arg(QLatin1String(colonna), QLatin1String(op)) +
+               Lett(limite, 7);
+    }
+}
+
+void LimiteNumero(QString& sql, const char* colonna, const char* op, int32_t limite) {
+    if (limite > 0) {
+        sql += QStringLiteral(" and PreVenTest.%1 %2 ")
+                   .arg(QLatin1String(colonna), QLatin1String(op)) +
+               Lett(limite, 3);
+    }
+}
+
+// The customer account of the header as one text, a Null part taken as "".
+QString ContoCliente(const Dialetto& d) {
+    return d.Concatena({QStringLiteral("PreVenTest.GruppoCli"),
+                        QStringLiteral("PreVenTest.MastroCli"),
+                        QStringLiteral("PreVenTest.ContoCli")});
+}
+
+// A bound typed with or without "-" separators compares with the joined header columns.
+QString LimiteCliente(const Dialetto& d, const QString& codice, const char* op) {
+    QString g, m, c;
+    SeparaContoRun(codice, g, m, c);
+    return QStringLiteral(" and ") +
+           d.ConfrontoTesto(ContoCliente(d), QString::fromLatin1(op), Lett(g + m + c, 8));
+}
+
+// The columns of the fixed notes under the names the readers use ("NoteFisse2.SuEvasione"):
+// the three aliases of one table must stay apart by name.
+QString ColonneNoteFisse() {
+    QString s;
+    for (int n = 1; n <= 3; ++n) {
+        for (const char* colonna : {"NotaFissa", "SuEvasione"}) {
+            s += QStringLiteral(", NoteFisse%1.%2 AS \"NoteFisse%1.%2\"")
+                     .arg(n)
+                     .arg(QLatin1String(colonna));
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+QString scEvaPrev::PrepSqlWhere() const {
+    const Dialetto& d = DialettoRun();
+    QString sql = QStringLiteral(" Where (PreVenTest.Stato <> ") + Lett(QStringLiteral("E"), 8) +
+                  QStringLiteral(" OR PreVenTest.Stato Is Null)");
+    sql += QStringLiteral(" and PreVenTest.DataRif <= ") + Lett(otDataEvasione, 7);
+    sql += QStringLiteral(" and PreVenTest.Interno <> ") + Lett(QStringLiteral("S"), 8);
+    if (!obEvACorrisp) {
+        sql += QStringLiteral(" and (not (PreVenTest.GruppoCli is null))");
+    }
+    if (!osFattDocPre.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and PreVenTest.FattDocumento = ") + Lett(osFattDocPre, 8);
+    }
+    if (!Vuoto(osMoneta)) {
+        sql += QStringLiteral(" and PreVenTest.Moneta = ") + Lett(osMoneta, 8);
+    }
+    if (!Vuoto(osCliDa)) {
+        sql += LimiteCliente(d, osCliDa, ">=");
+    }
+    if (!Vuoto(osCliA)) {
+        sql += LimiteCliente(d, osCliA, "<=");
+    }
+    if (!Vuoto(osArticoloDa) || !Vuoto(osArticoloA)) {
+        // A quote with an open row in the article range.
+        sql += QStringLiteral(" and EXISTS (SELECT 1 FROM PreVenDett") +
+               QStringLiteral(" WHERE PreVenDett.Anno = PreVenTest.Anno") +
+               QStringLiteral(" AND PreVenDett.NumRif = PreVenTest.NumRif") +
+               QStringLiteral(" AND (PreVenDett.StatoRiga <> ") + Lett(QStringLiteral("E"), 8) +
+               QStringLiteral(" OR PreVenDett.StatoRiga IS NULL)");
+        if (!Vuoto(osArticoloDa)) {
+            sql += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, 8);
+        }
+        if (!Vuoto(osArticoloA)) {
+            sql += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, 8);
+        }
+        sql += u')';
+    }
+    if (!Vuoto(ovDataConsDa) || !Vuoto(ovDataConsA)) {
+        // The header's delivery date in the range, or one of its rows'.
+        QStringList testata, righe;
+        if (!Vuoto(ovDataConsDa)) {
+            testata << QStringLiteral("PreVenTest.DataCons >= ") + Lett(ovDataConsDa, 7);
+            righe << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, 7);
+        }
+        if (!Vuoto(ovDataConsA)) {
+            testata << QStringLiteral("PreVenTest.DataCons <= ") + Lett(ovDataConsA, 7);
+            righe << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, 7);
+        }
+        sql += QStringLiteral(" and ((") + testata.join(QStringLiteral(" and ")) +
+               QStringLiteral(") or EXISTS (SELECT 1 FROM PreVenDett") +
+               QStringLiteral(" WHERE PreVenTest.Anno = PreVenDett.Anno") +
+               QStringLiteral(" AND PreVenTest.NumRif = PreVenDett.NumRif AND ") +
+               righe.join(QStringLiteral(" AND ")) + QStringLiteral("))");
+    }
+    LimiteData(sql, "DataRif", ">=", ovDataRifDa);
+    // The upper bound of the reference date, under the evasion date that caps it anyway.
+    LimiteData(sql, "DataRif", "<=", ovDataRifA);
+    LimiteNumero(sql, "NumRif", ">=", olNumRifDa);
+    LimiteNumero(sql, "NumRif", "<=", olNumRifA);
+    LimiteData(sql, "DataDoc", ">=", ovDataDocDa);
+    LimiteData(sql, "DataDoc", "<=", ovDataDocA);
+    LimiteNumero(sql, "NumDoc", ">=", olNumDocDa);
+    LimiteNumero(sql, "NumDoc", "<=", olNumDocA);
+    if (!osInDesc.isEmpty()) {
+        sql += QStringLiteral(" and ") +
+               d.IniziaCon(QStringLiteral("PreVenTest.Descrizione"), osInDesc);
+    }
+    return sql;
+}
+
+QString scEvaPrev::PrepSqlSelPre(bool pbJoinSel, int16_t piAnnoOrd, int32_t plNumRifOrd) const {
+    const bool senzaTipoEva = Vuoto(osTipoDocEva);
+    QString sql =
+        QStringLiteral("SELECT PreVenTest.*, Monete.*, FattDocumenti.*") + ColonneNoteFisse() +
+        QStringLiteral(", PianoConti.Bolli, PianoConti.SpeseBan, PianoConti.StRifOrd") +
+        QStringLiteral(", PianoConti.Descrizione, PianoConti.PrezzoDDT, PianoConti.RagDDT") +
+        QStringLiteral(", PianoConti.StRifCli, PianoConti.RagRB, PianoConti.FECodIPA") +
+        QStringLiteral(", PianoConti.IndAmm, PianoConti.DicIntenti") +
+        QStringLiteral(", Pagamenti.NotaFissa, Pagamenti.FeBanca");
+    if (senzaTipoEva) {
+        sql += QStringLiteral(", FattDocumenti2.DoveStampoDesLung AS Doc2DoveDesLung");
+    }
+    // Outer joins only: every header (or manual choice) comes back, master row or not.
+    if (pbJoinSel) {
+        sql += QStringLiteral(" FROM PreVenEvaTest LEFT JOIN PreVenTest") +
+               QStringLiteral(" ON PreVenEvaTest.Anno = PreVenTest.Anno") +
+               QStringLiteral(" AND PreVenEvaTest.NumRif = PreVenTest.NumRif");
+    } else {
+        sql += QStringLiteral(" FROM PreVenTest");
+    }
+    sql +=
+        QStringLiteral(
+            " LEFT JOIN FattDocumenti ON PreVenTest.FattDocumento = FattDocumenti.FattDocumento") +
+        QStringLiteral(" LEFT JOIN Monete ON PreVenTest.Moneta = Monete.Moneta") +
+        QStringLiteral(" LEFT JOIN Pagamenti ON PreVenTest.Pagamento = Pagamenti.Pagamento") +
+        QStringLiteral(
+            " LEFT JOIN NoteFisse AS NoteFisse1 ON PreVenTest.NumNota1 = NoteFisse1.NotaFissa") +
+        QStringLiteral(
+            " LEFT JOIN NoteFisse AS NoteFisse2 ON PreVenTest.NumNota2 = NoteFisse2.NotaFissa") +
+        QStringLiteral(
+            " LEFT JOIN NoteFisse AS NoteFisse3 ON PreVenTest.NumNota3 = NoteFisse3.NotaFissa") +
+        QStringLiteral(" LEFT JOIN PianoConti ON PreVenTest.GruppoCli = PianoConti.Gruppo") +
+        QStringLiteral(" AND PreVenTest.MastroCli = PianoConti.Mastro") +
+        QStringLiteral(" AND PreVenTest.ContoCli = PianoConti.Conto");
+    if (senzaTipoEva) {
+        sql += QStringLiteral(" LEFT JOIN FattDocumenti AS FattDocumenti2") +
+               QStringLiteral(" ON FattDocumenti.FattDocEvasione = FattDocumenti2.FattDocumento");
+    }
+    if (pbJoinSel) {
+        sql += QStringLiteral(" WHERE PreVenEvaTest.Utente = ") + Lett(UtenteRun(), 8) +
+               QStringLiteral(" AND PreVenEvaTest.Selez = ") + Lett(QStringLiteral("S"), 8);
+    } else if (piAnnoOrd != 0) {
+        sql += QStringLiteral(" WHERE PreVenTest.Anno = ") + Lett(piAnnoOrd, 2) +
+               QStringLiteral(" AND PreVenTest.NumRif = ") + Lett(plNumRifOrd, 3);
+    } else {
+        sql += PrepSqlWhere();
+    }
+    return sql;
+}
+
+QString scEvaPrev::PrepSqlOrder() const {
+    QString sql = QStringLiteral(
+        " Order by PreVenTest.GruppoCli,PreVenTest.MastroCli,PreVenTest.ContoCli"
+        ",PreVenTest.MagazzProv");
+    // With split payment every quote counts as IvaSosp "N", so the column orders nothing.
+    if (oiSplitPay != 2) {
+        sql += QStringLiteral(",PreVenTest.IvaSosp");
+    }
+    sql += QStringLiteral(
+        ",PreVenTest.PrezziIvati,PreVenTest.Iva,PreVenTest.Pagamento,PreVenTest.ScontoPag"
+        ",PreVenTest.Banca,PreVenTest.RagSoc,PreVenTest.IndSped,PreVenTest.IndirizzoSped"
+        ",PreVenTest.Vettore,PreVenTest.Resa,PreVenTest.Agente1,PreVenTest.Agente2"
+        ",PreVenTest.Moneta,PreVenTest.MagazzDest,PreVenTest.Contratto,PreVenTest.CIG"
+        ",PreVenTest.CUP,PreVenTest.ScoPagSuDett,PreVenTest.PdcDicIntenti,PreVenTest.NumRif");
+    return sql;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the engine's tests reach of its private state: the run log, the step caption, the
+// level setting, and the quote selection the row queries stand on.
+
+#include "AziendaPreventivi.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "run/scEvaPrev.h"
+#include "suite/GestRecordset.h"
+
+#include <algorithm>
+
+struct AccessoEvaPrev {
+    static void AggiungiErrore(scEvaPrev& e, int32_t numero, const QString& testo) {
+        e.AggiungiErrore(numero, testo);
+    }
+    static void ImpostaPasso(scEvaPrev& e, const QString& passo) { e.msPasso = passo; }
+    static void ImpostaGesTaglie(scEvaPrev& e, const QString& valore) { e.msGesTaglie = valore; }
+    static GestRecordset& Recs(scEvaPrev& e) { return e.Recs(); }
+    // Opens the selection of one quote, as the run does, and stands on it.
+    static void SuPreventivo(scEvaPrev& e, int anno, int numRif) {
+        e.msKeyPre = e.Recs().ApriRs(*gConn, gsNomeDb, e.msKeyPre,
+                                     e.PrepSqlSelPre(false, static_cast<int16_t>(anno), numRif));
+    }
+};
+
+// The keys of the quotes a selection returns, in order.
+inline std::vector<ChiavePrev> ChiaviSelezione(const QString& sql) {
+    GestRecordset rs;
+    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+    std::vector<ChiavePrev> chiavi;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        chiavi.emplace_back(rs.LeggiCampo(k, u"PreVenTest.Anno").intero(),
+                            rs.LeggiCampo(k, u"PreVenTest.NumRif").intero());
+    }
+    rs.ChiudiRs(k);
+    return chiavi;
+}
+
+inline std::vector<ChiavePrev> Ordinate(std::vector<ChiavePrev> chiavi) {
+    std::sort(chiavi.begin(), chiavi.end());
+    return chiavi;
+}
