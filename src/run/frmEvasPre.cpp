@@ -47,7 +47,7 @@ void frmEvasPre::PassaA() {
     gMenuClient->InviaPassaA(windowTitle(), objectName(), osKeySec);
 }
 
-void frmEvasPre::txt_KeyUp(int16_t&, int16_t&, int16_t&) {}
+void frmEvasPre::txt_KeyUp(int, int, int) {}
 
 void frmEvasPre::closeEvent(QCloseEvent* evento) {
     evento->accept();

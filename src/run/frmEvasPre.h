@@ -36,8 +36,9 @@ public:
     Q_INVOKABLE void Form_Load();
     // Hands the form's caption, name and secondary key to the host; errors reach the caller.
     Q_INVOKABLE void PassaA();
-    // The lookup keys of the "txt" fields: the stand-in has no fields, so no key has an effect.
-    void txt_KeyUp(int16_t& Index, int16_t& KeyCode, int16_t& Shift);
+    // The lookup keys of the "txt" fields, called by name by the "..." buttons: the stand-in has
+    // no fields, so no key has an effect.
+    Q_INVOKABLE void txt_KeyUp(int Index, int KeyCode, int Shift);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
