@@ -147,6 +147,11 @@ bool AttivaForm(QPointer<QWidget>& pgForm, const CreaForm& crea, const QString& 
         }
         const ParametriLancio lancio = Client().ParametriLancio();
         const int16_t stato = StatoFinestra(lancio);
+        if (pgForm && !MaschereCaricate().contains(pgForm.data())) {
+            // An instance that was unloaded is discarded: a fresh one is loaded in its place.
+            pgForm->deleteLater();
+            pgForm = nullptr;
+        }
         if (!pgForm) {
             pgForm = crea ? crea() : nullptr;
             if (!pgForm) {

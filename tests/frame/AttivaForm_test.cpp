@@ -62,6 +62,21 @@ TEST_F(Attivazione, LoStatoDellaFinestraSoloConLoStato) {
     gsStatoFinestra.clear();
 }
 
+TEST_F(Attivazione, UnaFinestraScaricataSiRicaricaNuova) {
+    Avvia();
+    QPointer<QWidget> f;
+    ASSERT_TRUE(AttivaForm(f, NuovaFinestra, "frmProva", false, "", "", "", ""));
+    const QPointer<QWidget> prima = f;
+    ASSERT_TRUE(ScaricaForm(f));
+    ASSERT_FALSE(f.isNull());  // unloaded, deleted once the event loop runs
+    ASSERT_TRUE(AttivaForm(f, NuovaFinestra, "frmProva", false, "", "", "", ""));
+    EXPECT_NE(f.data(), prima.data());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(IndiceForm("frmProva"), 2);
+    EXPECT_TRUE(Attendi([&prima] { return prima.isNull(); }));
+    EXPECT_EQ(IndiceForm("frmProva"), 2);
+}
+
 TEST_F(Attivazione, UnCaricamentoFallitoChiudeSubito) {
     Avvia();
     QPointer<QWidget> fallita;
