@@ -6,16 +6,20 @@
 #include "frame/Chiusura.h"
 #include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
+#include "frame/Maschere.h"
 #include "frame/Provvisori.h"
 #include "run/frmEvasPre.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 
 namespace {
 
 // The parameter form: the one window this program opens by name.
 QPointer<QWidget> gfrmEvasPre;
+
+// The program's event loop while it runs.
+QEventLoop* g_ciclo = nullptr;
 
 void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString& psKeySec,
                           const QString& psKeyLancia, const QString& psKeySecLancia,
@@ -41,11 +45,12 @@ void InstallaAgganciProgramma() {
     a.FineCollegamenti = ChiudiCollegamenti;
     a.TerminaProgramma = TerminaApplicazione;
     a.RitornaAlMenu = AttivaMenu;
-    // The event loop ends once the running handler has returned (a "fine" is answered first).
+    // Only the program's own loop ends, once the running handler and the waits inside it have
+    // returned (a "fine" is answered first): the inner loops of host calls run on undisturbed.
     a.FineProcesso = [] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::exit(CodiceUscita()); },
-            Qt::QueuedConnection);
+        if (g_ciclo) {
+            g_ciclo->exit(CodiceUscita());
+        }
     };
     InstallaAgganci(std::move(a));
 }
@@ -53,4 +58,17 @@ void InstallaAgganciProgramma() {
 void Main() {
     InizializzaProgramma(kCodiceProgramma);
     LeggiDisabTermVisPrz();
+}
+
+int EseguiProgramma() {
+    QEventLoop ciclo;
+    InstallaAgganciProgramma();
+    Main();
+    if (MaschereCaricate().isEmpty()) {
+        return CodiceUscita();  // closed during start-up, before the loop ran
+    }
+    g_ciclo = &ciclo;
+    ciclo.exec();
+    g_ciclo = nullptr;
+    return CodiceUscita();
 }

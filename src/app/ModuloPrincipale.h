@@ -7,3 +7,7 @@ void InstallaAgganciProgramma();
 
 // The process entry's work: start-up (program code 27), then the terminal's price rights.
 void Main();
+
+// Installs the hooks, runs Main and then the event loop until the last window has been
+// unloaded; the process's exit status.
+int EseguiProgramma();

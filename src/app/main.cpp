@@ -2,9 +2,6 @@
 // has been unloaded.
 #include "ModuloPrincipale.h"
 
-#include "frame/Chiusura.h"
-#include "frame/Maschere.h"
-
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -12,10 +9,5 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Evasione Preventivi"));
     // The hidden main window keeps the process alive; the close road ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallaAgganciProgramma();
-    Main();
-    if (MaschereCaricate().isEmpty()) {
-        return CodiceUscita();  // closed during start-up, before the loop ran
-    }
-    return QApplication::exec();
+    return EseguiProgramma();
 }

@@ -59,6 +59,37 @@ void FallimentoSistema() {
     RichiediChiusura();
 }
 
+MenuClient& Host() {
+    if (!gMenuClient) {
+        SollevaErrore(ErrHostNonAttivo, QStringLiteral("InizializzaProgramma"));
+    }
+    return *gMenuClient;
+}
+
+// The host may close the program ("fine") while start-up waits for one of its answers.
+struct AvvioInterrotto {};
+
+bool ProgrammaChiuso() {
+    return !gFrmPrincipale || !MaschereCaricate().contains(gFrmPrincipale.data());
+}
+
+// Ends start-up when the program has been closed meanwhile.
+void Verifica() {
+    if (ProgrammaChiuso()) {
+        throw AvvioInterrotto{};
+    }
+}
+
+// Inside a failure handler: true when the failure is only that the program was closed meanwhile.
+// Start-up then ends quietly, releasing what it opened after the close.
+bool Interrotto() {
+    if (!ProgrammaChiuso()) {
+        return false;
+    }
+    FineCollegamenti();
+    return true;
+}
+
 bool NomeDbFallito(const QString& nomeDb) {
     return UtilDbase::Vuoto(nomeDb) ||
            nomeDb.left(4).compare(QStringLiteral("Err:"), Qt::CaseInsensitive) == 0;
@@ -70,9 +101,9 @@ void AnnunciaProgramma(int32_t plCodicePrg) {
     if (UtilDbase::Arrotonda(versione, u"A", 1, -6) >= kVersMenuCoppia) {
         const Variant::Array coppia{Variant(plCodicePrg), Variant(gsRispProcCorr)};
         gsRispProcCorr =
-            gMenuClient->InviaComando(QStringLiteral("AddSeg"), kTutti, Variant(coppia)).testo();
+            Host().InviaComando(QStringLiteral("AddSeg"), kTutti, Variant(coppia)).testo();
     } else {
-        gMenuClient->InviaComando(QStringLiteral("AddSeg"), kTutti, Variant(plCodicePrg));
+        Host().InviaComando(QStringLiteral("AddSeg"), kTutti, Variant(plCodicePrg));
     }
 }
 
@@ -109,36 +140,42 @@ void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
         gScMenu = std::make_unique<scMenuComandiClie>();
         gMenuClient = gScMenu->ogMenuClient();
         gMenuClient->Registra(gsIdMenu, gsKeyPrg, gsKeySec);
-        gsRispProcCorr = gMenuClient->InviaComando(QStringLiteral("PrepProcCorr"), kTutti).testo();
+        gsRispProcCorr = Host().InviaComando(QStringLiteral("PrepProcCorr"), kTutti).testo();
+        Verifica();
     } catch (...) {
-        Fallimento(kMenuAssente);
+        if (!Interrotto()) {
+            Fallimento(kMenuAssente);
+        }
         return;
     }
 
     try {
-        ImpostaFileHelpDaLancio(gMenuClient->ParametriLancio().osParam);
+        ImpostaFileHelpDaLancio(Host().ParametriLancio().osParam);
+        Verifica();
     } catch (...) {
-        Fallimento(QStringLiteral("Problemi col collegamento col menù") + kACapo +
-                   QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
+        if (!Interrotto()) {
+            Fallimento(QStringLiteral("Problemi col collegamento col menù") + kACapo +
+                       QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
+        }
         return;
     }
 
     try {
-        gsFileIni = gMenuClient->FileIni();
+        gsFileIni = Host().FileIni();
         MostraVersione(true, true);
         gsNomeDbPar = LeggiParametroMenu(QStringLiteral("NomeDBAzie")).testo();
         gsConnect = LeggiParametroMenu(QStringLiteral("ConnectDBAzie")).testo();
-        if (ConnessionePrimaria(QStringLiteral("brevix.ini"), gConn, gsNomeDb,
-                                PercorsoIniInstallazione()) != 0) {
-            RichiediChiusura();
-            return;
-        }
-        if (NomeDbFallito(gsNomeDb)) {
+        Verifica();
+        const int esito = ConnessionePrimaria(QStringLiteral("brevix.ini"), gConn, gsNomeDb,
+                                              PercorsoIniInstallazione());
+        Verifica();
+        if (esito != 0 || NomeDbFallito(gsNomeDb)) {
             // The connection has told the user already.
             RichiediChiusura();
             return;
         }
         ImpostaParametriPrg();
+        Verifica();
         const double fattoreHelp = LeggiFattoriRisoluzione();
         Q_UNUSED(fattoreHelp);  // STAND-IN: handed to the lookup component once it joins
 
@@ -149,11 +186,14 @@ void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
             LeggiPersonal(kTutti, QStringLiteral("DataMinima"), QStringLiteral("01/01/1900"))
                 .testo();
 
-        const ParametriLancio lancio = gMenuClient->ParametriLancio();
+        const ParametriLancio lancio = Host().ParametriLancio();
+        Verifica();
         ApriFormRichiesta(nomeForm, true, gsKeySec, lancio.osChiLancia, lancio.osKeySecLancia,
                           lancio.osParamLancia);
     } catch (...) {
-        FallimentoSistema();
+        if (!Interrotto()) {
+            FallimentoSistema();
+        }
     }
 }
 

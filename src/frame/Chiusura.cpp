@@ -13,6 +13,7 @@
 #include "suite/UtilDbase.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -92,6 +93,13 @@ bool TentaChiusura(int16_t& piChiudi) {
 }
 
 bool ChiudiTutto() {
+    // The release waits for the host's answers, and timers and commands run meanwhile: a
+    // second attempt then leaves the close to the one under way.
+    static bool inCorso = false;
+    if (inCorso) {
+        return false;
+    }
+    const QScopedValueRollback<bool> inCorsoOra(inCorso, true);
     QCoreApplication::processEvents();
     if (FinestraModaleAperta()) {
         gsRispFine = QStringLiteral("Maschera Modal");
@@ -106,6 +114,9 @@ bool ChiudiTutto() {
         return false;
     }
     try {
+        if (principale) {
+            principale->timChiudi->stop();
+        }
         FineCollegamenti();
         if (principale && MaschereCaricate().contains(principale.data())) {
             ScaricaForm(principale);

@@ -151,6 +151,29 @@ TEST_F(Avvio, UnErroreDelMenuDopoIlCollegamentoHaIlSuoMessaggio) {
     }
 }
 
+TEST_F(Avvio, FineDuranteLAvvioChiudeSenzaMessaggi) {
+    // "fine" reaches the program while start-up waits for the host: before the connection,
+    // inside it, after the company parameters.
+    for (const char* durante : {"Versione", "PwdDbAzie", "VersMenu"}) {
+        riquadri.righe.clear();
+        host.chiamate.clear();
+        fineProcesso = 0;
+        host.fineDurante = durante;
+        Avvia();
+        EXPECT_EQ(host.rispostaFine, Variant(QString())) << durante;
+        EXPECT_TRUE(Riquadri().isEmpty()) << durante << Riquadri().join('\n').toStdString();
+        EXPECT_FALSE(riquadri.righe.contains("FORM|frmEvasPre")) << durante;
+        EXPECT_TRUE(MaschereCaricate().isEmpty()) << durante;
+        EXPECT_EQ(fineProcesso, 1) << durante;
+        EXPECT_EQ(gConn, nullptr) << durante;
+        EXPECT_EQ(gMenuClient, nullptr) << durante;
+        EXPECT_EQ(CodiceUscita(), 0) << durante;
+        EXPECT_EQ(host.chiamate.filter("Disconnetti").size(), 1) << durante;
+        EXPECT_TRUE(host.chiamate.filter("AddSeg").isEmpty() || QString(durante) == "VersMenu")
+            << durante;
+    }
+}
+
 TEST_F(Avvio, ParametriDiLancioIrraggiungibili) {
     host.errori.insert("ParametriLancio", 5);
     Avvia();

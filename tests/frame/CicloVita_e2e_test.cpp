@@ -165,8 +165,18 @@ TEST(CicloVitaE2e, AvvioAnnunciaIlProgrammaMostraLaFormERispondeAiComandi) {
     ASSERT_TRUE(s.attendi(R"(<- {"id":2,"reply":""})")) << s.tutto().toStdString();
     EXPECT_EQ(s.fine(), 0) << s.tutto().toStdString();
     EXPECT_TRUE(s.righe.contains("EXIT 0"));
-    // The host link was signed off before the end.
-    EXPECT_TRUE(s.tutto().contains(R"("call":"Disconnetti")"));
+    // The host link was signed off once, before the end.
+    EXPECT_EQ(s.righe.filter(R"("call":"Disconnetti")").size(), 1) << s.tutto().toStdString();
+}
+
+TEST(CicloVitaE2e, FineDuranteLAvvio) {
+    Sessione s("/M:MENU1 /P:EVAPRE 3 /F:frmEvasPre");
+    s.invia("fine");  // sent as soon as the program has registered
+    ASSERT_TRUE(s.attendi(R"(<- {"id":1,"reply":""})")) << s.tutto().toStdString();
+    EXPECT_EQ(s.fine(), 0) << s.tutto().toStdString();
+    for (const QString& r : s.righeErrore) {
+        EXPECT_FALSE(r.startsWith("MSGBOX|")) << r.toStdString();
+    }
 }
 
 TEST(CicloVitaE2e, UnaFormSconosciutaDaIlMessaggioEChiude) {

@@ -31,6 +31,18 @@
 // The fake host, with the parameter of a command that is an array recorded as "[a;b]".
 class HostProva : public MenuClientFinto {
 public:
+    // The host sends "fine" while it answers the parameter of this name; its reply.
+    QString fineDurante;
+    Variant rispostaFine;
+
+    Variant LeggiParametro(const QString& nome) override {
+        if (!fineDurante.isEmpty() && nome == fineDurante) {
+            fineDurante.clear();
+            rispostaFine = Comando("fine");
+        }
+        return MenuClientFinto::LeggiParametro(nome);
+    }
+
     Variant InviaComando(const QString& comando, const QString& dest,
                          const std::optional<Variant>& param) override {
         if (!param || !param->isArray()) {
