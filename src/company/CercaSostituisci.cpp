@@ -10,13 +10,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace {
-
-// The last texts entered at the two prompts and how the search compares (Empty until the
-// first Ctrl+Alt key, then 1 letter case ignored or 0 exact), for the life of the process.
 QString msTestoCerca;
 QString msTestoSostituisci;
 Variant mvModoConfronto;
+
+namespace {
 
 constexpr int kTastoF = 'F';
 constexpr int kTastoS = 'S';

@@ -98,7 +98,11 @@ bool GestoreMaschera::eventFilter(QObject* oggetto, QEvent* evento) {
 
 bool GestoreMaschera::TastoGiu(QWidget* destinatario, QKeyEvent* evento) {
     int codice = CodiceTasto(evento);
-    if (codice != 0) {
+    // Shift, Ctrl and Alt alone are no keys of the form: only what they combine with is.
+    const bool modificatore = evento->key() == Qt::Key_Shift || evento->key() == Qt::Key_Control ||
+                              evento->key() == Qt::Key_Alt || evento->key() == Qt::Key_Meta ||
+                              evento->key() == Qt::Key_AltGr;
+    if (codice != 0 && !modificatore) {
         const int shift = StatoShift(evento->modifiers());
         Riporta([&] {
             if (m_keyDown) {

@@ -19,7 +19,8 @@ class QWidget;
 //   };
 //
 // - Key down: GestTastiCtrl, then GestTastiToolbar (or the form's own stage, ImpostaKeyDown);
-//   a key whose code comes back 0 goes no further.
+//   a key whose code comes back 0 goes no further. Shift, Ctrl and Alt pressed alone are not
+//   handed on: only the keys they combine with.
 // - Key press: the character TastoVirgola gives back (or the form's own, ImpostaKeyPress): a
 //   dropped Enter stays out of a multi-line box, a "." may become ",".
 // - Key release, focus in, focus out of an element of any control array (object name plus

@@ -17,6 +17,12 @@ class QWidget;
 extern int16_t miUltimoKeyCode;
 extern int16_t miUltimoShift;
 extern bool gbInvioMultiLinea;
+// The last texts entered at the prompts "Stringa da cercare" and "Sostituire con", and how
+// the search compares: Empty until the first Ctrl+Alt key, then 1 (letter case ignored) or 0
+// (exact).
+extern QString msTestoCerca;
+extern QString msTestoSostituisci;
+extern Variant mvModoConfronto;
 
 // Key-down handling; 1 when the key was taken (piKeyCode then 0), 0 when not:
 //  - F1: the help (frame/modHTMLHelp.h), of the focused control;

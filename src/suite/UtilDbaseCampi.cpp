@@ -73,7 +73,7 @@ int32_t UtilDbase::VerificaCampo(QString& testo, const Variant& tipo, QString* m
         }
         return -2;
     };
-    const int codice = static_cast<int>(std::lround(Valore(tipo)));
+    const int codice = Intero(tipo);
     const QString t = testo.trimmed();
     switch (codice) {
         case -2:
