@@ -14,6 +14,16 @@ class QWidget;
 // account field in its editing form on entry with FormattaConto. The lookup names are those of
 // company/ElencoAiuti.h; a kind (an account kind: 3 customers) may be left Empty.
 
+// The article images, read the first time an article list needs them and kept for the run:
+// the switch ("Articoli"/"Immagini"), the folder, the height/width ratio, real size or not,
+// the position ("A" above, "B" below, "S" left, else right) and the room in twips.
+extern QString msImmagini;
+extern QString msDirImgArt;
+extern double mdImgRapVertOriz;
+extern bool mbImgDimReali;
+extern QString msImgDove;
+extern int32_t mlImgSpazio;
+
 // True for the keys that open a field's list: F2 to F5 without Shift, Ctrl or Alt.
 bool TastoAiuto(int piKeyCode, int piShift);
 

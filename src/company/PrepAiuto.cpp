@@ -10,15 +10,14 @@
 #include <QApplication>
 #include <QLineEdit>
 
-namespace {
-
-// The article images, read the first time an article list needs them and kept for the run.
 QString msImmagini;
 QString msDirImgArt;
 double mdImgRapVertOriz = 0;
 bool mbImgDimReali = true;
 QString msImgDove;
 int32_t mlImgSpazio = 0;
+
+namespace {
 
 constexpr int16_t kValore = 12;
 

@@ -4,6 +4,8 @@
 // previous one back).
 
 #include "company/AiutoUtilPrg.h"
+#include "company/ParametriAzienda.h"
+#include "suite/UtilDbase.h"
 #include "suite/ProprietaControlli.h"
 #include "suite/TeskAiuto.h"
 
@@ -43,10 +45,12 @@ public:
     QMap<QString, QMap<QString, Variant>> righe;
     // The answers of the next lists, in order; when none is left the user closes the list.
     std::deque<Elenco> elenchi;
-    // Every call: "MostraAiuto|table|key|kind|columns|filter", "Decodifica|table|code|filter",
+    // Every call: "MostraAiuto|table|key|kind|columns|filter|field's text",
+    // "Decodifica|table|code|filter",
     // "ApriElenco|table|code|filter", "Esegui|currency|date".
     QStringList chiamate;
-    // At each list: the search colour, "ForzaPassThrough", "MostraImg" and the four margins.
+    // At each list: the search colour, "ForzaPassThrough", "MostraImg", the four margins and
+    // "RetZeroRec" and giStatoAiuto.
     QStringList statoElenchi;
     QMap<QString, Variant> valori;  // ImpostaValore
     QMap<QString, double> cambi;    // by currency
@@ -77,7 +81,8 @@ public:
                                 QString::number(tasto),
                                 tipo.isEmpty() ? QStringLiteral("-") : tipo.testo(),
                                 colonne,
-                                filtro}
+                                filtro,
+                                campo ? campo->text() : QString()}
                         .join(u'|');
         ParametriAiuto& m = elenco.ogComlin();
         statoElenchi << QStringList{QString::number(ricerca.olColBackOk),
@@ -86,7 +91,9 @@ public:
                                     m.ovLeggiPar(QStringLiteral("MargSopra")).testo(),
                                     m.ovLeggiPar(QStringLiteral("MargSotto")).testo(),
                                     m.ovLeggiPar(QStringLiteral("MargSin")).testo(),
-                                    m.ovLeggiPar(QStringLiteral("MargDestra")).testo()}
+                                    m.ovLeggiPar(QStringLiteral("MargDestra")).testo(),
+                                    elenco.ovLeggiPar(QStringLiteral("RetZeroRec")).testo(),
+                                    QString::number(giStatoAiuto)}
                             .join(u'|');
         piScelto = 0;
         if (elenchi.empty()) {
