@@ -85,8 +85,13 @@ bool GestoreMaschera::eventFilter(QObject* oggetto, QEvent* evento) {
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
             const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-                Fuoco(w, evento->type() == QEvent::FocusIn);
+            if (motivo == Qt::PopupFocusReason) {
+                break;
+            }
+            if (evento->type() == QEvent::FocusIn) {
+                Entra(w);
+            } else if (motivo != Qt::ActiveWindowFocusReason) {
+                Esce(w);
             }
             break;
         }
@@ -158,6 +163,28 @@ void GestoreMaschera::TastoSu(QWidget* destinatario, QKeyEvent* evento) {
     }
     const QByteArray firma = destinatario->objectName().toLatin1() + "_KeyUp(int,int,int)";
     Chiama(firma, indice, CodiceTasto(evento), StatoShift(evento->modifiers()), 3);
+}
+
+void GestoreMaschera::Entra(QWidget* controllo) {
+    // The control that had the focus when the window went to the back gets it again when the
+    // window comes forward: no entry. Another control entered then, or while the previous one
+    // never told it left, first has the previous one leave.
+    if (controllo == m_attivo) {
+        return;
+    }
+    if (m_attivo) {
+        Esce(m_attivo);
+    }
+    m_attivo = controllo;
+    Fuoco(controllo, true);
+}
+
+void GestoreMaschera::Esce(QWidget* controllo) {
+    if (controllo != m_attivo) {
+        return;
+    }
+    m_attivo = nullptr;
+    Fuoco(controllo, false);
 }
 
 void GestoreMaschera::Fuoco(QWidget* controllo, bool entra) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QKeyEvent;
@@ -27,8 +28,9 @@ class QWidget;
 //   "Index", frame/ArrayControlli.h): the form's slot <name>_KeyUp(int,int,int),
 //   <name>_GotFocus(int), <name>_LostFocus(int) when it has one. Without its own handler an
 //   element of "txt" gets the framework's: on entry SelezionaTesto and ColoraCampiMaschera,
-//   on leaving RipristinaColoreCampo. Focus that moves to or from another window (a message
-//   box, a lookup list) is no entry or leaving.
+//   on leaving RipristinaColoreCampo. The control that has the focus when the window opens
+//   is entered; a window that goes to the back (a message box, a lookup list) and comes
+//   forward again neither leaves nor enters its control.
 // An error of a handler is shown with MsgErrfrm; none leaves the event.
 class GestoreMaschera : public QObject {
     Q_OBJECT
@@ -54,11 +56,15 @@ private:
     void Sorveglia(QWidget* w);
     bool TastoGiu(QWidget* destinatario, QKeyEvent* evento);
     void TastoSu(QWidget* destinatario, QKeyEvent* evento);
+    // A control gets or loses the focus, as the form's handlers see it.
+    void Entra(QWidget* controllo);
+    void Esce(QWidget* controllo);
     void Fuoco(QWidget* controllo, bool entra);
     // Calls the form's slot when it has one; false when it has none.
     bool Chiama(const QByteArray& firma, int a, int b = 0, int c = 0, int argomenti = 1);
 
     QWidget* m_frm;
+    QPointer<QWidget> m_attivo;  // the control last entered and not yet left
     StadioTasto m_keyDown;
     StadioCarattere m_keyPress;
     bool m_inInvio = false;

@@ -164,9 +164,28 @@ QString AdattaFiltro(const QString& filtro) {
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression lcase(QStringLiteral(R"(\blcase\s*\()"),
                                           QRegularExpression::CaseInsensitiveOption);
-    QString r = filtro;
-    r.replace(ucase, QStringLiteral("upper("));
-    r.replace(lcase, QStringLiteral("lower("));
+    // Only the SQL outside the quoted literals is touched.
+    QString r;
+    QString pezzo;
+    bool inLetterale = false;
+    auto chiudiPezzo = [&] {
+        if (!inLetterale) {
+            pezzo.replace(ucase, QStringLiteral("upper("));
+            pezzo.replace(lcase, QStringLiteral("lower("));
+        }
+        r += pezzo;
+        pezzo.clear();
+    };
+    for (const QChar c : filtro) {
+        if (c == u'\'') {
+            chiudiPezzo();
+            inLetterale = !inLetterale;
+            r += c;
+            continue;
+        }
+        pezzo += c;
+    }
+    chiudiPezzo();
     return r;
 }
 

@@ -5,9 +5,9 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/ParametriAzienda.h"
-#include "suite/UtilDbase.h"
 #include "suite/ProprietaControlli.h"
 #include "suite/TeskAiuto.h"
+#include "suite/UtilDbase.h"
 
 #include <QLineEdit>
 #include <QMap>

@@ -50,11 +50,11 @@ TEST(NormValoreAiuto, TheAccountKindRule) {
         const char* atteso;
     };
     const Caso casi[] = {
-        {"3", 113, "", "3"},       {"3", 114, "fornitore", "3"}, {"-4", 113, "", "0"},
-        {"-2", 113, "", "2"},      {"-1", 114, "cliente", "3"},  {"-1", 114, "Gianni", "1"},
-        {"-1", 114, "zeta", "0"},  {"c3", 113, "", "3"},         {"c3", 114, "", "3"},
-        {"xc", 113, "", "0"},      {"xc", 114, "fabbro", "2"},   {"g", 115, "zeta", "1"},
-        {"xg", 114, "g", "1"},     {"f", 113, "", ""},
+        {"3", 113, "", "3"},      {"3", 114, "fornitore", "3"}, {"-4", 113, "", "0"},
+        {"-2", 113, "", "2"},     {"-1", 114, "cliente", "3"},  {"-1", 114, "Gianni", "1"},
+        {"-1", 114, "zeta", "0"}, {"c3", 113, "", "3"},         {"c3", 114, "", "3"},
+        {"xc", 113, "", "0"},     {"xc", 114, "fabbro", "2"},   {"g", 115, "zeta", "1"},
+        {"xg", 114, "g", "1"},    {"f", 113, "", ""},
     };
     for (const Caso& c : casi) {
         EXPECT_EQ(NormValoreAiuto(c.tipo, static_cast<int16_t>(c.tasto), c.digitato),
@@ -66,9 +66,9 @@ TEST(NormValoreAiuto, TheAccountKindRule) {
 TEST_F(Campi, KeysOutsideTheFunctionKeysOpenNothing) {
     for (int tasto : {0, 112, 124}) {
         int16_t scelto = 0;
-        EXPECT_TRUE(PrepAiuto("Moneta", &campo, &descrizione, static_cast<int16_t>(tasto), {},
-                              scelto)
-                        .isEmpty());
+        EXPECT_TRUE(
+            PrepAiuto("Moneta", &campo, &descrizione, static_cast<int16_t>(tasto), {}, scelto)
+                .isEmpty());
     }
     EXPECT_TRUE(Elenchi().isEmpty());
     EXPECT_TRUE(prova.host.chiamate.isEmpty());
@@ -120,8 +120,8 @@ TEST_F(Campi, SearchOptionsPassThroughAndTheFocusColourAroundTheList) {
     EXPECT_EQ(aiuto.finto.ricerca.olColBackOk, 0x010203);
 
     PrepAiuto("Moneta", &campo, &descrizione, 113, {}, scelto);
-    EXPECT_TRUE(aiuto.finto.statoElenchi.last().startsWith(QString::number(glColGotFocus) +
-                                                           "|Falso|"));
+    EXPECT_TRUE(
+        aiuto.finto.statoElenchi.last().startsWith(QString::number(glColGotFocus) + "|Falso|"));
 }
 
 TEST_F(Campi, ArticleImagesBelowTheList) {
@@ -181,8 +181,8 @@ TEST_F(Campi, AMissingCodeSearchesByCodeThenByDescriptionAndNoMore) {
     aiuto.finto.elenchi = {{true, {}, {}}, {true, {}, {}}, {false, "EUR", "Euro"}};
     campo.setText("XX");
     EXPECT_EQ(DecodCodice("Moneta", &campo, &descrizione), Variant(false));
-    EXPECT_EQ(Elenchi(), (QStringList{"MostraAiuto|Moneta|113|-|||XX",
-                                      "MostraAiuto|Moneta|114|-|||XX"}));
+    EXPECT_EQ(Elenchi(),
+              (QStringList{"MostraAiuto|Moneta|113|-|||XX", "MostraAiuto|Moneta|114|-|||XX"}));
     // During the searches "RetZeroRec" is 1 and a list is open; afterwards as before.
     EXPECT_TRUE(aiuto.finto.statoElenchi.last().endsWith("|1|1"));
     EXPECT_EQ(aiuto.finto.elenco.ovLeggiPar("RetZeroRec").intero(), 0);

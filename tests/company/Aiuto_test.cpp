@@ -59,44 +59,44 @@ public slots:
         int16_t scelto = 0;
         const auto tasto = static_cast<int16_t>(KeyCode);
         switch (Index) {
-        case 20:
-            PrepAiuto("FattDocumento", txt(20), Lab(20), tasto, {}, scelto, {}, 0,
-                      "tipo=" + UtilDbase::FormattaSql("P"));
-            break;
-        case 40:
-            PrepAiuto("Conto", txt(40), Lab(40), tasto, "3", scelto);
-            break;
-        case 190:
-            PrepAiuto("Moneta", txt(190), Lab(190), tasto, {}, scelto);
-            break;
-        case 200:
-            PrepAiuto("Articolo", txt(200), Lab(200), tasto, {}, scelto);
-            break;
-        default:
-            break;
+            case 20:
+                PrepAiuto("FattDocumento", txt(20), Lab(20), tasto, {}, scelto, {}, 0,
+                          "tipo=" + UtilDbase::FormattaSql("P"));
+                break;
+            case 40:
+                PrepAiuto("Conto", txt(40), Lab(40), tasto, "3", scelto);
+                break;
+            case 190:
+                PrepAiuto("Moneta", txt(190), Lab(190), tasto, {}, scelto);
+                break;
+            case 200:
+                PrepAiuto("Articolo", txt(200), Lab(200), tasto, {}, scelto);
+                break;
+            default:
+                break;
         }
     }
     void txt_LostFocus(int Index) {
         RipristinaColoreCampo(txt(Index));
         switch (Index) {
-        case 20:
-            DecodCodice("FattDocumento", txt(20), Lab(20), {}, 0, 0, {}, nullptr,
-                        "tipo=" + UtilDbase::FormattaSql("P"));
-            break;
-        case 40:
-            risposta = DecodConto(txt(40), Lab(40), -1, 3, nullptr, -1);
-            break;
-        case 190:
-            risposta = DecodCodice("Moneta", txt(190), Lab(190));
-            break;
-        case 200:
-            DecodCodice("Articolo", txt(200), Lab(200));
-            break;
-        case 60:
-            ControllaCampo(txt(60), -2, 1);
-            break;
-        default:
-            break;
+            case 20:
+                DecodCodice("FattDocumento", txt(20), Lab(20), {}, 0, 0, {}, nullptr,
+                            "tipo=" + UtilDbase::FormattaSql("P"));
+                break;
+            case 40:
+                risposta = DecodConto(txt(40), Lab(40), -1, 3, nullptr, -1);
+                break;
+            case 190:
+                risposta = DecodCodice("Moneta", txt(190), Lab(190));
+                break;
+            case 200:
+                DecodCodice("Articolo", txt(200), Lab(200));
+                break;
+            case 60:
+                ControllaCampo(txt(60), -2, 1);
+                break;
+            default:
+                break;
         }
     }
 
@@ -114,7 +114,7 @@ struct ElencoVisto {
     QString titolo;
     QStringList colonne;
     QStringList righe;  // the code of each row
-    QString campo;  // the code field's text while the list was open
+    QString campo;      // the code field's text while the list was open
 };
 
 class Aiuto : public ::testing::Test {
@@ -144,8 +144,8 @@ protected:
         gAiuto = &gUtilPrg->ogTeskAiuti();
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;
-        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(),
-                            glColFinestra, glColErrore, "p", "dd/mm/yyyy");
+        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
+                            glColErrore, "p", "dd/mm/yyyy");
         gFrmAiuto = &gAiuto->FormAiuto();
         f.show();
         f.activateWindow();
@@ -217,7 +217,7 @@ TEST_F(Aiuto, FunctionKeysOpenTheFieldsList) {
         QStringList righe;
     };
     const Caso casi[] = {
-        {190, Qt::Key_F2, "u", "Monete", {"USD"}},                 // codes beginning with it
+        {190, Qt::Key_F2, "u", "Monete", {"USD"}},                  // codes beginning with it
         {200, Qt::Key_F3, "dado", "Articoli", {"DADO6", "DADO8"}},  // descriptions holding it
         {190, Qt::Key_F4, "e", "Monete", {"Euro", "YEN"}},          // codes or descriptions
         {20, Qt::Key_F5, "x", "Tipi documento", {"PRE", "PRV"}},    // all, under the filter
@@ -236,8 +236,8 @@ TEST_F(Aiuto, FunctionKeysOpenTheFieldsList) {
 
 TEST_F(Aiuto, OtherKeysAndShiftOpenNothing) {
     f.txt(190)->setFocus();
-    for (auto [tasto, mod] : {std::pair{Qt::Key_F6, Qt::NoModifier},
-                              std::pair{Qt::Key_F2, Qt::ShiftModifier}}) {
+    for (auto [tasto, mod] :
+         {std::pair{Qt::Key_F6, Qt::NoModifier}, std::pair{Qt::Key_F2, Qt::ShiftModifier}}) {
         const ElencoVisto v = ConElenco([&] { QTest::keyClick(f.txt(190), tasto, mod); }, Annulla);
         EXPECT_FALSE(v.aperto);
     }
@@ -247,8 +247,8 @@ TEST_F(Aiuto, OtherKeysAndShiftOpenNothing) {
 
 TEST_F(Aiuto, TheDotsButtonOpensTheListAsF2) {
     f.txt(200)->setText("VITE");
-    const ElencoVisto v = ConElenco([&] { LanciaHelpCampo(&f, 200, 113); },
-                                    [](QWidget* w) { Scegli(w, 0); });
+    const ElencoVisto v =
+        ConElenco([&] { LanciaHelpCampo(&f, 200, 113); }, [](QWidget* w) { Scegli(w, 0); });
     EXPECT_EQ(v.righe, QStringList{"VITE6"});
     EXPECT_EQ(f.txt(200)->text(), "VITE6");
     EXPECT_EQ(f.Lab(200)->text(), "Vite M6");
@@ -297,8 +297,7 @@ TEST_F(Aiuto, AMissingAccountSearchesWhatWasTypedAndCancelRestoresTheText) {
     campoOsservato = f.txt(40);
     f.txt(40)->setFocus();
     f.txt(40)->setText("10 01");
-    const ElencoVisto v =
-        ConElenco([&] { QTest::keyClick(f.txt(40), Qt::Key_Return); }, Annulla);
+    const ElencoVisto v = ConElenco([&] { QTest::keyClick(f.txt(40), Qt::Key_Return); }, Annulla);
     EXPECT_TRUE(v.aperto);
     EXPECT_EQ(v.campo, "10 01");  // the search runs on the typed text
     EXPECT_EQ(v.righe, (QStringList{"10|01|000001", "10|01|000002"}));

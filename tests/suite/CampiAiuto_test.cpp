@@ -115,6 +115,13 @@ TEST(QueryAiuto, AccountKindsAndCodeParts) {
     EXPECT_EQ(CodiceDaParti(conto, {"01", "02", "000123"}), "01-02-000123");
 }
 
+TEST(QueryAiuto, TheSuitesCaseFunctionsOutsideLiteralsOnly) {
+    EXPECT_EQ(AdattaFiltro(" (ucase(Inattivo)<>'S') And LCASE (x) = 'ucase(a)'"),
+              " (upper(Inattivo)<>'S') And lower(x) = 'ucase(a)'");
+    EXPECT_EQ(AdattaFiltro("Descrizione = 'l''ucase(' Or ucase(y)='Y'"),
+              "Descrizione = 'l''ucase(' Or upper(y)='Y'");
+}
+
 TEST(QueryAiuto, TypedTextsAreLiteralsAndTheProgramFilterIsKept) {
     const DefinizioneAiuto art{"Articolo", "", "Articoli", {"Articolo"}, "Descrizione", {}, {}};
     RicercaAiuto r;
