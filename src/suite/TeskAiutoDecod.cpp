@@ -50,11 +50,15 @@ bool Vero(const Variant& v) {
 }  // namespace
 
 FinestraAiutoDecod::FinestraAiutoDecod() = default;
-FinestraAiutoDecod::~FinestraAiutoDecod() = default;
+FinestraAiutoDecod::~FinestraAiutoDecod() {
+    if (QCoreApplication::instance()) {
+        delete m_dialogo;
+    }
+}
 
 frmAiuto& FinestraAiutoDecod::Dialogo() {
     if (!m_dialogo) {
-        m_dialogo = std::make_unique<frmAiuto>();
+        m_dialogo = new frmAiuto();
         m_puntiBase = m_dialogo->font().pointSizeF();
     }
     if (odRisVid > 0 && m_puntiBase > 0) {

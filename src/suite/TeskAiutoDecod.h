@@ -4,6 +4,7 @@
 #include "suite/TeskAiuto.h"
 
 #include <QMap>
+#include <QPointer>
 #include <memory>
 
 class frmAiuto;
@@ -24,7 +25,8 @@ public:
     frmAiuto& Dialogo();
 
 private:
-    std::unique_ptr<frmAiuto> m_dialogo;
+    // Owned; left alone when the application is already gone at the end of the process.
+    QPointer<frmAiuto> m_dialogo;
     double m_puntiBase = 0;
 };
 
