@@ -7,7 +7,7 @@
 #include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
-#include "frame/Provvisori.h"
+#include "company/AiutoUtilPrg.h"
 #include "run/frmEvasPre.h"
 
 #include <QEventLoop>

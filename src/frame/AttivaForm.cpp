@@ -5,7 +5,7 @@
 #include "frame/Chiusura.h"
 #include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
-#include "frame/Provvisori.h"
+#include "company/AiutoUtilPrg.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmPrincipale.h"

@@ -1,5 +1,7 @@
 #include "frame/AvvioProgramma.h"
 
+#include "company/AiutoUtilPrg.h"
+#include "company/ParametriAzienda.h"
 #include "company/ParametriDitta.h"
 #include "company/ParametriHost.h"
 #include "frame/Agganci.h"
@@ -8,7 +10,6 @@
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/MsgCom.h"
-#include "frame/Provvisori.h"
 #include "frame/RisVid.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -177,7 +178,28 @@ void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
         ImpostaParametriPrg();
         Verifica();
         const double fattoreHelp = LeggiFattoriRisoluzione();
-        Q_UNUSED(fattoreHelp);  // STAND-IN: handed to the lookup component once it joins
+
+        // The lookup component: created with its holder, which answers its events.
+        gUtilPrg = std::make_unique<scTeskUtilPrg>(nullptr, [] { RitornaAlMenu(); });
+        gAiuto = &gUtilPrg->ogTeskAiuti();
+        try {
+            gAiuto->FormAiuto().odRisVid = fattoreHelp;
+        } catch (...) {
+            // A component window without a factor is no failure.
+        }
+        QWidget* principale = gFrmPrincipale;
+        OggettoComune* comune = gOggettoComune.get();
+        gAiuto->Inizializza(principale, gMenuClient, comune, gConn.get(), gsNomeDb, glColFinestra,
+                            glColErrore, gsModoAiuto, gsFormatoData);
+        Verifica();
+        gFrmAiuto = &gAiuto->FormAiuto();
+        const QString spostaCursore =
+            LeggiPersonal(QStringLiteral("Help"), QStringLiteral("HlpSpost"), QString()).testo();
+        if (!spostaCursore.isEmpty()) {
+            gFrmAiuto->obLockSpostaCurs = true;
+            gFrmAiuto->oiSpostaCurs = UtilDbase::Intero(spostaCursore);
+        }
+        Verifica();
 
         const QString nomeForm = UtilDbase::CampoParametro(psRigaComando, u"F");
         AnnunciaProgramma(plCodicePrg);

@@ -3,7 +3,7 @@
 #include "frame/Agganci.h"
 #include "frame/Maschere.h"
 #include "frame/MsgCom.h"
-#include "frame/Provvisori.h"
+#include "company/AiutoUtilPrg.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
 #include "suite/MenuClient.h"

@@ -1,11 +1,11 @@
 // STAND-IN of the parameter form (see frmEvasPre.h).
 #include "run/frmEvasPre.h"
 
+#include "company/CaricaMaschera.h"
 #include "frame/Chiusura.h"
 #include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
 #include "frame/StatoFrame.h"
-#include "frame/frmConn.h"
 #include "suite/Errore.h"
 #include "suite/MenuClient.h"
 
@@ -28,7 +28,8 @@ frmEvasPre::frmEvasPre() {
 void frmEvasPre::Form_Load() {
     miLoadOk = -1;
     try {
-        frmConn::Scarica();  // the form has loaded: the splash goes
+        CaricaMaschera(this, true, false, true);
+        FineCaricaMaschera(this, false, true);
         miLoadOk = 1;
     } catch (...) {
         try {

@@ -7,9 +7,9 @@
 class QPushButton;
 
 // STAND-IN of the parameter form: it offers only what the frame uses of the real form (its
-// launch fields, load state, unload and hand-over to the host) and an "&Annulla" button, the
-// user's road to the end of the program. The filters, the run and the lookups come with the
-// real form.
+// launch fields, load state, unload and hand-over to the host), loads through the form
+// framework like the real one, and has an "&Annulla" button, the user's road to the end of the
+// program. The filters, the run and the lookups come with the real form.
 class frmEvasPre : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString osKeySec MEMBER osKeySec)
@@ -18,6 +18,7 @@ class frmEvasPre : public QWidget {
     Q_PROPERTY(QString osParamLancia MEMBER osParamLancia)
     Q_PROPERTY(QString osParam MEMBER osParam)
     Q_PROPERTY(int oiLoadOk READ oiLoadOk)
+    Q_PROPERTY(int oiAbilRW MEMBER oiAbilRW)
 
 public:
     QString osKeySec;
@@ -25,6 +26,7 @@ public:
     QString osKeySecLancia;
     QString osParamLancia;
     QString osParam;
+    int oiAbilRW = 1;  // read/write level set by the form framework
 
     QPushButton* ComAnnulla;
 

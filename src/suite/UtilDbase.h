@@ -69,6 +69,34 @@ public:
     // left as it was). A database server repairs itself: 0.
     static int RiparaDb(const QString& nomeDb);
 
+    // ---- Field checks and code formats of the forms (UtilDbaseCampi.cpp) ----
+
+    // Checks a field's text for a type code: -2 a date or nothing, -4 a date that must be
+    // there, 7 a date or nothing, 2 and 3 a whole number or nothing, 5 and 6 a number or
+    // nothing; any other code passes. A date that passes is written back as "dd/mm/yyyy".
+    // Returns 0 when the text passes, -2 when it does not, with the reason in `messaggio`. A
+    // type code that is no 16-bit whole number raises 6.
+    static int32_t VerificaCampo(QString& testo, const Variant& tipo, QString* messaggio = nullptr);
+    // The date a value stands for: a date as it is; a text "dd/mm/yyyy", "d/m/yy" (two-digit
+    // years from 00 to 29 are 20xx, the others 19xx), with "-" or "." in place of "/",
+    // "ddmmyyyy", "ddmmyy" or ISO. Null when the value is no date. The flag is the suite's.
+    static Variant Funzione55(const Variant& valore, bool flag = true);
+    // The reverse search: {start (1-based), text, search text, comparison mode (0 exact,
+    // 1 letters without regard to case)} gives the 1-based position of the last occurrence
+    // that starts at or before the start, 0 when there is none.
+    static int32_t CercaIndietro(const Variant::Array& argomenti);
+    // A code in its display form for a picture. "conto": group, ledger and account joined by
+    // "-" ("0102000123" gives "01-02-000123"); a text that holds other than digits, "-" and
+    // blanks stays as it is. Other pictures leave the text as it is.
+    static QString FormattaNumero(const QString& testo, QStringView maschera);
+    // A code in its editing form for a picture. "conto": without separators ("01-02-000123"
+    // gives "0102000123"). Other pictures leave the text as it is.
+    static QString FormattaCodice(const QString& testo, QStringView maschera);
+    // A path made of a drive or base folder, a folder and a file name, each optional, joined
+    // by single "/".
+    static QString ComponiPercorso(const QString& nome, const QString& unita,
+                                   const QString& cartella);
+
     // ---- Windows and lists of the program's frame (UtilDbaseFinestre.cpp) ----
 
     // Shows a window: piStato -1 leaves its state, 0 normal, 1 minimised, 2 maximised;

@@ -220,7 +220,8 @@ TEST_F(Comandi, AttivaEPassaaNonRicaricanoLaForm) {
 TEST_F(Comandi, PrepPassaaPassaLaFormAlMenu) {
     Avvia();
     EXPECT_EQ(host.Comando("preppassaa"), Variant(QString()));
-    EXPECT_TRUE(host.chiamate.contains("InviaPassaA|Evasione Preventivi|frmEvasPre|3"));
+    EXPECT_TRUE(
+        host.chiamate.contains("InviaPassaA|Evasione Preventivi - Ditta Prova|frmEvasPre|3"));
     // A failing hand-over is ignored.
     host.errori.insert("InviaPassaA", 5);
     EXPECT_EQ(host.Comando("preppassaa"), Variant(QString()));

@@ -7,6 +7,7 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/RiquadriFinti.h"
+#include "company/AiutoUtilPrg.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
@@ -15,7 +16,6 @@
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
-#include "frame/Provvisori.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmPrincipale.h"
@@ -103,6 +103,7 @@ protected:
         host.fileIni = db.Cartella() + "/main.ini";
         host.parametri.insert("NomeDBAzie", db.Nome());
         host.parametri.insert("Mag.NumDecQta", QString("2"));
+        host.parametri.insert("DescAzie", QString("Ditta Prova"));
         host.risposte.insert("PrepProcCorr", QString("proc 1"));
         host.lancio.osParam = "/H:guida.chm";
     }
@@ -119,6 +120,8 @@ protected:
         gConn.reset();
         gsNomeDb.clear();
         gFrmAiuto = nullptr;
+        gAiuto = nullptr;
+        gUtilPrg.reset();
         gbInChiusura = false;
         gsRispFine.clear();
         gsKeyPrgPrim.clear();
