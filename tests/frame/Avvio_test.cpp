@@ -174,6 +174,24 @@ TEST_F(Avvio, FineDuranteLAvvioChiudeSenzaMessaggi) {
     }
 }
 
+TEST_F(Avvio, LaListaDiRicercaPrendeLoSpostamentoDelCursore) {
+    Avvia();
+    ASSERT_NE(gFrmAiuto, nullptr);
+    EXPECT_FALSE(gFrmAiuto->obLockSpostaCurs);  // Help/HlpSpost empty: left as it is
+    EXPECT_EQ(gFrmAiuto->oiSpostaCurs, 0);
+    EXPECT_EQ(gFrmAiuto->odRisVid, -1);  // the help factor: Generale -1, no scaling
+
+    for (QWidget* f : MaschereCaricate()) {
+        delete f;
+    }
+    gScMenu.reset();
+    host.parametri.insert("Personal.Help.§HlpSpost", QString("3"));
+    Avvia();
+    ASSERT_NE(gFrmAiuto, nullptr);
+    EXPECT_TRUE(gFrmAiuto->obLockSpostaCurs);
+    EXPECT_EQ(gFrmAiuto->oiSpostaCurs, 3);
+}
+
 TEST_F(Avvio, ParametriDiLancioIrraggiungibili) {
     host.errori.insert("ParametriLancio", 5);
     Avvia();
