@@ -1,5 +1,6 @@
 #include "ModuloPrincipale.h"
 
+#include "company/AiutoUtilPrg.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
@@ -7,7 +8,6 @@
 #include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
-#include "company/AiutoUtilPrg.h"
 #include "run/frmEvasPre.h"
 
 #include <QEventLoop>

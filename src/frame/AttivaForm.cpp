@@ -1,11 +1,11 @@
 #include "frame/AttivaForm.h"
 
+#include "company/AiutoUtilPrg.h"
 #include "company/ParametriAzienda.h"
 #include "frame/Agganci.h"
 #include "frame/Chiusura.h"
 #include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
-#include "company/AiutoUtilPrg.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmPrincipale.h"

@@ -1,9 +1,9 @@
 #include "frame/GestComandoMenu.h"
 
+#include "company/AiutoUtilPrg.h"
 #include "frame/Agganci.h"
 #include "frame/Maschere.h"
 #include "frame/MsgCom.h"
-#include "company/AiutoUtilPrg.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
 #include "suite/MenuClient.h"
