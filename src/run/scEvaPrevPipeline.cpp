@@ -87,7 +87,12 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         }
         if (esciPreventivo) {
             if (!inTransazione) {
-                // Nothing of a retail receipt can be taken back: the run stops here.
+                // Nothing of a retail receipt can be taken back: the run stops here, and the
+                // quote keeps its lock row for the recovery (the end of the run leaves it).
+                if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
+                    RsLock().ChiudiRs(it->second);
+                    mcLockPre.erase(it);
+                }
                 pbEsci = true;
                 return;
             }

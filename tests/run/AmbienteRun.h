@@ -13,6 +13,7 @@
 #include "frame/Riquadri.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
+#include "run/frmInElab.h"
 #include "run/scEvaPrev.h"
 #include "suite/GestRecordset.h"
 
@@ -95,6 +96,8 @@ public:
         gsKeyPrg = m_keyPrg;
         gsKeySec = m_keySec;
         gRsLock.reset();
+        // The progress window is the program's one; the next test gets it fresh.
+        frmInElab::Scarica();
     }
     AmbienteRun(const AmbienteRun&) = delete;
     AmbienteRun& operator=(const AmbienteRun&) = delete;

@@ -43,6 +43,10 @@ TEST_F(LanciaEvasioneTest, TrePreventiviEvasi) {
     EXPECT_EQ(a.finti.acquisti->chiamate, (QStringList{"1|1|1|0|0", "2|1|1|0|0", "3|1|1|0|0"}));
     // Empty grouping mode counts as "N".
     EXPECT_EQ(a.finti.testata->chiamate, (QStringList{"1:S", "2:S", "3:N"}));
+    // Progress: 3 x 3 + 1; one step a quote in the lock pass, one in the processing.
+    EXPECT_EQ(a.finti.testata->avanzamento,
+              (QStringList{"5/10 Elaborazione Preventivi", "6/10 Elaborazione Preventivi",
+                           "7/10 Elaborazione Preventivi"}));
 
     EXPECT_EQ(a.e.oiNumErrori, 0);
     EXPECT_EQ(a.Selezione(), 0);

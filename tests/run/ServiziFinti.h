@@ -14,6 +14,7 @@
 #include "suite/Errore.h"
 #include "suite/GestConnessione.h"
 #include "suite/GestRecordset.h"
+#include "suite/IndicatoreAvanz.h"
 #include "suite/MenuClient.h"
 #include "suite/UtilDbase.h"
 
@@ -88,6 +89,7 @@ public:
     QSet<int> guasti;            // quote numbers whose header phase raises after writing
     int fermaAlla = 0;           // the n-th quote: "DENTRO" on standard output, then waits
     QStringList chiamate;        // "NumRif:RagOrd" of each call
+    QStringList avanzamento;     // "value/maximum message" of the progress at each call
     int numeroChiamate = 0;
 
     void EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
@@ -96,6 +98,10 @@ public:
         const int16_t annoPrev = finti::AnnoPrev(recs, s);
         const int32_t numPrev = finti::NumPrev(recs, s);
         chiamate << QStringLiteral("%1:%2").arg(numPrev).arg(s.msRagOrd);
+        avanzamento << QStringLiteral("%1/%2 %3")
+                           .arg(Avanz(e).ValoreAttuale())
+                           .arg(Avanz(e).Massimo())
+                           .arg(Avanz(e).TestoMessaggio());
         ++numeroChiamate;
         s.msPasso = QStringLiteral("Evasione Preventivi: Evasione di un singolo Preventivo");
         const QString cliente =
