@@ -126,10 +126,10 @@ public:
     }
     // The state of a quote of 2026 ("-" for none).
     QString Stato(int numRif) {
-        const QStringList r = Righe(
-            QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = %1")
-                .arg(numRif),
-            {QStringLiteral("Stato")});
+        const QStringList r =
+            Righe(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = %1")
+                      .arg(numRif),
+                  {QStringLiteral("Stato")});
         return r.value(0);
     }
     // Everything the run may change of a quote: header state, row quantities, states and

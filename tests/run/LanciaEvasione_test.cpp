@@ -244,8 +244,9 @@ TEST_F(LanciaEvasioneTest, LockPersoDuranteLaRun) {
 
 TEST_F(LanciaEvasioneTest, DocumentiUnitiRestanoDellaRunFinoAllaChiusura) {
     // Quotes 1 and 2 are of different customers; a fourth of customer 01 01 000001 joins 1.
-    a.db.Esegui(QStringLiteral("update PreVenTest set GruppoCli = '01', MastroCli = '01', "
-                               "ContoCli = '000001' where NumRif = 3"));
+    a.db.Esegui(
+        QStringLiteral("update PreVenTest set GruppoCli = '01', MastroCli = '01', "
+                       "ContoCli = '000001' where NumRif = 3"));
     a.finti.testata->unisci = true;
     a.e.LanciaEvasionePrev();
     EXPECT_EQ(a.db.Conta(QStringLiteral("DocFinto")), 2);
@@ -274,9 +275,10 @@ TEST_F(LanciaEvasioneTest, ErroreFuoriDaiPreventivi) {
 TEST_F(LanciaEvasioneTest, LancioInSolaLettura) {
     a.host.lancio.osParam = QStringLiteral("/H:help.chm /RO:/RO");
     a.e.LanciaEvasionePrev();
-    EXPECT_EQ(a.box->Testi(),
-              QStringList{QStringLiteral(
-                  "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita.")});
+    EXPECT_EQ(
+        a.box->Testi(),
+        QStringList{QStringLiteral(
+            "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita.")});
     EXPECT_EQ(a.Selezione(), 0);
     EXPECT_EQ(a.Lock(), QStringList{});
     EXPECT_EQ(a.Stato(1), u"-");

@@ -28,7 +28,7 @@ void ScegliRiga(AmbienteRun& a, int numRif, int rigLiv, double qta, bool saldo =
 struct CasoManuale {
     const char* nome;
     std::vector<std::tuple<int, double, bool>> righe;  // RigLiv, QtaDaEva, ASaldo of quote 1
-    bool rigaDescrittiva;  // an open descriptive row in the quote
+    bool rigaDescrittiva;                              // an open descriptive row in the quote
     const char* stato;
 };
 
@@ -40,8 +40,9 @@ TEST_P(StatoManualeTest, StatoDelPreventivo) {
     AmbienteRun a;
     a.e.obEvasManule = true;
     if (c.rigaDescrittiva) {
-        a.db.Esegui(QStringLiteral("insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, "
-                                   "TipoRiga, Qta, QtaEvasa) values (2026, 1, 9, 9, 'D', 0, 0)"));
+        a.db.Esegui(
+            QStringLiteral("insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, "
+                           "TipoRiga, Qta, QtaEvasa) values (2026, 1, 9, 9, 'D', 0, 0)"));
     }
     ScegliPreventivo(a, 1);
     for (const auto& [rigLiv, qta, saldo] : c.righe) {
@@ -61,10 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoManuale{"RigaAncoraAperta", {{1, 5, false}, {2, 0.5, false}}, false, "P"},
         CasoManuale{"TutteEvase", {{1, 5, false}, {2, 1, false}, {3, 3, false}}, false, "E"},
         CasoManuale{"UnaChiusaASaldo", {{1, 5, false}, {2, 1, false}, {3, 1, true}}, false, "E"},
-        CasoManuale{"RigaDescrittivaNonConta",
-                    {{1, 5, false}, {2, 1, false}, {3, 3, false}},
-                    true,
-                    "E"}),
+        CasoManuale{
+            "RigaDescrittivaNonConta", {{1, 5, false}, {2, 1, false}, {3, 3, false}}, true, "E"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The manual selection hands over the locks it took: released with each quote. A lock row of
@@ -80,10 +79,10 @@ TEST(ManualeLock, LockConsegnatiERigheNonProprie) {
     QString chiave;
     bool nuovo = true;
     QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
-    ASSERT_EQ(BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), 2026, 1, nuovo, false, chiave,
-                           QString(), utente, gestione, varie, false, QString(), 0, 0, 0,
-                           statoLetto),
-              BloccoPreso);
+    ASSERT_EQ(
+        BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), 2026, 1, nuovo, false, chiave,
+                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto),
+        BloccoPreso);
     a.e.ConsegnaLockPre(2026, 1, chiave);
     a.LockDi(QStringLiteral("mario"), 2);
     a.e.LanciaEvasionePrev();
@@ -103,9 +102,9 @@ TEST(StatoPreventivo, ApertoSenzaRigheERighe) {
         const char* stato;
         bool spese;
     };
-    for (const Caso& c : {Caso{"normale", false, false, "E", true},
-                          Caso{"aperto", true, false, "-", true},
-                          Caso{"senza righe", false, true, "-", false}}) {
+    for (const Caso& c :
+         {Caso{"normale", false, false, "E", true}, Caso{"aperto", true, false, "-", true},
+          Caso{"senza righe", false, true, "-", false}}) {
         AmbienteRun a;
         a.e.olNumRifA = 1;
         if (c.aperto) {

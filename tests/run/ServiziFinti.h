@@ -104,13 +104,12 @@ public:
                            .arg(Avanz(e).TestoMessaggio());
         ++numeroChiamate;
         s.msPasso = QStringLiteral("Evasione Preventivi: Evasione di un singolo Preventivo");
-        const QString cliente =
-            QStringLiteral(" GruppoCli = ") +
-            finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli"), 8) +
-            QStringLiteral(" AND MastroCli = ") +
-            finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli"), 8) +
-            QStringLiteral(" AND ContoCli = ") +
-            finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli"), 8);
+        const QString cliente = QStringLiteral(" GruppoCli = ") +
+                                finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli"), 8) +
+                                QStringLiteral(" AND MastroCli = ") +
+                                finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli"), 8) +
+                                QStringLiteral(" AND ContoCli = ") +
+                                finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli"), 8);
         s.msKeyTesDoc = recs.ApriRs(
             *gConn, gsNomeDb, s.msKeyTesDoc,
             unisci ? QStringLiteral("select * from DocFinto where TotDocum is null and") + cliente
@@ -163,8 +162,7 @@ public:
             }
         }
         if (recs.NessunRecord(s.msKeyDocDaElab) ||
-            !recs.CercaPrimo(s.msKeyDocDaElab,
-                             QStringLiteral("NumReg = ") + finti::L(numero, 3))) {
+            !recs.CercaPrimo(s.msKeyDocDaElab, QStringLiteral("NumReg = ") + finti::L(numero, 3))) {
             recs.Aggiungi(s.msKeyDocDaElab);
             recs.ScriviCampo(s.msKeyDocDaElab, u"Utente", gMenuClient->Utente());
             recs.ScriviCampo(s.msKeyDocDaElab, u"Programma", gsKeyPrg + gsKeySec);
@@ -182,9 +180,9 @@ public:
 // quote row records what it delivered; committed stock (ArticoliProg.QtaImpCli) goes down.
 class DettagliFinti : public ServizioDettagli {
 public:
-    QSet<int> guasti;    // quote numbers whose rows raise after everything is written
-    QSet<int> esci;      // quote numbers whose rows log a failure and set pbEsci
-    QSet<int> vuoti;     // quote numbers that create no row
+    QSet<int> guasti;      // quote numbers whose rows raise after everything is written
+    QSet<int> esci;        // quote numbers whose rows log a failure and set pbEsci
+    QSet<int> vuoti;       // quote numbers that create no row
     QStringList chiamate;  // "Operazione:NumRif"
 
     bool LetCtrFatDocOrdErr(scEvaPrev&, QString& psErrore) override {
@@ -301,7 +299,8 @@ public:
 
     void ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, bool& pbEsci) override {
         if (guasto) {
-            throw Errore(ErrDatiBloccati, QStringLiteral("chiusura guasta"), QStringLiteral("prova"));
+            throw Errore(ErrDatiBloccati, QStringLiteral("chiusura guasta"),
+                         QStringLiteral("prova"));
         }
         StatoEvaPrev& s = Stato(e);
         GestRecordset& recs = Recs(e);
