@@ -75,7 +75,9 @@ struct StatoEvaPrev {
     // The key under which this run holds the lock of a target document ("" when it does
     // not); the kind compares without regard to case.
     QString LockDocTenuto(const QString& tipo, int16_t anno, int32_t numero) const;
-    // Records (or forgets) the lock of a target document held under that key.
+    // Records (or forgets) the lock of a target document held under that key. The engine
+    // records the lock a quote's header step left in msKeyLockDoc once the quote is committed,
+    // and the closing forgets it when it releases it; the steps of a quote only read them.
     void TieniLockDoc(const QString& tipo, int16_t anno, int32_t numero, const QString& chiave);
     void LasciaLockDoc(const QString& tipo, int16_t anno, int32_t numero);
 };

@@ -178,8 +178,10 @@ private:
     void ElaboraPreventivo(bool& pbEsci);
     // The steps of one quote, without transaction or error handling.
     void PassiPreventivo(bool& pbEsci);
+    // The engine's state at the start of a quote, without the locks the run holds.
+    StatoEvaPrev StatoSenzaLock();
     // After a quote's transaction was rolled back: recordsets of the quote closed, the
-    // engine's state as it was at the quote's start.
+    // engine's state as it was at the quote's start (the locks held as they are now).
     void DopoAnnullo(const StatoEvaPrev& salvato);
     // After a quote was committed: the locks it took or released recorded.
     void DopoConferma();

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <set>
 
 namespace {
 
@@ -42,7 +41,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     const int16_t anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno").intero16();
     const int32_t numRif = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif").intero();
     const int posizione = recs.Posizione(msKeyPre);
-    const StatoEvaPrev salvato = *this;
+    const StatoEvaPrev salvato = StatoSenzaLock();
     const QString erroriSalvati = osErrori;
     const int16_t numErroriSalvati = oiNumErrori;
 
@@ -152,27 +151,34 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
     // A target document's lock stays open with the run (DopoConferma) for the closing.
 }
 
+StatoEvaPrev scEvaPrev::StatoSenzaLock() {
+    // The locks the run holds are not part of it: they change only as the locks themselves
+    // do (and may be many, one for each quote of the run).
+    auto lockPre = std::move(mcLockPre);
+    auto lockDoc = std::move(mcLockDoc);
+    StatoEvaPrev copia = *this;
+    mcLockPre = std::move(lockPre);
+    mcLockDoc = std::move(lockDoc);
+    return copia;
+}
+
 void scEvaPrev::DopoAnnullo(const StatoEvaPrev& salvato) {
     Recs().ChiudiRs(msKeyTesDoc);
-    // A document lock taken inside the quote went with the rollback; those the run held
-    // before it stay open for the closing.
-    std::set<QString> tenute;
-    for (const auto& [doc, chiave] : salvato.mcLockDoc) {
-        tenute.insert(chiave);
-    }
-    GestRecordset& lock = RsLock();
-    if (tenute.count(msKeyLockDoc) == 0) {
-        lock.ChiudiRs(msKeyLockDoc);
-    }
+    // A document lock taken inside the quote went with the rollback; one the run held before
+    // it stays open for the closing.
+    bool tenuto = false;
     for (const auto& [doc, chiave] : mcLockDoc) {
-        if (tenute.count(chiave) == 0) {
-            lock.ChiudiRs(chiave);
-        }
+        tenuto = tenuto || chiave == msKeyLockDoc;
     }
-    // The quote locks are as the quote left them: a lock found lost stays forgotten.
+    if (!tenuto) {
+        RsLock().ChiudiRs(msKeyLockDoc);
+    }
+    // The locks are as the quote left them: a quote lock found lost stays forgotten.
     auto lockPre = std::move(mcLockPre);
+    auto lockDoc = std::move(mcLockDoc);
     static_cast<StatoEvaPrev&>(*this) = salvato;
     mcLockPre = std::move(lockPre);
+    mcLockDoc = std::move(lockDoc);
 }
 
 void scEvaPrev::DopoConferma() {
