@@ -101,7 +101,8 @@ void scEvaPrev::EseguiEvasione() {
         QStringLiteral("Articoli"), QStringLiteral("DivPezziConf"), QStringLiteral("1")));
     mbStDesLunDaDoc = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("StDesLunDaDoc"),
                                     QStringLiteral("N"))
-                          .testo() == u"S";
+                          .testo()
+                          .compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
 
     GestRecordset& recs = Recs();
     IndicatoreAvanz& avanz = Avanz();

@@ -247,7 +247,8 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
     if (!UtilDbase::Vuoto(msKeyLockDoc)) {
         bool nuovo = false;
         QString utente, gestione, varie, statoLetto;
-        BloccaRecord(QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, true, msKeyLockDoc,
+        // No message of its own: the quote's transaction is open.
+        BloccaRecord(QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, false, msKeyLockDoc,
                      QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     }
     GestConnessione& conn = ConnAzienda();

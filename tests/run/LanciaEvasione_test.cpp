@@ -260,6 +260,7 @@ TEST_F(LanciaEvasioneTest, DocumentiUnitiRestanoDellaRunFinoAllaChiusura) {
 
 TEST_F(LanciaEvasioneTest, ErroreFuoriDaiPreventivi) {
     a.finti.chiusura->guasto = true;
+    a.e.oiCreAcq = 1;
     a.e.LanciaEvasionePrev();
     const QString log = QStringLiteral(
         "Errore n°3260 : chiusura guasta in Dopo Evasione Spese di Evasione Preventivi\r\n");
@@ -268,8 +269,8 @@ TEST_F(LanciaEvasioneTest, ErroreFuoriDaiPreventivi) {
     EXPECT_EQ(a.Selezione(), 28);
     // The documents stay listed and locked for the recovery.
     EXPECT_EQ(a.db.Conta(QStringLiteral("DocDaElab")), 3);
-    EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest"), QStringLiteral("Tipo = 'F'")), 3);
-    EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest"), QStringLiteral("Tipo = 'P'")), 0);
+    // Each marked "N" while its purchase orders were made.
+    EXPECT_EQ(a.Lock(), (QStringList{"F|2026|1|mario|N", "F|2026|2|mario|N", "F|2026|3|mario|N"}));
 }
 
 TEST_F(LanciaEvasioneTest, LancioInSolaLettura) {
