@@ -79,10 +79,14 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
                 pbEsci = true;
                 return;
             }
-            if (!SuPreventivo(anno, numRif, posizione)) {
-                return;
+            if (SuPreventivo(anno, numRif, posizione)) {
+                continue;
             }
-            continue;
+            // Converted elsewhere while the user was asked.
+            AggiungiErrore(0, QStringLiteral("Prev. n.rif %1 anno %2 non più tra quelli da evadere")
+                                  .arg(numRif)
+                                  .arg(anno));
+            esciPreventivo = true;
         }
         if (esciPreventivo) {
             if (!inTransazione) {
