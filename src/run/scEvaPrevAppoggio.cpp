@@ -1,5 +1,5 @@
 // The selection store: a copy of the running selection per user in AppoggioTemp.
-#include "run/CursoreAttesa.h"
+#include "frame/FunVarie.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
@@ -102,18 +102,18 @@ Variant scEvaPrev::LeggiAppoggioTemp(const QString& psUtente, const QString& psP
 }
 
 int16_t scEvaPrev::CancellaAppoggioTemp(const QString& psUtente, const QString& psProgramma) {
-    CursoreAttesaRun(true);
+    Clessidra(true);
     try {
         ConnAzienda().EseguiSql(gsNomeDb,
                                 QStringLiteral("DELETE FROM AppoggioTemp") +
                                     QStringLiteral(" WHERE Utente = ") + Lett(psUtente, 8) +
                                     QStringLiteral(" AND IdProgramma = ") + Lett(psProgramma, 8));
     } catch (const std::exception&) {
-        CursoreAttesaRun(false);
+        Clessidra(false);
         MsgErrfrm();
         return 1;
     }
-    CursoreAttesaRun(false);
+    Clessidra(false);
     return 0;
 }
 

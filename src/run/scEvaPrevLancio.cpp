@@ -1,5 +1,5 @@
 // The run control: one call of LanciaEvasionePrev is one run.
-#include "run/CursoreAttesa.h"
+#include "frame/FunVarie.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
@@ -50,7 +50,7 @@ void scEvaPrev::LanciaEvasionePrev() {
     }
 
     // Exit section: reached at the end and after every early stop.
-    SenzaErrori([] { CursoreAttesaRun(false); });
+    SenzaErrori([] { Clessidra(false); });
     // Closed whenever it was started (the setup may fail after starting it).
     if (mgAvanz) {
         SenzaErrori([&] { mgAvanz->Chiudi(); });
@@ -92,7 +92,7 @@ void scEvaPrev::EseguiEvasione() {
         QString errore;
         LetCtrFatDocOrdErr(errore);
     }
-    CursoreAttesaRun(true);
+    Clessidra(true);
     msPasso = QStringLiteral("Evasione Preventivi: Selezione Preventivi");
     msDicIntentiVerif = LeggiPersonal(QStringLiteral("EvasionePrev"),
                                       QStringLiteral("DicIntentiVerif"), QStringLiteral("V"))
@@ -181,7 +181,7 @@ void scEvaPrev::FineEvasione(bool& pbEsci) {
         CancellaAppoggioTemp(UtenteRun(), kProgramma);
     }
     avanz.Chiudi();
-    CursoreAttesaRun(false);
+    Clessidra(false);
     if (oiNumErrori > 0) {
         msgCom(osErrori);
     }
