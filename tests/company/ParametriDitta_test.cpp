@@ -1,5 +1,6 @@
 // The company parameters read once at start-up: values, defaults, odd values and failures.
 #include "company/ParametriDitta.h"
+#include "common/NumeroErrore.h"
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
@@ -98,15 +99,6 @@ table Monete
     MenuClientFinto host;
     DbProva db{DbProva::Opzioni{{"LibriIva"}, false, true, DbProva::Motore::Sqlite}};
 };
-
-int NumeroErrore(const std::function<void()>& azione) {
-    try {
-        azione();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
     host.dataLavoro = Data::daGma(2026, 3, 31);

@@ -1,5 +1,6 @@
 #include "company/ParametriHost.h"
 #include "common/MenuClientFinto.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
 
@@ -22,15 +23,6 @@ protected:
 
     MenuClientFinto host;
 };
-
-int NumeroErrore(const std::function<void()>& azione) {
-    try {
-        azione();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 TEST_F(ParametriHostTest, LeggiPersonalChiedeIlNomeCompostoEMetteIlPredefinitoAlPostoDelMarcatore) {
     EXPECT_EQ(LeggiPersonal("Tutti", "DataMinima", "01/01/1900"), Variant("01/01/1900"));

@@ -1,4 +1,5 @@
 #include "suite/Dravek.h"
+#include "common/NumeroErrore.h"
 #include "suite/Errore.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +7,6 @@
 #include <functional>
 
 namespace {
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 // The run's exchange rates: the form adds the currencies, the rates are written, the header
 // step reads them by the quote's currency code.

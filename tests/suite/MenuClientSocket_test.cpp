@@ -1,6 +1,7 @@
 // The program's end of the host link against a scripted host in this process (raw JSON lines)
 // and against a host process that never answers.
 #include "suite/MenuClientSocket.h"
+#include "common/NumeroErrore.h"
 #include "suite/Errore.h"
 #include "suite/SocketHost.h"
 
@@ -71,15 +72,6 @@ public:
     std::function<void(const QByteArray&)> alRicevere;
     bool scollegato = false;
 };
-
-int NumeroErrore(const std::function<void()>& azione) {
-    try {
-        azione();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 TEST(MenuClientSocket, UnComandoArrivatoPrimaDellaRispostaEServitoPrima) {
     HostFinto host;

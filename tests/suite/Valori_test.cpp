@@ -1,3 +1,4 @@
+#include "common/NumeroErrore.h"
 #include "suite/Currency.h"
 #include "suite/Data.h"
 #include "suite/Errore.h"
@@ -24,8 +25,8 @@ class ArrotondaTest : public ::testing::TestWithParam<CasoArrotonda> {};
 
 TEST_P(ArrotondaTest, DaIlValoreCalcolatoAMano) {
     const CasoArrotonda& c = GetParam();
-    EXPECT_DOUBLE_EQ(UtilDbase::Arrotonda(c.valore, QString::fromLatin1(c.modo), c.passo, c.potenza),
-                     c.atteso)
+    EXPECT_DOUBLE_EQ(
+        UtilDbase::Arrotonda(c.valore, QString::fromLatin1(c.modo), c.passo, c.potenza), c.atteso)
         << c.valore << " " << c.modo << " passo " << c.passo;
 }
 
@@ -75,7 +76,7 @@ TEST(Arrotonda, NullVale0) {
 TEST(Currency, DaDoubleA15CifreEPoiAlDecimillesimo) {
     EXPECT_EQ(Currency::daDouble(2.675).decimillesimi(), 26750);
     EXPECT_EQ(Currency::daDouble(0.1 + 0.2).decimillesimi(), 3000);
-    EXPECT_EQ(Currency::daDouble(1.00005).decimillesimi(), 10001);   // tie away from zero
+    EXPECT_EQ(Currency::daDouble(1.00005).decimillesimi(), 10001);  // tie away from zero
     EXPECT_EQ(Currency::daDouble(-1.00005).decimillesimi(), -10001);
     EXPECT_EQ(Currency::daDouble(1.00004999).decimillesimi(), 10000);
     EXPECT_EQ(Currency::daDouble(1936.27).decimillesimi(), 19362700);
@@ -102,20 +103,12 @@ TEST(Currency, ProdottiQuozientiESomme) {
 
 TEST(Currency, OverflowEErrore6MaiUnGiroDelContatore) {
     const Currency grande = Currency::daDecimillesimi(INT64_MAX - 5);
-    auto codice = [](auto&& f) {
-        try {
-            f();
-        } catch (const Errore& e) {
-            return e.numero();
-        }
-        return 0;
-    };
-    EXPECT_EQ(codice([&] { (void)(grande + Currency::daIntero(1)); }), 6);
-    EXPECT_EQ(codice([&] { (void)(-grande - Currency::daIntero(2)); }), 6);
-    EXPECT_EQ(codice([&] { (void)(grande * Currency::daIntero(2)); }), 6);
-    EXPECT_EQ(codice([&] { (void)Currency::daDouble(1e18); }), 6);
-    EXPECT_EQ(codice([&] { (void)Currency::daIntero(INT64_MAX / 1000); }), 6);
-    EXPECT_EQ(codice([&] { (void)(Currency::daIntero(1) / Currency()); }), 11);
+    EXPECT_EQ(NumeroErrore([&] { (void)(grande + Currency::daIntero(1)); }), 6);
+    EXPECT_EQ(NumeroErrore([&] { (void)(-grande - Currency::daIntero(2)); }), 6);
+    EXPECT_EQ(NumeroErrore([&] { (void)(grande * Currency::daIntero(2)); }), 6);
+    EXPECT_EQ(NumeroErrore([&] { (void)Currency::daDouble(1e18); }), 6);
+    EXPECT_EQ(NumeroErrore([&] { (void)Currency::daIntero(INT64_MAX / 1000); }), 6);
+    EXPECT_EQ(NumeroErrore([&] { (void)(Currency::daIntero(1) / Currency()); }), 11);
 }
 
 struct CasoNumero {
@@ -124,10 +117,22 @@ struct CasoNumero {
 };
 
 const CasoNumero kNumeri[] = {
-    {"1936,27", 1936.27},  {"1936.27", 1936.27},  {"1.936,27", 1936.27}, {"1,936.27", 1936.27},
-    {"1.234.567", 1234567}, {"-1.936,27", -1936.27}, {" 42 ", 42},        {"+3", 3},
-    {",5", 0.5},           {"12abc", std::nullopt}, {"", std::nullopt},  {"-", std::nullopt},
-    {".", std::nullopt},    {"1e5", std::nullopt},   {"abc", std::nullopt}, {"1 000", std::nullopt},
+    {"1936,27", 1936.27},
+    {"1936.27", 1936.27},
+    {"1.936,27", 1936.27},
+    {"1,936.27", 1936.27},
+    {"1.234.567", 1234567},
+    {"-1.936,27", -1936.27},
+    {" 42 ", 42},
+    {"+3", 3},
+    {",5", 0.5},
+    {"12abc", std::nullopt},
+    {"", std::nullopt},
+    {"-", std::nullopt},
+    {".", std::nullopt},
+    {"1e5", std::nullopt},
+    {"abc", std::nullopt},
+    {"1 000", std::nullopt},
 };
 
 void VerificaNumeri() {
@@ -237,8 +242,9 @@ TEST(UtilDbase, CampoParametro) {
         {"", "F", ""},
     };
     for (const CasoCampo& c : casi) {
-        EXPECT_EQ(UtilDbase::CampoParametro(QString::fromUtf8(c.testo), QString::fromUtf8(c.lettera)),
-                  QString::fromUtf8(c.atteso))
+        EXPECT_EQ(
+            UtilDbase::CampoParametro(QString::fromUtf8(c.testo), QString::fromUtf8(c.lettera)),
+            QString::fromUtf8(c.atteso))
             << c.testo << " / " << c.lettera;
     }
 }
