@@ -5,7 +5,9 @@
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/ArrayControlli.h"
+#include "frame/Chiusura.h"
 #include "frame/FunVarie.h"
+#include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
 #include "frame/RisVid.h"
@@ -14,13 +16,6 @@
 #include "suite/MenuClient.h"
 #include "suite/ProprietaControlli.h"
 #include "suite/UtilDbase.h"
-
-// The frame's close of the program's form arrives with the process lifecycle.
-#if __has_include("frame/Chiusura.h")
-#include "frame/Chiusura.h"
-#include "frame/Maschere.h"
-#define EVASPRE_FINE_FORM 1
-#endif
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -343,16 +338,11 @@ void frmEvasPre::comOk_Click() {
 void frmEvasPre::AvviaEvasione() {}
 
 void frmEvasPre::ComAnnulla_Click() {
-#ifdef EVASPRE_FINE_FORM
     ScaricaForm(this);
-#else
-    close();
-#endif
 }
 
 void frmEvasPre::closeEvent(QCloseEvent* evento) {
     evento->accept();
-#ifdef EVASPRE_FINE_FORM
     if (miLoadOk == 1) {
         try {
             FineForm(this, true);
@@ -360,5 +350,4 @@ void frmEvasPre::closeEvent(QCloseEvent* evento) {
             // The close goes on: FineForm reports what the user must know.
         }
     }
-#endif
 }

@@ -3,11 +3,13 @@
 #include "suite/AmbitoTrans.h"
 #include "suite/Variant.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
 
 class GestConnessione;
+class QWidget;
 
 // The database library's utility object. This part holds its value operations: rounding,
 // numbers from values, empty tests, command-line fields, INI reads and files.
@@ -94,4 +96,19 @@ public:
     // by single "/".
     static QString ComponiPercorso(const QString& nome, const QString& unita,
                                    const QString& cartella);
+
+    // ---- Windows and lists of the program's frame (UtilDbaseFinestre.cpp) ----
+
+    // Shows a window: piStato -1 leaves its state, 0 normal, 1 minimised, 2 maximised;
+    // piModale 1 shows it modally and returns when it hides itself or is destroyed. The window
+    // shown stays in pgForm. 0 when shown, else minus (100 + the error number): -191 for no
+    // window. The flag is the suite's.
+    static int32_t Funzione118(QWidget*& pgForm, int16_t piStato, int16_t piModale, bool pbFlag);
+    // True while one of the windows is in use: it says so through its property "obInUso", or
+    // the program shows the hourglass (a job is running).
+    static bool FormInUso(const QList<QWidget*>& pcForms);
+    // Whether an item is in a list separated by psSeparatore (items and item trimmed); option 1
+    // compares without regard to case, 0 exactly.
+    static bool InElenco(const QString& psVoce, const QString& psElenco,
+                         const QString& psSeparatore, int piOpzione);
 };
