@@ -1,34 +1,238 @@
-// STAND-IN of the parameter form (see frmEvasPre.h).
 #include "run/frmEvasPre.h"
 
+#include "company/AiutoCampi.h"
 #include "company/CaricaMaschera.h"
+#include "company/ParametriAzienda.h"
+#include "company/ParametriHost.h"
+#include "frame/ArrayControlli.h"
 #include "frame/Chiusura.h"
+#include "frame/FunVarie.h"
 #include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
+#include "frame/MsgCom.h"
+#include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
 #include "suite/MenuClient.h"
+#include "suite/ProprietaControlli.h"
+#include "suite/UtilDbase.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+// The form is drawn in twips, 15 to a pixel; FineCaricaMaschera scales it to the screen.
+int Px(int twips) {
+    return twips / 15;
+}
+
+constexpr int kAltezzaCampo = 285;
+
+struct Campo {
+    int indice;
+    int etichetta;  // index of its caption label Label1
+    const char* didascalia;
+    int sinistra, alto, larghezza;
+    bool aiuto;  // "..." button and description label
+};
+
+// The fields in their tab order.
+constexpr Campo kCampi[] = {
+    {10, 1, "Data di evasione:", 4980, 120, 1215, false},
+    {20, 10, "Tipo Documento Prev.:", 1920, 660, 435, true},
+    {30, 12, "Doc di evasione:", 1920, 960, 435, true},
+    {190, 0, "Moneta:", 1920, 1740, 495, true},
+    {40, 150, "Cliente  da:", 1920, 2160, 1095, true},
+    {50, 30, "a:", 1920, 2460, 1095, true},
+    {200, 16, "Articolo da:", 1920, 2880, 1095, true},
+    {210, 15, "a:", 1920, 3180, 1095, true},
+    {220, 18, "Data consegna dal:", 2460, 3780, 1215, false},
+    {230, 17, "al:", 4200, 3780, 1215, false},
+    {60, 6, "Riferimento:  data dal:", 2460, 4140, 1215, false},
+    {70, 5, "al:", 4200, 4140, 1215, false},
+    {80, 4, "Numero dal:", 7380, 4140, 915, false},
+    {90, 11, "al:", 8820, 4140, 915, false},
+    {100, 9, "Documento:  data dal:", 2460, 4500, 1215, false},
+    {110, 13, "al:", 4200, 4500, 1215, false},
+    {130, 14, "Numero dal:", 7380, 4500, 915, false},
+    {150, 7, "al:", 8820, 4500, 915, false},
+    {160, 160, "Prefisso fatture: ", 2640, 5280, 375, false},
+    {170, 3, "Periodo Iva: mese:", 2640, 5640, 375, false},
+    {180, 8, "Anno:", 3600, 5640, 675, false},
+    {240, 2, "In descrizione:", 2460, 4860, 3435, false},
+};
+
+template <typename T>
+T* Elemento(QWidget* padre, T* w, const char* nome, int indice) {
+    w->setParent(padre);
+    w->setObjectName(QString::fromLatin1(nome));
+    w->setProperty(kProprietaIndice, indice);
+    return w;
+}
+
+void Posiziona(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
+    w->setGeometry(Px(sinistra), Px(alto), Px(larghezza), Px(altezza));
+}
+
+}  // namespace
 
 frmEvasPre::frmEvasPre() {
     setObjectName(QStringLiteral("frmEvasPre"));
     setWindowTitle(QStringLiteral("Evasione Preventivi"));
+    setProperty("HelpContextID", 35400);
+    CreaControlli();
+    OrdineTab();
+    resize(Px(10455), Px(7485));
+}
+
+frmEvasPre::~frmEvasPre() = default;
+
+void frmEvasPre::CreaControlli() {
+    for (const Campo& c : kCampi) {
+        auto* campo = Elemento(this, new QLineEdit, "txt", c.indice);
+        Posiziona(campo, c.sinistra, c.alto, c.larghezza, kAltezzaCampo);
+        // The caption sits left of its field on the same line.
+        auto* didascalia =
+            Elemento(this, new QLabel(QString::fromUtf8(c.didascalia)), "Label1", c.etichetta);
+        didascalia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int larghezza = std::min<int>(1800, 100 * static_cast<int>(qstrlen(c.didascalia)));
+        Posiziona(didascalia, c.sinistra - larghezza - 60, c.alto, larghezza, kAltezzaCampo);
+        if (c.aiuto) {
+            auto* bottone =
+                Elemento(this, new QPushButton(QStringLiteral("...")), "ComHlp", c.indice);
+            bottone->setFocusPolicy(Qt::NoFocus);
+            Posiziona(bottone, 3120, c.alto, 255, kAltezzaCampo);
+            const int indice = c.indice;
+            connect(bottone, &QPushButton::clicked, this, [this, indice] { ComHlp_Click(indice); });
+            auto* descrizione = Elemento(this, new QLabel, "Lab", c.indice);
+            descrizione->setTextFormat(Qt::PlainText);
+            Posiziona(descrizione, 3480, c.alto, 4515, kAltezzaCampo);
+        }
+    }
+    // The prefix hint beside field 160.
+    auto* suggerimento = Elemento(this, new QLabel, "Lab", 160);
+    suggerimento->setTextFormat(Qt::PlainText);
+    Posiziona(suggerimento, 3120, 5280, 4455, kAltezzaCampo);
+
+    Frame1 = new QGroupBox(QStringLiteral("Tipo evasione:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Posiziona(Frame1, 6360, 60, 3000, 555);
+    const char* modi[] = {"Automatica", "Manuale"};
+    for (int i = 0; i < 2; ++i) {
+        OptTipoEva[i] =
+            Elemento(Frame1, new QRadioButton(QString::fromLatin1(modi[i])), "OptTipoEva", i);
+        Posiziona(OptTipoEva[i], 120 + i * 1440, 240, 1335, 255);
+    }
+    OptTipoEva[1]->setChecked(true);
+
+    CheCorrispettivo = new QCheckBox(QStringLiteral("Evasione con corrispettivo"), this);
+    CheCorrispettivo->setObjectName(QStringLiteral("CheCorrispettivo"));
+    Posiziona(CheCorrispettivo, 1920, 1380, 3135, 255);
+    connect(CheCorrispettivo, &QCheckBox::toggled, this, &frmEvasPre::CheCorrispettivo_Click);
+
+    FraCreazAcq = new QGroupBox(QStringLiteral("Creazione acquisti per: "), this);
+    FraCreazAcq->setObjectName(QStringLiteral("FraCreazAcq"));
+    Posiziona(FraCreazAcq, 7980, 5220, 2055, 1575);
+    const char* acquisti[] = {"Non crea acquisti", "Tutti gli articoli", "Articoli sottoscorta",
+                              "Articoli esauriti"};
+    for (int i = 0; i < 4; ++i) {
+        OptCreaAcq[i] = Elemento(FraCreazAcq, new QRadioButton(QString::fromLatin1(acquisti[i])),
+                                 "OptCreaAcq", i);
+        Posiziona(OptCreaAcq[i], 120, 300 + i * 300, 1815, 255);
+    }
+    OptCreaAcq[0]->setChecked(true);
+
+    CheSuDispon =
+        new QCheckBox(QStringLiteral("Considero Prenotato Cliente e ordinato a Fornitore"), this);
+    CheSuDispon->setObjectName(QStringLiteral("CheSuDispon"));
+    Posiziona(CheSuDispon, 7560 - 2400, 6960, 5235, 255);
+
+    comOk = new QPushButton(QStringLiteral("&Ok"), this);
+    comOk->setObjectName(QStringLiteral("comOk"));
+    Posiziona(comOk, 3600, 6540, 675, 615);
+    connect(comOk, &QPushButton::clicked, this, &frmEvasPre::comOk_Click);
     ComAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
     ComAnnulla->setObjectName(QStringLiteral("ComAnnulla"));
-    auto* layout = new QHBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(ComAnnulla);
-    resize(697, 499);
+    Posiziona(ComAnnulla, 6120, 6540, 675, 615);
     connect(ComAnnulla, &QPushButton::clicked, this, &frmEvasPre::ComAnnulla_Click);
 }
 
+void frmEvasPre::OrdineTab() {
+    QList<QWidget*> ordine{txt(10), OptTipoEva[0], OptTipoEva[1],
+                           txt(20), txt(30),       CheCorrispettivo};
+    for (const Campo& c : kCampi) {
+        if (c.indice != 10 && c.indice != 20 && c.indice != 30 && c.indice != 240) {
+            ordine << txt(c.indice);
+        }
+    }
+    for (QRadioButton* o : OptCreaAcq) {
+        ordine << o;
+    }
+    ordine << comOk << ComAnnulla << txt(240) << CheSuDispon;
+    for (qsizetype i = 1; i < ordine.size(); ++i) {
+        setTabOrder(ordine[i - 1], ordine[i]);
+    }
+}
+
+QLineEdit* frmEvasPre::txt(int Index) const {
+    return qobject_cast<QLineEdit*>(ElementoArray(this, u"txt", Index));
+}
+
+QLabel* frmEvasPre::Lab(int Index) const {
+    return qobject_cast<QLabel*>(ElementoArray(this, u"Lab", Index));
+}
+
+QLabel* frmEvasPre::Label1(int Index) const {
+    return qobject_cast<QLabel*>(ElementoArray(this, u"Label1", Index));
+}
+
+QPushButton* frmEvasPre::ComHlp(int Index) const {
+    return qobject_cast<QPushButton*>(ElementoArray(this, u"ComHlp", Index));
+}
+
+int16_t frmEvasPre::CreaAcq() const {
+    for (int16_t i = 0; i < 4; ++i) {
+        if (OptCreaAcq[i]->isChecked()) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 void frmEvasPre::Form_Load() {
-    miLoadOk = -1;
+    setProperty("HelpContextID", 35400);
     try {
+        miLoadOk = -1;
+        msMagCausaleRientro.clear();
+        msRegMargPre = QStringLiteral("N");
+        msRegMargEva = QStringLiteral("N");
+        mbFattura = false;
+        miSplitPay = 0;
         CaricaMaschera(this, true, false, true);
+        txt(10)->setText(gtDataLavoro.testo());
+        txt(20)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
+        // Proposes the conversion type and sets the prefix and the purchase frame.
+        txt_LostFocus(20);
+        // After the check above, which may have chosen "Non crea acquisti".
+        const QString crea =
+            LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CreaOrdAcq"), QString())
+                .testo();
+        int opzione = 0;
+        if (crea.compare(u"T", Qt::CaseInsensitive) == 0) {
+            opzione = 1;
+        } else if (crea.compare(u"S", Qt::CaseInsensitive) == 0) {
+            opzione = 2;
+        } else if (crea.compare(u"E", Qt::CaseInsensitive) == 0) {
+            opzione = 3;
+        }
+        OptCreaAcq[opzione]->setChecked(true);
         FineCaricaMaschera(this, false, true);
         miLoadOk = 1;
     } catch (...) {
@@ -38,6 +242,7 @@ void frmEvasPre::Form_Load() {
         } catch (...) {
         }
         gbInChiusura = true;
+        miLoadOk = -1;
     }
 }
 
@@ -48,7 +253,93 @@ void frmEvasPre::PassaA() {
     gMenuClient->InviaPassaA(windowTitle(), objectName(), osKeySec);
 }
 
-void frmEvasPre::txt_KeyUp(int, int, int) {}
+void frmEvasPre::txt_KeyUp(int Index, int KeyCode, int Shift) {
+    if (Shift != 0 || KeyCode < 113 || KeyCode > 116 || Index < 20 || Index > 210) {
+        return;
+    }
+    QString tabella;
+    Variant tipo;
+    QString filtro;
+    switch (Index) {
+        case 20:
+            tabella = QStringLiteral("FattDocumento");
+            filtro = QStringLiteral("tipo=") + UtilDbase::FormattaSql(QStringLiteral("P"), 8);
+            break;
+        case 30:
+            tabella = QStringLiteral("FattDocumento");
+            filtro = QStringLiteral("(tipo=") + UtilDbase::FormattaSql(QStringLiteral("B"), 8) +
+                     QStringLiteral(" or tipo=") + UtilDbase::FormattaSql(QStringLiteral("F"), 8) +
+                     QStringLiteral(" or tipo=") + UtilDbase::FormattaSql(QStringLiteral("O"), 8) +
+                     QStringLiteral(") and Segno = '+' and Interno <> 'S' ");
+            break;
+        case 40:
+        case 50:
+            tabella = QStringLiteral("Conto");
+            tipo = QStringLiteral("3");
+            break;
+        case 190:
+            tabella = QStringLiteral("Moneta");
+            break;
+        case 200:
+        case 210:
+            tabella = QStringLiteral("Articolo");
+            break;
+        default:
+            return;
+    }
+    int16_t scelto = 0;
+    PrepAiuto(tabella, txt(Index), Lab(Index), static_cast<int16_t>(KeyCode), tipo, scelto,
+              QString(), int16_t{0}, filtro);
+}
+
+void frmEvasPre::txt_GotFocus(int Index) {
+    QLineEdit* campo = txt(Index);
+    if (!campo) {
+        return;
+    }
+    SelezionaTesto(this);
+    if (Index == 40 || Index == 50) {
+        FormattaConto(campo);
+    }
+    ColoraCampiMaschera(campo, false);
+}
+
+void frmEvasPre::ComHlp_Click(int Index) {
+    LanciaHelpCampo(this, static_cast<int16_t>(Index), 113);
+}
+
+void frmEvasPre::CheCorrispettivo_Click() {
+    // A retail receipt has no conversion document type; field 30 is not checked again.
+    if (CheCorrispettivo->isChecked()) {
+        txt(30)->clear();
+    }
+}
+
+QLineEdit* frmEvasPre::CampoInErrore() const {
+    for (const Campo& c : kCampi) {
+        QLineEdit* campo = txt(c.indice);
+        if (campo->isVisibleTo(this) && ColoreSfondo(campo) == glColErrore) {
+            return campo;
+        }
+    }
+    return nullptr;
+}
+
+void frmEvasPre::comOk_Click() {
+    if (QLineEdit* campo = CampoInErrore()) {
+        campo->setFocus();
+        msgCom(QStringLiteral("Data Errata o Campo Errato"), QStringLiteral("&Ok"), std::nullopt,
+               std::nullopt, std::nullopt, 80, gbSuona, 600, 12.0, 1);
+        return;
+    }
+    AvviaEvasione();
+}
+
+void frmEvasPre::AvviaEvasione() {}
+
+void frmEvasPre::ComAnnulla_Click() {
+    ScaricaForm(this);
+}
 
 void frmEvasPre::closeEvent(QCloseEvent* evento) {
     evento->accept();
@@ -59,8 +350,4 @@ void frmEvasPre::closeEvent(QCloseEvent* evento) {
             // The close goes on: FineForm reports what the user must know.
         }
     }
-}
-
-void frmEvasPre::ComAnnulla_Click() {
-    ScaricaForm(this);
 }

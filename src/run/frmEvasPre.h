@@ -4,12 +4,21 @@
 #include <QWidget>
 #include <cstdint>
 
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
-// STAND-IN of the parameter form: it offers only what the frame uses of the real form (its
-// launch fields, load state, unload and hand-over to the host), loads through the form
-// framework like the real one, and has an "&Annulla" button, the user's road to the end of the
-// program. The filters, the run and the lookups come with the real form.
+// The parameter form of the conversion, the program's only main window: the selection and the
+// mode of a run in the "txt" fields (indices step by ten), the option buttons and boxes, the
+// code lookups (F2 to F5 or "...") and the check of each field when it loses the focus
+// (frmEvasPreCampi.cpp). "&Ok" refuses while a visible field shows the error colour and then
+// hands over to AvviaEvasione.
+//
+// What the frame uses, by name: the launch texts and oiAbilRW (properties), oiLoadOk, Form_Load,
+// PassaA, txt_KeyUp, ComAnnulla and the close (FineForm once the load went well).
 class frmEvasPre : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString osKeySec MEMBER osKeySec)
@@ -26,27 +35,83 @@ public:
     QString osKeySecLancia;
     QString osParamLancia;
     QString osParam;
-    int oiAbilRW = 1;  // read/write level set by the form framework
+    int oiAbilRW = 1;
 
+    // The controls, by their names; the arrays through the accessors below.
+    QGroupBox* Frame1;
+    QRadioButton* OptTipoEva[2];
+    QCheckBox* CheCorrispettivo;
+    QGroupBox* FraCreazAcq;
+    QRadioButton* OptCreaAcq[4];
+    QCheckBox* CheSuDispon;
+    QPushButton* comOk;
     QPushButton* ComAnnulla;
 
     frmEvasPre();
+    ~frmEvasPre() override;
+
+    // Elements of the control arrays; null for an index the form does not have.
+    QLineEdit* txt(int Index) const;
+    QLabel* Lab(int Index) const;
+    QLabel* Label1(int Index) const;
+    QPushButton* ComHlp(int Index) const;
 
     // -1 from the start of the load and after a failed one, 1 after a good load, 0 before.
     int16_t oiLoadOk() const { return miLoadOk; }
 
+    // State of the two document types, kept by the field checks for "&Ok".
+    const QString& MagCausaleRientro() const { return msMagCausaleRientro; }
+    const QString& RegMargPre() const { return msRegMargPre; }
+    const QString& RegMargEva() const { return msRegMargEva; }
+    bool Fattura() const { return mbFattura; }
+    int16_t SplitPay() const { return miSplitPay; }
+    // Kind of the conversion document type as decoded ("F", "B", "O" or empty).
+    const QString& TipoEva() const { return msTipoEva; }
+    // Index of the purchase option selected.
+    int16_t CreaAcq() const;
+
     Q_INVOKABLE void Form_Load();
     // Hands the form's caption, name and secondary key to the host; errors reach the caller.
     Q_INVOKABLE void PassaA();
-    // The lookup keys of the "txt" fields, called by name by the "..." buttons: the stand-in has
-    // no fields, so no key has an effect.
-    Q_INVOKABLE void txt_KeyUp(int Index, int KeyCode, int Shift);
+
+public slots:
+    // The lookups: F2 to F5 without Shift on a field that has one.
+    void txt_KeyUp(int Index, int KeyCode, int Shift);
+    void txt_GotFocus(int Index);
+    // The check of the field that loses the focus (frmEvasPreCampi.cpp).
+    void txt_LostFocus(int Index);
+    void ComHlp_Click(int Index);
+    void CheCorrispettivo_Click();
+    void comOk_Click();
+    void ComAnnulla_Click();
 
 protected:
+    // Starts the run once the form's own checks passed; the run's start fills it in.
+    virtual void AvviaEvasione();
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    void ComAnnulla_Click();
+    void CreaControlli();
+    void OrdineTab();
+    // The field in the error colour that blocks "&Ok", null when none: hidden fields never do.
+    QLineEdit* CampoInErrore() const;
+
+    // Field checks (frmEvasPreCampi.cpp).
+    void ControllaTipoPrev();
+    void ControllaTipoEva();
+    void ImpostaPrefisso(bool pbDdt, const QString& psPrefTipo);
+    void NascondiPrefisso();
+    void LeggiSplitPay(const QString& psCausale);
+    void ControllaRegimeMargine();
+    void ControllaPrefisso();
+    void ControllaIntervallo(int piDa, bool pbConto);
+    void ControllaData(int Index, int16_t piTipo);
 
     int16_t miLoadOk = 0;
+    QString msMagCausaleRientro;
+    QString msRegMargPre = QStringLiteral("N");
+    QString msRegMargEva = QStringLiteral("N");
+    bool mbFattura = false;
+    int16_t miSplitPay = 0;
+    QString msTipoEva;
 };

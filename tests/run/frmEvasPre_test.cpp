@@ -1,0 +1,454 @@
+// The parameter form: its defaults, lookups, field checks and the refusal of "&Ok" while a
+// visible field is in error. Lookups come from a stand-in component, the VAT registers from a
+// small database, the host parameters from a fake host.
+#include "run/frmEvasPre.h"
+
+#include "common/DbProva.h"
+#include "common/RiquadriFinti.h"
+#include "common/TeskAiutoFinto.h"
+#include "company/MascheraProva.h"
+#include "company/ParametriAzienda.h"
+#include "suite/ProprietaControlli.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+constexpr int32_t kErrore = 0xFF;
+constexpr int32_t kFinestra = static_cast<int32_t>(0x80000005u);
+
+// A form that records the hand-over of "&Ok" instead of starting a run.
+class FormProva : public frmEvasPre {
+public:
+    int avvii = 0;
+
+protected:
+    void AvviaEvasione() override { ++avvii; }
+};
+
+class FormEvasPre : public ::testing::Test {
+protected:
+    MascheraProva maschera;
+    AiutoProva aiuto;
+    DbProva db{QStringList{QStringLiteral("LibriIva")}};
+    RiquadriRegistrati riquadri;
+    Data lavoro = gtDataLavoro;
+
+    FormEvasPre() {
+        gtDataLavoro = Data::daGma(2026, 12, 14);
+        auto& p = maschera.host.parametri;
+        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
+        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+        p.insert("Fat.ElePrefDdt", QStringLiteral("BD"));
+        p.insert("Fat.PrefDdt", QStringLiteral("B"));
+        auto& a = aiuto.finto;
+        // Quote types and the conversion type each proposes.
+        a.Aggiungi("FattDocumento", "PRE", "Preventivo", {{"FattDocEvasione", "FAT"}});
+        a.Aggiungi("FattDocumento", "PRD", "Prev. a ddt",
+                   {{"FattDocEvasione", "DDT"}, {"MagCausaleRientro", "RIE"}});
+        a.Aggiungi("FattDocumento", "PRB", "Prev. a ddt D", {{"FattDocEvasione", "DDD"}});
+        a.Aggiungi("FattDocumento", "PRO", "Prev. a ordine", {{"FattDocEvasione", "ORD"}});
+        a.Aggiungi("FattDocumento", "PRM", "Prev. margine",
+                   {{"FattDocEvasione", "FMA"}, {"RegimeMargine", "S"}});
+        // Conversion types.
+        a.Aggiungi("FattDocumento", "FAT", "Fattura", {{"Tipo", "F"}, {"Causale", "VEN"}});
+        a.Aggiungi("FattDocumento", "FSP", "Fattura split",
+                   {{"Tipo", "f"}, {"Causale", "SPL"}, {"PrefRegIva", "M"}});
+        a.Aggiungi("FattDocumento", "FMA", "Fattura margine",
+                   {{"Tipo", "F"}, {"RegimeMargine", "S"}, {"Causale", "VEN"}});
+        a.Aggiungi("FattDocumento", "DDT", "Ddt", {{"Tipo", "B"}});
+        a.Aggiungi("FattDocumento", "DDD", "Ddt D", {{"Tipo", "b"}, {"PrefBolle", "D"}});
+        a.Aggiungi("FattDocumento", "ORD", "Ordine", {{"Tipo", "O"}});
+        a.Aggiungi("Causale", "VEN", "Vendita");
+        a.Aggiungi("Causale", "SPL", "Vendita split", {{"SplitPay", "s"}});
+        a.Aggiungi("Moneta", "Euro", "Euro");
+        a.Aggiungi("Articolo", "A1", "Articolo uno");
+        a.Aggiungi("Articolo", "A2", "Articolo due");
+        // Register A without the margin scheme, M with it.
+        db.Inserisci("LibriIva",
+                     "Anno | TipoReg | Pref | RegimeMargine\n"
+                     "2026 | V | A | N\n"
+                     "2026 | V | M | S\n");
+    }
+    ~FormEvasPre() override { gtDataLavoro = lavoro; }
+
+    // Lookups the form opened: "table|key|kind|filter".
+    QStringList Elenchi() const {
+        QStringList r;
+        for (const QString& c : aiuto.finto.chiamate) {
+            const QStringList p = c.split(u'|');
+            if (p.value(0) == u"MostraAiuto") {
+                r << QStringList{p.value(1), p.value(2), p.value(3), p.value(5)}.join(u'|');
+            }
+        }
+        return r;
+    }
+
+    static void Esci(frmEvasPre& f, int indice, const QString& testo) {
+        f.txt(indice)->setText(testo);
+        f.txt_LostFocus(indice);
+    }
+};
+
+TEST_F(FormEvasPre, SiApreConIValoriPredefiniti) {
+    FormProva f;
+    f.Form_Load();
+    ASSERT_EQ(f.oiLoadOk(), 1);
+    EXPECT_TRUE(f.windowTitle().startsWith(u"Evasione Preventivi - "));
+    EXPECT_EQ(f.txt(10)->text(), u"14/12/2026");
+    EXPECT_EQ(f.txt(20)->text(), u"PRE");
+    EXPECT_EQ(f.Lab(20)->text(), u"Preventivo");
+    EXPECT_EQ(f.txt(30)->text(), u"FAT");
+    EXPECT_EQ(f.Lab(30)->text(), u"Fattura");
+    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_EQ(f.Label1(160)->text(), u"Prefisso fatture: ");
+    EXPECT_EQ(f.Lab(160)->text(), u"(Elenco prefissi da Parametri Fatturazione: AM )");
+    EXPECT_TRUE(f.OptTipoEva[1]->isChecked());
+    EXPECT_FALSE(f.CheCorrispettivo->isChecked());
+    EXPECT_FALSE(f.CheSuDispon->isChecked());
+    EXPECT_FALSE(f.FraCreazAcq->isVisibleTo(&f));
+    EXPECT_EQ(f.CreaAcq(), 0);
+    EXPECT_TRUE(f.Fattura());
+    EXPECT_EQ(f.SplitPay(), 1);
+    EXPECT_EQ(f.RegMargPre(), u"N");
+    EXPECT_EQ(f.RegMargEva(), u"N");
+    EXPECT_EQ(f.property("HelpContextID").toInt(), 35400);
+    EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
+}
+
+TEST_F(FormEvasPre, LOpzioneAcquistiDallImpostazionePersonale) {
+    const struct {
+        const char* tipo;
+        const char* valore;
+        int opzione;
+    } casi[] = {{"PRE", "", 0},  {"PRE", "t", 1}, {"PRD", "S", 2},
+                {"PRO", "e", 3}, {"PRO", "X", 0}, {"PRO", "T", 1}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + ' ' + c.valore);
+        maschera.host.parametri.insert("Fat.DocPrev", QString::fromLatin1(c.tipo));
+        maschera.Personal("EvasionePrev", "CreaOrdAcq", QString::fromLatin1(c.valore));
+        FormProva f;
+        f.Form_Load();
+        ASSERT_EQ(f.oiLoadOk(), 1);
+        EXPECT_EQ(f.CreaAcq(), c.opzione);
+    }
+}
+
+TEST_F(FormEvasPre, UnCaricamentoFallitoLasciaMenoUno) {
+    maschera.host.errori.insert("LeggiParametro.Fat.DocPrev", 5);
+    FormProva f;
+    f.Form_Load();
+    EXPECT_EQ(f.oiLoadOk(), -1);
+}
+
+TEST_F(FormEvasPre, ITastiDaF2AF5ApronoSoloGliElenchiDeiCampiCheNeHanno) {
+    FormProva f;
+    f.Form_Load();
+    aiuto.finto.chiamate.clear();
+    const struct {
+        int indice, tasto, shift;
+        const char* atteso;  // "" none
+    } casi[] = {
+        {20, 113, 0, "FattDocumento|113|-|tipo='P'"},
+        {30, 114, 0,
+         "FattDocumento|114|-|(tipo='B' or tipo='F' or tipo='O') and Segno = '+' and "
+         "Interno <> 'S' "},
+        {40, 115, 0, "Conto|115|3|"},
+        {50, 116, 0, "Conto|116|3|"},
+        {190, 113, 0, "Moneta|113|-|"},
+        {200, 113, 0, "Articolo|113|-|"},
+        {210, 116, 0, "Articolo|116|-|"},
+        {20, 113, 1, ""},
+        {200, 113, 2, ""},
+        {20, 117, 0, ""},
+        {20, 112, 0, ""},
+        {60, 113, 0, ""},
+        {160, 113, 0, ""},
+        {10, 113, 0, ""},
+        {240, 113, 0, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.indice * 1000 + c.tasto * 10 + c.shift);
+        aiuto.finto.chiamate.clear();
+        f.txt_KeyUp(c.indice, c.tasto, c.shift);
+        if (*c.atteso) {
+            ASSERT_EQ(Elenchi().size(), 1);
+            EXPECT_TRUE(Elenchi().at(0).endsWith(QString::fromLatin1(c.atteso)))
+                << Elenchi().at(0).toStdString();
+        } else {
+            EXPECT_TRUE(Elenchi().isEmpty());
+        }
+    }
+}
+
+TEST_F(FormEvasPre, IlBottoneTrePuntiFaComeF2) {
+    FormProva f;
+    f.Form_Load();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    aiuto.finto.chiamate.clear();
+    aiuto.finto.elenchi.push_back({false, QStringLiteral("A2"), QStringLiteral("Articolo due")});
+    f.ComHlp(200)->click();
+    ASSERT_EQ(Elenchi().size(), 1);
+    EXPECT_TRUE(Elenchi().at(0).endsWith(u"Articolo|113|-|"));
+    EXPECT_EQ(f.txt(200)->text(), u"A2");
+    EXPECT_EQ(f.Lab(200)->text(), u"Articolo due");
+    EXPECT_EQ(f.ComHlp(200)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(FormEvasPre, IlCorrispettivoSvuotaIlTipoDiEvasione) {
+    FormProva f;
+    f.Form_Load();
+    f.CheCorrispettivo->setChecked(true);
+    EXPECT_EQ(f.txt(30)->text(), u"");
+    // Field 30 is not checked again: the prefix stays as it was.
+    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_TRUE(f.Fattura());
+    f.txt(30)->setText(QStringLiteral("FAT"));
+    f.CheCorrispettivo->setChecked(false);
+    EXPECT_EQ(f.txt(30)->text(), u"FAT");
+}
+
+TEST_F(FormEvasPre, LeDateSiColoranoSenzaMessaggi) {
+    FormProva f;
+    f.Form_Load();
+    const struct {
+        int indice;
+        const char* testo;
+        int32_t colore;
+    } casi[] = {
+        {10, "14/12/2026", kFinestra}, {10, "31/02/2026", kErrore}, {10, "abc", kErrore},
+        {60, "", kFinestra},           {70, "01/01/1800", kErrore}, {100, "01/03/2026", kFinestra},
+        {110, "32/01/2026", kErrore},  {220, "", kFinestra},        {230, "x", kErrore},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.indice);
+        Esci(f, c.indice, QString::fromLatin1(c.testo));
+        EXPECT_EQ(ColoreSfondo(f.txt(c.indice)), c.colore) << c.testo;
+        // A date corrected and left again loses the error colour.
+        Esci(f, c.indice, QStringLiteral("01/06/2026"));
+        EXPECT_EQ(ColoreSfondo(f.txt(c.indice)), kFinestra);
+    }
+    EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
+}
+
+TEST_F(FormEvasPre, ICodiciSiDecodificano) {
+    FormProva f;
+    f.Form_Load();
+    const struct {
+        int indice;
+        const char* testo;
+        const char* descrizione;
+    } casi[] = {
+        {190, "Euro", "Euro"},       {190, "XX", "** INESISTENTE **"}, {190, "", ""},
+        {210, "A1", "Articolo uno"}, {210, "ZZ", "** INESISTENTE **"}, {210, "", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Esci(f, c.indice, QString::fromLatin1(c.testo));
+        EXPECT_EQ(f.Lab(c.indice)->text(), QString::fromUtf8(c.descrizione));
+        EXPECT_NE(ColoreSfondo(f.txt(c.indice)), kErrore);
+    }
+    EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
+}
+
+TEST_F(FormEvasPre, IlCampoAsegueIlCampoDaEFaSubitoLaSuaDescrizione) {
+    FormProva f;
+    f.Form_Load();
+    // "a:" empty: it takes the code and its description.
+    Esci(f, 200, QStringLiteral("A1"));
+    EXPECT_EQ(f.Lab(200)->text(), u"Articolo uno");
+    EXPECT_EQ(f.txt(210)->text(), u"A1");
+    EXPECT_EQ(f.Lab(210)->text(), u"Articolo uno");
+    // "a:" holding another code: overwritten, and its description follows at once.
+    f.txt(210)->setText(QStringLiteral("A1"));
+    Esci(f, 200, QStringLiteral("A2"));
+    EXPECT_EQ(f.txt(210)->text(), u"A2");
+    EXPECT_EQ(f.Lab(210)->text(), u"Articolo due");
+    // A range "from" > "to" typed in "a:" is only decoded here; "&Ok" judges the order.
+    Esci(f, 210, QStringLiteral("A1"));
+    EXPECT_EQ(f.txt(200)->text(), u"A2");
+    EXPECT_EQ(f.Lab(210)->text(), u"Articolo uno");
+    EXPECT_NE(ColoreSfondo(f.txt(210)), kErrore);
+}
+
+TEST_F(FormEvasPre, IlPrefissoFattureSiControllaSuiRegistriIva) {
+    FormProva f;
+    f.Form_Load();
+    const struct {
+        const char* prefisso;
+        int32_t colore;
+        const char* messaggio;
+    } casi[] = {
+        {"A", kFinestra, ""},
+        {"a", kFinestra, ""},
+        {"", kFinestra, ""},
+        {"ab", kErrore, ""},
+        {"Z", kErrore, ""},
+        // In the list, but its register is a margin-scheme one and the type is not.
+        {"M", kErrore, "MSGBOX|&Ok|Prefisso Fattura con flag regime del margine"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prefisso);
+        riquadri.righe.clear();
+        Esci(f, 160, QString::fromLatin1(c.prefisso));
+        EXPECT_EQ(ColoreSfondo(f.txt(160)), c.colore);
+        const QStringList box = riquadri.righe.filter(u"MSGBOX");
+        if (*c.messaggio) {
+            EXPECT_EQ(box, QStringList{QString::fromLatin1(c.messaggio)});
+        } else {
+            EXPECT_TRUE(box.isEmpty()) << box.join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST_F(FormEvasPre, IlPrefissoDdtSiControllaSuiPrefissiDdt) {
+    FormProva f;
+    f.Form_Load();
+    Esci(f, 30, QStringLiteral("DDT"));
+    ASSERT_EQ(f.TipoEva(), u"B");
+    const struct {
+        const char* prefisso;
+        int32_t colore;
+    } casi[] = {
+        {"B", kFinestra}, {"d", kFinestra}, {"", kFinestra}, {"A", kErrore}, {"BD", kErrore}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prefisso);
+        Esci(f, 160, QString::fromLatin1(c.prefisso));
+        EXPECT_EQ(ColoreSfondo(f.txt(160)), c.colore);
+    }
+    EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
+}
+
+TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
+    FormProva f;
+    f.Form_Load();
+    // Delivery note: caption, list hint, default prefix, no purchases.
+    f.FraCreazAcq->setVisible(true);
+    Esci(f, 20, QStringLiteral("PRD"));
+    EXPECT_EQ(f.txt(30)->text(), u"DDT");
+    EXPECT_EQ(f.MagCausaleRientro(), u"RIE");
+    EXPECT_EQ(f.Label1(160)->text(), u"Prefisso DDT: ");
+    EXPECT_EQ(f.Lab(160)->text(), u"(Elenco prefissi da Parametri Fatturazione: BD )");
+    EXPECT_EQ(f.txt(160)->text(), u"B");
+    EXPECT_FALSE(f.Fattura());
+    EXPECT_EQ(f.SplitPay(), 0);
+    EXPECT_FALSE(f.FraCreazAcq->isVisibleTo(&f));
+    EXPECT_FALSE(f.CheSuDispon->isVisibleTo(&f));
+    EXPECT_EQ(f.CreaAcq(), 0);
+    // The type's own delivery-note prefix wins.
+    Esci(f, 20, QStringLiteral("PRB"));
+    EXPECT_EQ(f.txt(160)->text(), u"D");
+    // Sales order: the prefix hidden and emptied, purchases shown with the option kept.
+    f.OptCreaAcq[0]->setChecked(true);
+    Esci(f, 20, QStringLiteral("PRO"));
+    EXPECT_FALSE(f.txt(160)->isVisibleTo(&f));
+    EXPECT_FALSE(f.Label1(160)->isVisibleTo(&f));
+    EXPECT_FALSE(f.Lab(160)->isVisibleTo(&f));
+    EXPECT_EQ(f.txt(160)->text(), u"");
+    EXPECT_TRUE(f.FraCreazAcq->isVisibleTo(&f));
+    EXPECT_TRUE(f.CheSuDispon->isVisibleTo(&f));
+    f.OptCreaAcq[2]->setChecked(true);
+    Esci(f, 30, QStringLiteral("ORD"));
+    EXPECT_EQ(f.CreaAcq(), 2);
+    // Invoice with its own prefix and a split-payment causal ("s").
+    Esci(f, 30, QStringLiteral("FSP"));
+    EXPECT_EQ(f.Label1(160)->text(), u"Prefisso fatture: ");
+    EXPECT_EQ(f.txt(160)->text(), u"M");
+    EXPECT_TRUE(f.Fattura());
+    EXPECT_EQ(f.SplitPay(), 2);
+    // Leaving field 20 always proposes its conversion type again.
+    Esci(f, 30, QStringLiteral("DDT"));
+    Esci(f, 20, QStringLiteral("PRE"));
+    EXPECT_EQ(f.txt(30)->text(), u"FAT");
+    EXPECT_EQ(f.SplitPay(), 1);
+}
+
+TEST_F(FormEvasPre, SenzaElenchiDiPrefissiLoDiceIlSuggerimento) {
+    maschera.host.parametri.insert("Ditta.EleRegIvaVen", QString());
+    maschera.host.parametri.insert("Fat.ElePrefDdt", QString());
+    FormProva f;
+    f.Form_Load();
+    EXPECT_EQ(f.Lab(160)->text(), u"Mancano in Param.di Contabilità i prefissi per fattura !!");
+    f.txt(160)->setText(QStringLiteral("Q"));
+    Esci(f, 30, QStringLiteral("DDT"));
+    EXPECT_EQ(f.Lab(160)->text(), u"Mancano in Param.di Contabilità i prefissi per DDT !!");
+    EXPECT_EQ(f.txt(160)->text(), u"Q");
+}
+
+TEST_F(FormEvasPre, RegimeDelMargineSenzaRegistroAdatto) {
+    FormProva f;
+    f.Form_Load();
+    riquadri.righe.clear();
+    Esci(f, 20, QStringLiteral("PRM"));
+    EXPECT_EQ(f.txt(30)->text(), u"FMA");
+    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_EQ(f.RegMargPre(), u"S");
+    EXPECT_EQ(f.RegMargEva(), u"S");
+    EXPECT_EQ(ColoreSfondo(f.txt(160)), kErrore);
+    EXPECT_EQ(riquadri.righe.filter(u"MSGBOX"),
+              QStringList{"MSGBOX|&Ok|Prefisso Fattura senza flag regime del margine"});
+    // The margin-scheme register passes.
+    riquadri.righe.clear();
+    Esci(f, 160, QStringLiteral("M"));
+    EXPECT_EQ(ColoreSfondo(f.txt(160)), kFinestra);
+    EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
+}
+
+TEST_F(FormEvasPre, UnCampoRossoBloccaOkEPrendeIlFuoco) {
+    FormProva f;
+    f.Form_Load();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 1);
+    Esci(f, 60, QStringLiteral("99/99/2026"));
+    f.txt(10)->setFocus();
+    riquadri.righe.clear();
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 1);
+    EXPECT_EQ(riquadri.righe.filter(u"MSGBOX"),
+              QStringList{"MSGBOX|&Ok|Data Errata o Campo Errato"});
+    EXPECT_EQ(QApplication::focusWidget(), f.txt(60));
+    // Corrected but not checked again, it still blocks.
+    f.txt(60)->setText(QStringLiteral("01/06/2026"));
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 1);
+    f.txt_LostFocus(60);
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 2);
+}
+
+TEST_F(FormEvasPre, UnCampoNascostoNonBloccaOk) {
+    FormProva f;
+    f.Form_Load();
+    Esci(f, 160, QStringLiteral("Z"));
+    ASSERT_EQ(ColoreSfondo(f.txt(160)), kErrore);
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 0);
+    // A sales order hides the prefix: its error goes with it.
+    Esci(f, 30, QStringLiteral("ORD"));
+    EXPECT_NE(ColoreSfondo(f.txt(160)), kErrore);
+    f.comOk->click();
+    EXPECT_EQ(f.avvii, 1);
+}
+
+TEST_F(FormEvasPre, PassaAConsegnaTitoloNomeEChiave) {
+    FormProva f;
+    f.Form_Load();
+    f.osKeySec = QStringLiteral("K2");
+    maschera.host.chiamate.clear();
+    f.PassaA();
+    EXPECT_EQ(maschera.host.chiamate,
+              QStringList{"InviaPassaA|" + f.windowTitle() + "|frmEvasPre|K2"});
+}
+
+}  // namespace
