@@ -34,14 +34,14 @@ QProcessEnvironment Ambiente(const QString& cartella) {
     return a;
 }
 
-// A company database, its INI files and a host file in a folder of the test; one run of
+// The demo company database, its INI files and a host file in a folder of the test; one run of
 // menuhost on them, every wait bounded.
 class Sessione {
 public:
     explicit Sessione(const QString& rigaComando) {
         const QString db = m_cartella.filePath("azienda.db");
         QProcess makedb;
-        makedb.start(kMakeDb, {db});
+        makedb.start(kMakeDb, {QStringLiteral("--demo"), db});
         EXPECT_TRUE(makedb.waitForFinished(kAttesa));
         EXPECT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
         ScriviFile(m_cartella.filePath("main.ini"), "[Parametri Generali]\nNumIni=0\nOrdIniDBase=" +
