@@ -18,7 +18,6 @@ struct ParametriApertura {
     QString utente;       // SQL login
     QString password;
     int secondiAttesa = 60;
-    QString modello;  // a new server database is a copy of this template (tests)
 };
 
 // Opens the backend that serves a database name; the name must exist. A data-source name

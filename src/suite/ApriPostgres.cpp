@@ -206,11 +206,9 @@ std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool s
         }
         // Codes compare as the suite's database did: ASCII letters only fold, so the
         // character classes are C's; so is the order, as on SQLite.
-        m->EseguiDiretto(
-            QStringLiteral("CREATE DATABASE ") + Identificatore(nome) +
-            (p.modello.isEmpty()
-                 ? QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                 : QStringLiteral(" TEMPLATE ") + Identificatore(p.modello)));
+        m->EseguiDiretto(QStringLiteral("CREATE DATABASE ") + Identificatore(nome) +
+                         QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                        "LC_CTYPE 'C'"));
     }
     ConnessionePg c;
     c.database = nome;

@@ -92,6 +92,8 @@ void BackendQt::ImpostaSessione(int secondiAttesa) {
     // The layer's literals double quotes and nothing else: backslashes must stay plain.
     EseguiDiretto(QStringLiteral("SET standard_conforming_strings = on"));
     EseguiDiretto(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // The server's notices ("... does not exist, skipping") are no business of the user's.
+    EseguiDiretto(QStringLiteral("SET client_min_messages = warning"));
     ImpostaAttesa(secondiAttesa);
 }
 

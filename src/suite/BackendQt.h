@@ -52,9 +52,9 @@ public:
     static std::unique_ptr<BackendQt> ApriOdbc(const QString& nome,
                                                const ParametriApertura& parametri);
     // Databases on the server, reached through its maintenance database ("postgres"). A new
-    // one is created with LC_COLLATE and LC_CTYPE 'C' and the citext extension (or from the
-    // template of the parameters); an existing one is refused with 3146 unless
-    // `sostituisci`, which drops it first. Dropping ends the sessions still on it.
+    // one is created with LC_COLLATE and LC_CTYPE 'C' and the citext extension; an existing
+    // one is refused with 3146 unless `sostituisci`, which drops it first. Dropping ends the
+    // sessions still on it.
     static bool EsisteDatabasePg(const QString& nome, const ParametriApertura& parametri);
     static std::unique_ptr<BackendQt> CreaDatabasePg(const QString& nome, bool sostituisci,
                                                      const ParametriApertura& parametri);

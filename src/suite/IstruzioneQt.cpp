@@ -319,6 +319,10 @@ void IstruzioneQt::ColonneOdbc() const {
 }
 
 Cella IstruzioneQt::LeggiCella(int i, TipoCampo tipo, ArenaTesti& arena) const {
+    LeggiColonne();
+    if (i < 0 || i >= static_cast<int>(m_colonne.size())) {
+        SollevaErrore(ErrIndice, QStringLiteral("Colonna %1 inesistente nel risultato").arg(i + 1));
+    }
     const ColonnaQt& c = m_colonne[static_cast<size_t>(i)];
     if (m_backend.via() == BackendQt::Via::Postgres) {
         if (!m_risultato || m_riga < 0 || m_riga >= m_righe ||
