@@ -1,9 +1,13 @@
-// The process entry. Start-up under the menu host is built on the frame's routines.
+// The process entry: start-up under the menu host, then the event loop until the last window
+// has been unloaded.
+#include "ModuloPrincipale.h"
+
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::fprintf(stderr, "evaspre: start-up under the menu host is not available yet\n");
-    return 1;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Evasione Preventivi"));
+    // The hidden main window keeps the process alive; the close road ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return EseguiProgramma();
 }

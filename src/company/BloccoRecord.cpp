@@ -76,6 +76,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
     const bool standard = Uguale(psChiave, QStringLiteral("Standard"));
     QString chiave = standard ? gsKeyLock : psChiave;
     int16_t esito = BloccoOccupato;
+    RegistraErroreBlocco(0, QString());
     try {
         GestRecordset& rs = RsLock();
         if (!pbNuovo) {
@@ -135,6 +136,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
             }
         }
     } catch (const Errore& e) {
+        RegistraErroreBlocco(e.numero(), e.descrizione());
         const int codice = UtilDbase::CodiceErrore(e.numero());
         const bool rifiutato = codice == ErrChiaveDuplicata || codice == ErrDriver;
         esito = rifiutato ? BloccoRifiutato : BloccoErrore;
@@ -147,6 +149,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
             }
         }
     } catch (const std::exception& e) {
+        RegistraErroreBlocco(ErrDriver, QString::fromLocal8Bit(e.what()));
         esito = BloccoErrore;
         if (pbMessaggio) {
             MostraErrore(Variant(QString::fromLocal8Bit(e.what())), Variant(ErrDriver), QString(),

@@ -44,3 +44,10 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
 // process took it and the row is still the one it wrote; with pbChiudi also closes the
 // recordset and empties the key. Never fails.
 void SbloccaRecord(QString* pvChiave = nullptr, bool pbChiudi = false);
+
+// ---- For callers that log the cause of a failed lock (the conversion run's log) ----
+
+// Number and description of the error behind the last result 2 or 3 of BloccaRecord (0 and
+// empty after a call that ended without an error).
+int UltimoErroreBlocco(QString* psDescrizione = nullptr);
+void RegistraErroreBlocco(int plNumero, const QString& psDescrizione);

@@ -36,3 +36,8 @@ bool ControllaRegIvaEle(QString& codice, bool vuotoAmmesso);
 // Whether the VAT register (year, register type, prefix) of table LibriIva records
 // margin-scheme sales ("S" in RegimeMargine, any case); a missing row answers false.
 bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref);
+
+class QLineEdit;
+// Colours the field by ControllaRegIvaEle (an empty field passes): the error colour when its
+// text is not a sales VAT register, else the window colour.
+void ColoraRegIvaEle(QLineEdit* campo);

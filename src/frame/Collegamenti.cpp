@@ -1,6 +1,7 @@
 #include "frame/Collegamenti.h"
 
 #include "company/ParametriAzienda.h"
+#include "frame/MenuComandiClie.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/MenuClient.h"
@@ -15,6 +16,7 @@ void ChiudiCollegamenti() {
             // The host may already be gone: nothing is left to sign off from.
         }
     }
+    gScMenu.reset();
 }
 
 void TerminaApplicazione(bool pbTermina) {

@@ -1,5 +1,6 @@
 #include "frame/frmConn.h"
 
+#include "frame/Maschere.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
@@ -79,6 +80,7 @@ frmConn& frmConn::Carica() {
     auto& istanza = Istanza();
     if (!istanza) {
         istanza = new frmConn();
+        CaricaForm(istanza);  // one of the program's loaded windows until it is unloaded
         istanza->Form_Load();
     }
     return *istanza;
@@ -103,16 +105,21 @@ void frmConn::Scarica() {
 void MostraVersione(bool pbCarica, bool pbImmagineAccess) {
     // Reaching a control of the window loads it anyway, so the load flag only says it first.
     Q_UNUSED(pbCarica);
+    // The host may close the program while it answers: the link and the window are looked up
+    // again after each question.
+    const auto parametro = [](const QString& nome) {
+        if (!gMenuClient) {
+            SollevaErrore(ErrHostNonAttivo, QStringLiteral("MostraVersione"));
+        }
+        return gMenuClient->LeggiParametro(nome).testo();
+    };
+    frmConn::Carica().labTitolo->setVisible(true);
+    const QString versione = QStringLiteral("Versione ") + parametro(QStringLiteral("Versione"));
+    frmConn::Carica().labVersione->setText(versione);
+    frmConn::Carica().labVersione->setVisible(true);
+    const QString data = QStringLiteral("del ") + parametro(QStringLiteral("DataVersione"));
     frmConn& f = frmConn::Carica();
-    f.labTitolo->setVisible(true);
-    if (!gMenuClient) {
-        SollevaErrore(ErrHostNonAttivo, QStringLiteral("MostraVersione"));
-    }
-    f.labVersione->setText(QStringLiteral("Versione ") +
-                           gMenuClient->LeggiParametro(QStringLiteral("Versione")).testo());
-    f.labVersione->setVisible(true);
-    f.LabDataVer->setText(QStringLiteral("del ") +
-                          gMenuClient->LeggiParametro(QStringLiteral("DataVersione")).testo());
+    f.LabDataVer->setText(data);
     f.LabDataVer->setVisible(true);
     f.imgLogo->setVisible(true);
     f.imgAccess->setVisible(pbImmagineAccess);

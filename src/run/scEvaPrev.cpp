@@ -4,7 +4,8 @@
 #include "suite/GestRecordset.h"
 #include "suite/IndicatoreAvanz.h"
 
-scEvaPrev::scEvaPrev() : ogCambi(std::make_shared<Dravek>()) {}
+scEvaPrev::scEvaPrev()
+    : ogCambi(std::make_shared<Dravek>()), mgServizi(ServiziEvasione::Predefiniti()) {}
 
 scEvaPrev::~scEvaPrev() = default;
 
@@ -13,4 +14,11 @@ GestRecordset& scEvaPrev::Recs() {
         mgRecs = std::make_unique<GestRecordset>();
     }
     return *mgRecs;
+}
+
+IndicatoreAvanz& scEvaPrev::Avanz() {
+    if (!mgAvanz) {
+        mgAvanz = std::make_unique<IndicatoreAvanz>();
+    }
+    return *mgAvanz;
 }

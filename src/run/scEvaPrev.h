@@ -1,12 +1,15 @@
 #pragma once
 
-#include "run/CampiRottura.h"
+#include "run/ServiziEvasione.h"
+#include "run/StatoEvaPrev.h"
 #include "suite/Data.h"
 #include "suite/Variant.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class Dravek;
 class GestRecordset;
@@ -18,8 +21,12 @@ class IndicatoreAvanz;
 //
 // Its operations live in one file per group: the run log (scEvaPrevLog.cpp), the quote
 // selection queries (scEvaPrevSelezione.cpp), the quote row queries and run markers
-// (scEvaPrevRighe.cpp), the grouping fields (scEvaPrevRottura.cpp).
-class scEvaPrev {
+// (scEvaPrevRighe.cpp), the grouping fields (scEvaPrevRottura.cpp), the run control
+// (scEvaPrevLancio.cpp, scEvaPrevLock.cpp), the run-wide setup (scEvaPrevComuni.cpp), the
+// per-quote pipeline (scEvaPrevPipeline.cpp), the selection store (scEvaPrevAppoggio.cpp) and
+// the steps of the other subsystems (scEvaPrevServizi.cpp). Its private state (StatoEvaPrev)
+// is shared with those steps through run/ServiziEvasione.h.
+class scEvaPrev : private StatoEvaPrev {
 public:
     scEvaPrev();
     ~scEvaPrev();
@@ -93,27 +100,121 @@ public:
     // True when the new quote must not share a document with the old one.
     bool CampiRotDiversi() const;
 
+    // ---- Run control (scEvaPrevLancio.cpp) ----
+
+    // One run: setup, selection, in-progress check, quote locks, the quotes one by one, the
+    // closing of the produced documents and the run log. Every message goes to the user.
+    void LanciaEvasionePrev();
+    // Ends a run: closes the produced documents (normal run not aborted), deletes the
+    // stored selection (not aborted) and shows the run log when it holds errors. An aborted
+    // run first releases the locks it still holds on quotes it did not convert.
+    void FineEvasione(bool& pbEsci);
+
+    // ---- Run-wide setup (scEvaPrevComuni.cpp) ----
+
+    // Stores the run's selection (pbRipri false) or reads a stored one back (pbRipri true,
+    // for the user pvTerminaleMenu, else the current one), reads the target family and the
+    // document-type values, prepares the progress window. False: the run must not start.
+    bool LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTerminaleMenu = {});
+
+    // ---- Per-quote pipeline (scEvaPrevPipeline.cpp) ----
+
+    // Grouping mode and open flag of the current quote, and the re-open of its lock.
+    void LeggiValTestOrd(bool& pbEsci);
+    // Purchase orders for the current quote's rows (oiCreAcq not 0).
+    void CreaAcq(bool& pbEsci, bool pbRipri);
+    // Expenses, the quote's state and the release of its lock.
+    void PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci);
+    // Re-opens what the pipeline holds while a quote is converted: the quote, the document
+    // made from it and its lock, the in-progress rows and, for a retail receipt, the
+    // movement's lock. psErrori says what is missing.
+    void RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
+                        int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
+                        int16_t piAnnoRegMov, int32_t plNumRegMov);
+    // The manual selection hands over the lock it took on a quote header of the group it is
+    // about to run (the key of its recordset in gRsLock): the run releases it with the quote.
+    void ConsegnaLockPre(int16_t piAnno, int32_t plNumRif, const QString& psChiave);
+
+    // ---- Steps of the other subsystems (scEvaPrevServizi.cpp) ----
+
+    bool LetCtrFatDocOrdErr(QString& psErrore);
+    void EvadoPreDett(bool& pbEsci, int16_t& piRigheCreate, bool pbRipri);
+    void EvadeDettCorrisp(bool& pbEsci, bool pbRipri);
+    void EvadeDettSoloASaldo(bool& pbEsci);
+    // The services the run's steps go to (ServiziEvasione::Predefiniti at construction).
+    void ImpostaServizi(ServiziEvasione servizi);
+    const ServiziEvasione& Servizi() const { return mgServizi; }
+
+    // ---- Selection store (scEvaPrevAppoggio.cpp) ----
+
+    // One value of a user's set (piTipo 1 text, 2 number, 3 date): 0 written, 1 not.
+    int16_t InserAppoggioTemp(const QString& psUtente, const QString& psProgramma,
+                              const QString& psIdCampo, const Variant& pvValore, int16_t piTipo);
+    // A stored value, or the kind's default ("", 0, 01/01/100) when it is not stored. A date
+    // stored without a value reads as Null.
+    Variant LeggiAppoggioTemp(const QString& psUtente, const QString& psPrg,
+                              const QString& psIdCampo, int16_t piTipo);
+    // Deletes a user's set: 0 done, 1 failed (the error shown).
+    int16_t CancellaAppoggioTemp(const QString& psUtente, const QString& psProgramma);
+    // Writes the run's selection and rates for the current user: 0 all written, 1 not.
+    int16_t CreaAppoggioTemp();
+    // Reads the set of the user named back into the public fields and rates.
+    int16_t ImportaAppoggioTemp(const QString& psTerminaleMenu);
+
 private:
     friend struct AccessoEvaPrev;  // tests stand the engine on a quote
+    friend class PassoEvasione;    // the steps of the other subsystems
 
     // Appends an error to the run log (scEvaPrevLog.cpp).
     void AggiungiErrore(int32_t plNumErr, const QString& psTesto);
     // The run's recordset set, created on first use.
     GestRecordset& Recs();
+    // The progress display, created on first use.
+    IndicatoreAvanz& Avanz();
+
+    // The body of a run, up to its end (scEvaPrevLancio.cpp).
+    void EseguiEvasione();
+    // Converts the quote the selection stands on (scEvaPrevPipeline.cpp).
+    void ElaboraPreventivo(bool& pbEsci);
+    // The steps of one quote, without transaction or error handling.
+    void PassiPreventivo(bool& pbEsci);
+    // The engine's state at the start of a quote, without the locks the run holds.
+    StatoEvaPrev StatoSenzaLock();
+    // After a quote's transaction was rolled back: recordsets of the quote closed, the
+    // engine's state as it was at the quote's start (the locks held as they are now).
+    void DopoAnnullo(const StatoEvaPrev& salvato);
+    // After a quote was committed: the locks it took or released recorded.
+    void DopoConferma();
+    // Stands the selection on the quote with that key (false: not in it any more).
+    bool SuPreventivo(int16_t anno, int32_t numRif, int posizione);
+
+    // Quote locks (scEvaPrevLock.cpp).
+    // The lock pass: every quote of the selection locked (automatic mode) and checked.
+    void BloccaPreventivi(bool& pbEsci);
+    // Releases the locks the run holds on quotes of its selection; with pbRegistra the lock
+    // rows found held by someone else are logged.
+    void SbloccaPreventivi(bool pbRegistra);
+    // Re-opens the lock of a quote as the run's own under msKeyLockPre: 0 done, 1 held by
+    // psUtente, 3 error (psMessaggio, plNumErr).
+    int16_t RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente, int32_t& plNumErr,
+                          QString& psMessaggio);
+    // The holder of the lock row of a quote, without changing it: 0 a row, 4 none, 3 error.
+    int16_t LeggiLockPre(int16_t anno, int32_t numRif, QString& psUtente, int32_t& plNumErr,
+                         QString& psMessaggio);
+
+    // Steps of the other subsystems (scEvaPrevServizi.cpp).
+    void EvadoPreTest(bool& pbEsci);
+    void EvadeSpese(bool& pbEsci);
+    void ChiudiDocumenti(QString& psKeyDocDaElab, bool& pbEsci);
 
     std::unique_ptr<GestRecordset> mgRecs;  // the run's recordsets; released after a run
-    QString msKeyPre;                       // the quote selection (one row per quote)
-    QString msKeyDocDaElab;                 // the run's DocDaElab rows
-    QString msKeyTesDoc;                    // target header of the current quote
-    QString msKeyLockPre;                   // lock of the current quote header
-    QString msKeyLockDoc;                   // lock of the current target document
-    QString msPasso;                        // caption of the current step
-    int32_t mlProgresso = 0;                // value of the progress indicator
     std::unique_ptr<IndicatoreAvanz> mgAvanz;
-    QString msRagOrd, msPrevAperto;  // grouping mode and open-quote flag of the quote
-    QString msDicIntentiVerif;
-    double mdDivPezziConf = 0;
-    bool mbStDesLunDaDoc = false;
-    QString msGesTaglie;  // "S": articles are managed by size/colour levels
-    CampiRottura mrCampiNew, mrCampiOld;
+    ServiziEvasione mgServizi;
+    // The quotes of the run's selection, in its order, with their row positions.
+    struct PreventivoRun {
+        int16_t anno = 0;
+        int32_t numRif = 0;
+        int posizione = 0;
+    };
+    std::vector<PreventivoRun> mvPreventivi;
 };

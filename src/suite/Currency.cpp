@@ -99,12 +99,14 @@ Currency& Currency::operator-=(Currency altro) {
 }
 
 Currency operator*(Currency a, Currency b) {
-    return Currency(Controlla(DividiArrotonda(static_cast<int128>(a.m_d) * b.m_d, Currency::Scala)));
+    return Currency(
+        Controlla(DividiArrotonda(static_cast<int128>(a.m_d) * b.m_d, Currency::Scala)));
 }
 
 Currency operator/(Currency a, Currency b) {
     if (b.m_d == 0) {
         SollevaErrore(ErrDivisioneZero);
     }
-    return Currency(Controlla(DividiArrotonda(static_cast<int128>(a.m_d) * Currency::Scala, b.m_d)));
+    return Currency(
+        Controlla(DividiArrotonda(static_cast<int128>(a.m_d) * Currency::Scala, b.m_d)));
 }

@@ -12,10 +12,10 @@ QDateTime Data::qdatetime() const {
 }
 
 std::optional<Data> Data::daTesto(QStringView testo) {
-    static const QRegularExpression itaRe(
-        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{3,4})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    static const QRegularExpression isoRe(
-        QStringLiteral(R"(^(\d{3,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression itaRe(QStringLiteral(
+        R"(^(\d{1,2})/(\d{1,2})/(\d{3,4})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression isoRe(QStringLiteral(
+        R"(^(\d{3,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
     const QString t = testo.trimmed().toString();
     int a = 0, m = 0, g = 0;
     QRegularExpressionMatch mt = itaRe.match(t);

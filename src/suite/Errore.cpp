@@ -13,23 +13,40 @@ QString Errore::testo() const {
 
 QString DescrizioneErrore(int numero) {
     switch (numero) {
-        case ErrHostNonAttivo: return QStringLiteral("Il menu principale non risponde");
-        case ErrOverflow: return QStringLiteral("Overflow");
-        case ErrMemoria: return QStringLiteral("Memoria esaurita");
-        case ErrIndice: return QStringLiteral("Indice non compreso nell'intervallo");
-        case ErrDivisioneZero: return QStringLiteral("Divisione per zero");
-        case ErrTipo: return QStringLiteral("Tipo non corrispondente");
-        case ErrUsoNull: return QStringLiteral("Utilizzo non valido di Null");
-        case ErrMembroMancante: return QStringLiteral("Proprietà o metodo non supportati");
-        case ErrNessunRecord: return QStringLiteral("Nessun record corrente");
-        case ErrChiaveDuplicata: return QStringLiteral("Valore duplicato nella chiave primaria");
-        case ErrPasswordDb: return QStringLiteral("Password non valida");
-        case ErrLoginSql: return QStringLiteral("Accesso al server SQL non riuscito");
-        case ErrDriver: return QStringLiteral("Errore del driver del database");
-        case ErrDatiCambiati: return QStringLiteral("Dati modificati da un altro utente");
-        case ErrDatiBloccati: return QStringLiteral("Dati bloccati da un altro utente");
-        case ErrDbDanneggiato: return QStringLiteral("Database danneggiato");
-        default: return {};
+        case ErrHostNonAttivo:
+            return QStringLiteral("Il menu principale non risponde");
+        case ErrOverflow:
+            return QStringLiteral("Overflow");
+        case ErrMemoria:
+            return QStringLiteral("Memoria esaurita");
+        case ErrIndice:
+            return QStringLiteral("Indice non compreso nell'intervallo");
+        case ErrDivisioneZero:
+            return QStringLiteral("Divisione per zero");
+        case ErrTipo:
+            return QStringLiteral("Tipo non corrispondente");
+        case ErrUsoNull:
+            return QStringLiteral("Utilizzo non valido di Null");
+        case ErrMembroMancante:
+            return QStringLiteral("Proprietà o metodo non supportati");
+        case ErrNessunRecord:
+            return QStringLiteral("Nessun record corrente");
+        case ErrChiaveDuplicata:
+            return QStringLiteral("Valore duplicato nella chiave primaria");
+        case ErrPasswordDb:
+            return QStringLiteral("Password non valida");
+        case ErrLoginSql:
+            return QStringLiteral("Accesso al server SQL non riuscito");
+        case ErrDriver:
+            return QStringLiteral("Errore del driver del database");
+        case ErrDatiCambiati:
+            return QStringLiteral("Dati modificati da un altro utente");
+        case ErrDatiBloccati:
+            return QStringLiteral("Dati bloccati da un altro utente");
+        case ErrDbDanneggiato:
+            return QStringLiteral("Database danneggiato");
+        default:
+            return {};
     }
 }
 

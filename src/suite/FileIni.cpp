@@ -67,8 +67,7 @@ FileIni FileIni::daTesto(const QByteArray& contenuto) {
         if (valore.size() >= 2 && valore.front() == u'"' && valore.back() == u'"') {
             valore = valore.mid(1, valore.size() - 2);
         }
-        ini.m_voci.push_back(
-            {sezione, riga.left(uguale).trimmed().toString(), valore.toString()});
+        ini.m_voci.push_back({sezione, riga.left(uguale).trimmed().toString(), valore.toString()});
     }
     return ini;
 }

@@ -92,7 +92,8 @@ Decimale15 ScomponiDecimale15(double valore) {
     }
     // "-d.dddddddddddddde+NNN": 15 significant digits, locale-free.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
     *res.ptr = '\0';
     const char* p = buf;
     bool negativo = false;
@@ -126,7 +127,8 @@ double Cifre15(double valore) {
         return valore;
     }
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
     double r = 0;
     std::from_chars(buf, res.ptr, r);
     return r;

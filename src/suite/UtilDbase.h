@@ -3,11 +3,13 @@
 #include "suite/AmbitoTrans.h"
 #include "suite/Variant.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
 
 class GestConnessione;
+class QWidget;
 
 // The database library's utility object. This part holds its value operations: rounding,
 // numbers from values, empty tests, command-line fields, INI reads and files.
@@ -66,4 +68,47 @@ public:
     // "<name>.danneggiato"), 3343 "not repaired" when even the copy failed (the file is
     // left as it was). A database server repairs itself: 0.
     static int RiparaDb(const QString& nomeDb);
+
+    // ---- Field checks and code formats of the forms (UtilDbaseCampi.cpp) ----
+
+    // Checks a field's text for a type code: -2 a date or nothing, -4 a date that must be
+    // there, 7 a date or nothing, 2 and 3 a whole number or nothing, 5 and 6 a number or
+    // nothing; any other code passes. A date that passes is written back as "dd/mm/yyyy".
+    // Returns 0 when the text passes, -2 when it does not, with the reason in `messaggio`. A
+    // type code that is no 16-bit whole number raises 6.
+    static int32_t VerificaCampo(QString& testo, const Variant& tipo, QString* messaggio = nullptr);
+    // The date a value stands for: a date as it is; a text "dd/mm/yyyy", "d/m/yy" (two-digit
+    // years from 00 to 29 are 20xx, the others 19xx), with "-" or "." in place of "/",
+    // "ddmmyyyy", "ddmmyy" or ISO. Null when the value is no date. The flag is the suite's.
+    static Variant Funzione55(const Variant& valore, bool flag = true);
+    // The reverse search: {start (1-based), text, search text, comparison mode (0 exact,
+    // 1 letters without regard to case)} gives the 1-based position of the last occurrence
+    // that starts at or before the start, 0 when there is none.
+    static int32_t CercaIndietro(const Variant::Array& argomenti);
+    // A code in its display form for a picture. "conto": group, ledger and account joined by
+    // "-" ("0102000123" gives "01-02-000123"); a text that holds other than digits, "-" and
+    // blanks stays as it is. Other pictures leave the text as it is.
+    static QString FormattaNumero(const QString& testo, QStringView maschera);
+    // A code in its editing form for a picture. "conto": without separators ("01-02-000123"
+    // gives "0102000123"). Other pictures leave the text as it is.
+    static QString FormattaCodice(const QString& testo, QStringView maschera);
+    // A path made of a drive or base folder, a folder and a file name, each optional, joined
+    // by single "/".
+    static QString ComponiPercorso(const QString& nome, const QString& unita,
+                                   const QString& cartella);
+
+    // ---- Windows and lists of the program's frame (UtilDbaseFinestre.cpp) ----
+
+    // Shows a window: piStato -1 leaves its state, 0 normal, 1 minimised, 2 maximised;
+    // piModale 1 shows it modally and returns when it hides itself or is destroyed. The window
+    // shown stays in pgForm. 0 when shown, else minus (100 + the error number): -191 for no
+    // window. The flag is the suite's.
+    static int32_t Funzione118(QWidget*& pgForm, int16_t piStato, int16_t piModale, bool pbFlag);
+    // True while one of the windows is in use: it says so through its property "obInUso", or
+    // the program shows the hourglass (a job is running).
+    static bool FormInUso(const QList<QWidget*>& pcForms);
+    // Whether an item is in a list separated by psSeparatore (items and item trimmed); option 1
+    // compares without regard to case, 0 exactly.
+    static bool InElenco(const QString& psVoce, const QString& psElenco,
+                         const QString& psSeparatore, int piOpzione);
 };

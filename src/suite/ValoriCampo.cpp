@@ -155,7 +155,8 @@ Cella CellaPerColonna(const Variant& valore, TipoCampo tipo, ArenaTesti& arena) 
                 return Cella::DaData(valore.data().soloData());
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return CellaDa(ValorePerColonna(valore, tipo), arena);
 }

@@ -34,23 +34,34 @@ bool Variant::isNumero() const {
         case Tipo::Intero32:
         case Tipo::Doppio:
         case Tipo::Valuta:
-        case Tipo::Flag: return true;
-        default: return false;
+        case Tipo::Flag:
+            return true;
+        default:
+            return false;
     }
 }
 
 QString Variant::testo() const {
     switch (tipo()) {
         case Tipo::Empty:
-        case Tipo::Null: return {};
-        case Tipo::Intero16: return QString::number(std::get<int16_t>(m_v));
-        case Tipo::Intero32: return QString::number(std::get<int32_t>(m_v));
-        case Tipo::Doppio: return TestoNumero(std::get<double>(m_v));
-        case Tipo::Valuta: return std::get<Currency>(m_v).testo();
-        case Tipo::Data: return std::get<::Data>(m_v).testo();
-        case Tipo::Flag: return std::get<bool>(m_v) ? QStringLiteral("Vero") : QStringLiteral("Falso");
-        case Tipo::Testo: return std::get<QString>(m_v);
-        case Tipo::Array: break;
+        case Tipo::Null:
+            return {};
+        case Tipo::Intero16:
+            return QString::number(std::get<int16_t>(m_v));
+        case Tipo::Intero32:
+            return QString::number(std::get<int32_t>(m_v));
+        case Tipo::Doppio:
+            return TestoNumero(std::get<double>(m_v));
+        case Tipo::Valuta:
+            return std::get<Currency>(m_v).testo();
+        case Tipo::Data:
+            return std::get<::Data>(m_v).testo();
+        case Tipo::Flag:
+            return std::get<bool>(m_v) ? QStringLiteral("Vero") : QStringLiteral("Falso");
+        case Tipo::Testo:
+            return std::get<QString>(m_v);
+        case Tipo::Array:
+            break;
     }
     SollevaErrore(ErrTipo);
 }
@@ -58,13 +69,20 @@ QString Variant::testo() const {
 double Variant::numero() const {
     switch (tipo()) {
         case Tipo::Empty:
-        case Tipo::Null: return 0;
-        case Tipo::Intero16: return std::get<int16_t>(m_v);
-        case Tipo::Intero32: return std::get<int32_t>(m_v);
-        case Tipo::Doppio: return std::get<double>(m_v);
-        case Tipo::Valuta: return std::get<Currency>(m_v).toDouble();
-        case Tipo::Data: return static_cast<double>(std::get<::Data>(m_v).giorno());
-        case Tipo::Flag: return std::get<bool>(m_v) ? -1 : 0;
+        case Tipo::Null:
+            return 0;
+        case Tipo::Intero16:
+            return std::get<int16_t>(m_v);
+        case Tipo::Intero32:
+            return std::get<int32_t>(m_v);
+        case Tipo::Doppio:
+            return std::get<double>(m_v);
+        case Tipo::Valuta:
+            return std::get<Currency>(m_v).toDouble();
+        case Tipo::Data:
+            return static_cast<double>(std::get<::Data>(m_v).giorno());
+        case Tipo::Flag:
+            return std::get<bool>(m_v) ? -1 : 0;
         case Tipo::Testo: {
             const auto n = LeggiNumero(std::get<QString>(m_v));
             if (n) {
@@ -72,7 +90,8 @@ double Variant::numero() const {
             }
             break;
         }
-        case Tipo::Array: break;
+        case Tipo::Array:
+            break;
     }
     SollevaErrore(ErrTipo);
 }
@@ -118,7 +137,8 @@ bool Variant::flag() const {
 
 ::Data Variant::data() const {
     switch (tipo()) {
-        case Tipo::Data: return std::get<::Data>(m_v);
+        case Tipo::Data:
+            return std::get<::Data>(m_v);
         case Tipo::Testo: {
             const auto d = ::Data::daTesto(std::get<QString>(m_v));
             if (d) {
@@ -126,8 +146,10 @@ bool Variant::flag() const {
             }
             break;
         }
-        case Tipo::Null: SollevaErrore(ErrUsoNull);
-        default: break;
+        case Tipo::Null:
+            SollevaErrore(ErrUsoNull);
+        default:
+            break;
     }
     SollevaErrore(ErrTipo);
 }
@@ -147,8 +169,8 @@ Variant::Array& Variant::array() {
 }
 
 void PrintTo(const Variant& v, std::ostream* os) {
-    static const char* const nomi[] = {"Empty", "Null",  "Int16", "Int32", "Double",
-                                       "Currency", "Date", "Bool", "Text", "Array"};
+    static const char* const nomi[] = {"Empty",    "Null", "Int16", "Int32", "Double",
+                                       "Currency", "Date", "Bool",  "Text",  "Array"};
     *os << nomi[static_cast<int>(v.tipo())];
     if (!v.isVuotoONull() && !v.isArray()) {
         *os << "(" << v.testo().toStdString() << ")";

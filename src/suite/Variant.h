@@ -53,7 +53,7 @@ public:
     int32_t intero() const;  // nearest, ties away from zero; out of range raises 6
     int16_t intero16() const;
     bool flag() const;
-    ::Data data() const;  // a text that is no date raises 13
+    ::Data data() const;         // a text that is no date raises 13
     const Array& array() const;  // raises 13 on a scalar
     Array& array();
 

@@ -10,10 +10,10 @@
 // errors by operation, and a record of every call ("Operazione|arg|arg").
 class MenuClientFinto : public MenuClient {
 public:
-    QMap<QString, Variant> parametri;         // by exact name; personal: "Personal.S.§K"
-    QMap<QString, Variant> risposte;          // InviaComando replies by command (any case)
-    QMap<QString, int> errori;                // operation (or "LeggiParametro.Name") -> number
-    QStringList chiamate;                     // every call, in order
+    QMap<QString, Variant> parametri;  // by exact name; personal: "Personal.S.§K"
+    QMap<QString, Variant> risposte;   // InviaComando replies by command (any case)
+    QMap<QString, int> errori;         // operation (or "LeggiParametro.Name") -> number
+    QStringList chiamate;              // every call, in order
     ::ParametriLancio lancio;
     QString fileIni;
     QString utente = QStringLiteral("utente");

@@ -7,6 +7,7 @@
 #include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
 #include "suite/GestRecordset.h"
+#include "suite/IndicatoreAvanz.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ struct AccessoEvaPrev {
     static void ImpostaPasso(scEvaPrev& e, const QString& passo) { e.msPasso = passo; }
     static void ImpostaGesTaglie(scEvaPrev& e, const QString& valore) { e.msGesTaglie = valore; }
     static GestRecordset& Recs(scEvaPrev& e) { return e.Recs(); }
+    static StatoEvaPrev& Stato(scEvaPrev& e) { return e; }
+    static IndicatoreAvanz& Avanz(scEvaPrev& e) { return e.Avanz(); }
     // Opens the selection of one quote, as the run does, and stands on it.
     static void SuPreventivo(scEvaPrev& e, int anno, int numRif) {
         e.msKeyPre = e.Recs().ApriRs(*gConn, gsNomeDb, e.msKeyPre,

@@ -102,3 +102,13 @@ inline void CreaAziendaPreventivi(DbProva& db) {
         2026 | 3      | 1      | L        | BLU      | 4   | 0        |
         2026 | 3      | 1      | XL       | ROSSO    | 2   | 2        | E)");
 }
+
+// Committed stock of the quotes' articles in 2026 (warehouse M1), for the runs' tests:
+// ART1 100, ART2 50, MAGLIA 30.
+inline void CreaGiacenzePreventivi(DbProva& db) {
+    db.Inserisci("ArticoliProg", R"(
+        Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaIniziale | QtaImpCli
+        2026 | M1        | ART1     | ~ç~      | ~ç~      | 200         | 100
+        2026 | M1        | ART2     | ~ç~      | ~ç~      | 80          | 50
+        2026 | M1        | MAGLIA   | ~ç~      | ~ç~      | 60          | 30)");
+}

@@ -1,0 +1,74 @@
+#include "ModuloPrincipale.h"
+
+#include "company/AiutoUtilPrg.h"
+#include "frame/Agganci.h"
+#include "frame/AttivaForm.h"
+#include "frame/AvvioProgramma.h"
+#include "frame/Chiusura.h"
+#include "frame/Collegamenti.h"
+#include "frame/GestComandoMenu.h"
+#include "frame/Maschere.h"
+#include "run/frmEvasPre.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace {
+
+// The parameter form: the one window this program opens by name.
+QPointer<QWidget> gfrmEvasPre;
+
+// The program's event loop while it runs.
+QEventLoop* g_ciclo = nullptr;
+
+void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString& psKeySec,
+                          const QString& psKeyLancia, const QString& psKeySecLancia,
+                          const QString& psParamLancia) {
+    const QString nome = psNome.trimmed();
+    if (!nome.isEmpty() && nome.compare(QStringLiteral("frmEvasPre"), Qt::CaseInsensitive) == 0) {
+        AttivaForm(
+            gfrmEvasPre, [] { return new frmEvasPre(); }, nome, pbConStato, psKeySec, psKeyLancia,
+            psKeySecLancia, psParamLancia);
+        return;
+    }
+    MessaggioEChiudi(QStringLiteral("La form richiesta e' inesistente"), std::nullopt, true);
+}
+
+}  // namespace
+
+void InstallaAgganciProgramma() {
+    AgganciProgramma a;
+    a.EseguiComandoMenu = GestComandoMenu;
+    a.ApriFormRichiesta = ApriFormRichiestaPrg;
+    a.ChiudiTuttoPrg = ChiudiTutto;
+    a.ChiudiProgrammaPrg = [](bool& pbSubito) { ChiudiProgramma(pbSubito); };
+    a.FineCollegamenti = ChiudiCollegamenti;
+    a.TerminaProgramma = TerminaApplicazione;
+    a.RitornaAlMenu = AttivaMenu;
+    // Only the program's own loop ends, once the running handler and the waits inside it have
+    // returned (a "fine" is answered first): the inner loops of host calls run on undisturbed.
+    a.FineProcesso = [] {
+        if (g_ciclo) {
+            g_ciclo->exit(CodiceUscita());
+        }
+    };
+    InstallaAgganci(std::move(a));
+}
+
+void Main() {
+    InizializzaProgramma(kCodiceProgramma);
+    LeggiDisabTermVisPrz();
+}
+
+int EseguiProgramma() {
+    QEventLoop ciclo;
+    InstallaAgganciProgramma();
+    Main();
+    if (MaschereCaricate().isEmpty()) {
+        return CodiceUscita();  // closed during start-up, before the loop ran
+    }
+    g_ciclo = &ciclo;
+    ciclo.exec();
+    g_ciclo = nullptr;
+    return CodiceUscita();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The program's main module: its hooks for the frame and its list of windows.
+
+// Installs the program's routines that the frame reaches (frame/Agganci.h).
+void InstallaAgganciProgramma();
+
+// The process entry's work: start-up (program code 27), then the terminal's price rights.
+void Main();
+
+// Installs the hooks, runs Main and then the event loop until the last window has been
+// unloaded; the process's exit status.
+int EseguiProgramma();

@@ -1,0 +1,149 @@
+#include "company/CaricaMaschera.h"
+
+#include "company/GestoreMaschera.h"
+#include "company/ParametriAzienda.h"
+#include "frame/RisVid.h"
+#include "frame/frmConn.h"
+#include "suite/Errore.h"
+#include "suite/ProprietaControlli.h"
+#include "suite/UtilDbase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+template <typename F>
+void Prova(F&& passo) {
+    try {
+        passo();
+    } catch (...) {
+        // This step of the form's start is optional: the form loads all the same.
+    }
+}
+
+// The controls of the form, without the inner parts of Qt's compound widgets.
+QList<QWidget*> Controlli(const QWidget* frm) {
+    QList<QWidget*> r;
+    for (QWidget* w : frm->findChildren<QWidget*>()) {
+        if (!w->objectName().startsWith(QStringLiteral("qt_"))) {
+            r << w;
+        }
+    }
+    return r;
+}
+
+void ColoraMaschera(QWidget* frm, const QString& psEscluse) {
+    ImpostaColoreSfondo(frm, glColForm);
+    for (QWidget* w : Controlli(frm)) {
+        Prova([&] {
+            const QString nome = w->objectName() + u',';
+            if (!psEscluse.contains(nome, Qt::CaseInsensitive) &&
+                ColoreSfondo(w) == kColFacciaPulsante) {
+                ImpostaColoreSfondo(w, glColForm);
+            }
+        });
+    }
+}
+
+void MostraSplash(const QWidget* frm) {
+    MostraVersione(true, false);
+    frmConn& splash = frmConn::Carica();
+    splash.show();
+    const QString caption = QStringLiteral("Caricamento maschera");
+    splash.setWindowTitle(caption);
+    splash.txtNomeDb->setText(caption + u' ' + frm->windowTitle());
+    splash.repaint();
+}
+
+QVariant Proprieta(const QWidget* frm, const char* nome) {
+    const QVariant v = frm->property(nome);
+    if (!v.isValid()) {
+        throw Errore(ErrMembroMancante, DescrizioneErrore(ErrMembroMancante),
+                     QString::fromLatin1(nome));
+    }
+    return v;
+}
+
+}  // namespace
+
+QString TitoloMaschera(const QString& psTitolo) {
+    return psTitolo + QStringLiteral(" - ") + gsDescAzie;
+}
+
+void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,
+                    const QString& psEscluse) {
+    if (glColForm != 0) {
+        Prova([&] { ColoraMaschera(frm, psEscluse); });
+    }
+    if (!pbNoSplash) {
+        Prova([&] { MostraSplash(frm); });
+    }
+    for (QLabel* etichetta : frm->findChildren<QLabel*>()) {
+        etichetta->setBuddy(nullptr);
+    }
+    frm->setWindowTitle(TitoloMaschera(frm->windowTitle()));
+    GestoreMaschera::Installa(frm);
+    if (pbLeggiRO) {
+        const QString param = Proprieta(frm, "osParam").toString();
+        Proprieta(frm, "oiAbilRW");
+        const bool soloLettura = UtilDbase::CampoParametro(param, u"RO")
+                                     .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0;
+        frm->setProperty("oiAbilRW", soloLettura ? 0 : 1);
+    }
+    if (pbFattore) {
+        Prova([&] {
+            double fattore = -2;
+            AdattaRisoluzione(frm, true, fattore);
+        });
+    }
+}
+
+void FineCaricaMaschera(QWidget* frm, bool pbTieniSplash, bool pbAdatta,
+                        const std::optional<Variant::Array>& pvEccezioni) {
+    bool numero = false;
+    const int stato = gsStatoFinestra.trimmed().toInt(&numero);
+    if (numero) {
+        switch (stato) {
+            case 1:
+                frm->setWindowState(Qt::WindowMinimized);
+                break;
+            case 2:
+                frm->setWindowState(Qt::WindowMaximized);
+                break;
+            default:
+                frm->setWindowState(Qt::WindowNoState);
+                break;
+        }
+    }
+    if (!pbTieniSplash) {
+        Prova([] { frmConn::Scarica(); });
+    }
+    if (pbAdatta) {
+        Prova([&] {
+            double fattore = -2;
+            AdattaRisoluzione(frm, false, fattore, pvEccezioni.value_or(Variant::Array{}));
+        });
+    }
+}
+
+void ColoraCampiMaschera(QWidget* ctl, bool pbForza) {
+    if (glColGotFocus != glColLostFocus) {
+        for (QWidget* w : Controlli(ctl->window())) {
+            if (w->objectName().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0 &&
+                ColoreSfondo(w) == glColGotFocus) {
+                ImpostaColoreSfondo(w, glColLostFocus);
+            }
+        }
+    }
+    if (ColoreSfondo(ctl) != glColErrore || pbForza) {
+        ImpostaColoreSfondo(ctl, glColGotFocus);
+    }
+}
+
+void RipristinaColoreCampo(QWidget* ctl, bool pbForza) {
+    if (ColoreSfondo(ctl) != glColErrore || pbForza) {
+        ImpostaColoreSfondo(ctl, glColLostFocus);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+// The program's loaded windows, in the order they were loaded: the hidden main window first.
+// A window is loaded from CaricaForm until ScaricaForm (or its destruction); it may be hidden
+// meanwhile. A window's name is its objectName(), its caption its windowTitle(). What a window
+// offers by name to the frame is reached through Qt properties and invokable methods:
+//  - "Form_Load" (invokable, optional): the load handler, run by CaricaForm;
+//  - its close event is the unload handler: ignoring the event refuses the unload.
+// When the last window is unloaded the installed end of the process runs (frame/Agganci.h).
+
+// The loaded windows, in load order.
+QList<QWidget*> MaschereCaricate();
+
+// Loads a window: it joins the loaded windows, then its load handler runs (errors inside it
+// are the handler's own). Loading a loaded window does nothing.
+void CaricaForm(QWidget* pgForm);
+
+// Unloads a window: its unload handler (close event) runs and may refuse. True when the window
+// was unloaded: it leaves the loaded windows, is hidden and deleted once control is back in the
+// event loop. A window that is not loaded answers true.
+bool ScaricaForm(QWidget* pgForm);
+
+// The 0-based position among the loaded windows of the first one with that name (any case),
+// -1 when there is none.
+int IndiceForm(const QString& psNome);
+// True when a loaded window has that name (any case).
+bool FormCaricata(const QString& psNome);
+
+// True while a modal window (the program's message box, a system box, a modal form) is open:
+// no other window can then be shown or take the focus.
+bool FinestraModaleAperta();
+
+// Gives the window the focus: false when it cannot take it (hidden, disabled, or a modal
+// window other than it is open).
+bool DaiFocus(QWidget* pgForm);
+
+// Calls a method without arguments that a window offers by name (Q_INVOKABLE or a slot); false
+// when it has none. Errors of the method reach the caller.
+bool InvocaMetodo(QObject* pgOggetto, const char* psNome);

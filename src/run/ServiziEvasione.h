@@ -1,0 +1,141 @@
+#pragma once
+
+#include "suite/Currency.h"
+#include "suite/Variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class GestRecordset;
+class IndicatoreAvanz;
+class scEvaPrev;
+struct StatoEvaPrev;
+
+// The steps of a run that belong to other subsystems: the target header (join or create),
+// the rows, expenses and retail receipts, the purchase orders, the footer and the closing of
+// the produced documents. The engine holds one `ServiziEvasione` and calls them where its
+// pipeline needs them; each subsystem plugs its own implementation in (see
+// ServiziEvasione::Predefiniti), tests plug fakes.
+//
+// Transactions. A quote of a normal or close-only run is converted whole or not at all: the
+// pipeline opens the connection's outermost transaction before re-opening the quote's lock
+// and commits it after releasing it, so every step below that runs for a quote of those runs
+// works inside it. A step's own `IniziaTrans` becomes a savepoint of it. A failure the step
+// logs and reports through `pbEsci`, or an exception, rolls the whole quote back (the run
+// goes on with the next quote). No step asks the user while the transaction is open: where a
+// step must ask whether to retry (a document in use), it calls `RiprovaDopoAnnullo` and
+// returns with `pbEsci` set; the engine rolls back, asks, and on "Riprova" converts the quote
+// again from the state it had at its start. The retail-receipt road opens no quote
+// transaction: its steps keep the transactions their own design gives and may ask directly.
+
+// Base of every step: what a step may reach of the engine it works for.
+class PassoEvasione {
+public:
+    virtual ~PassoEvasione() = default;
+
+protected:
+    // The engine's private state: recordset and lock keys, step caption, run-wide setup values,
+    // the locks the run holds.
+    static StatoEvaPrev& Stato(scEvaPrev& e);
+    // The engine's set of recordsets, where msKeyPre, msKeyTesDoc and msKeyDocDaElab live.
+    static GestRecordset& Recs(scEvaPrev& e);
+    // The run's progress display.
+    static IndicatoreAvanz& Avanz(scEvaPrev& e);
+    // Appends a line to the run log (the current step caption is quoted).
+    static void AggiungiErrore(scEvaPrev& e, int32_t plNumErr, const QString& psTesto);
+    // Leaves a question for the user ("Riprova"/"Esci") to be asked once the quote has been
+    // rolled back; the caller then sets pbEsci and returns.
+    static void RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda);
+};
+
+// Subsystem 4: the header phase of a normal run.
+class ServizioTestata : public PassoEvasione {
+public:
+    // Joins the current quote (the row of msKeyPre) to an open compatible header of the target
+    // family or creates one; locks it under msKeyLockDoc (a document this run already holds:
+    // Stato(e).LockDocTenuto gives its key, to be put in msKeyLockDoc); lists it in the run's
+    // DocDaElab recordset (msKeyDocDaElab) and leaves the header open under msKeyTesDoc for
+    // the rows. The engine keeps the lock after the quote (mcLockDoc) for the closing. A
+    // failure is logged and sets pbEsci.
+    virtual void EvadoPreTest(scEvaPrev& e, bool& pbEsci) = 0;
+};
+
+// Subsystem 5: rows, level rows, expenses and retail receipts.
+class ServizioDettagli : public PassoEvasione {
+public:
+    // Set-up check of a retail-receipt run for the quote type osFattDocPre: true, with the
+    // reason in psErrore, when it is incomplete. Loads the retail set-up into the engine.
+    virtual bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) = 0;
+    // Copies the current quote's rows and level rows into the target document open under
+    // msKeyTesDoc; piRigheCreate: target rows created.
+    virtual void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) = 0;
+    // Converts the current quote into a posted retail warehouse movement and writes the
+    // quote's state; the movement's lock key is left in msKeyLockDoc.
+    virtual void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) = 0;
+    // Closes the residual of the chosen rows of the current quote, producing no document.
+    virtual void EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) = 0;
+    // Copies the quote expenses the user ticked into the target document's expense table.
+    virtual void EvadeSpese(scEvaPrev& e, bool& pbEsci) = 0;
+};
+
+// Subsystem 9: the purchase-order creator (scCreaAcq), one for each quote that needs
+// purchase orders. The pipeline sets the first fields, runs LanciaCreaz on the rows it
+// marked "N" and reads back the last three.
+class CreatoreAcquisti {
+public:
+    virtual ~CreatoreAcquisti() = default;
+    QString osLocTesPre;  // key of the quote's lock recordset (gRsLock)
+    int16_t oiAnnoPrev = 0;
+    int32_t olNumRifPrev = 0;
+    bool obEvasManule = false;
+    bool obSuDispon = false;
+    int16_t oiCreAcq = 0;
+    bool obRipri = false;
+
+    virtual void LanciaCreaz() = 0;
+
+    bool obEsci = false;      // the quote must stop
+    int16_t oiNumErrori = 0;  // errors in its log
+    QString osErrori;         // its log, lines of the run-log form
+};
+
+// Subsystem 6: the footer calculator (scCalcPiedeFat), one for each document closed. It
+// writes nothing to the database.
+class CalcolatorePiede {
+public:
+    virtual ~CalcolatorePiede() = default;
+    QString osTabTesta, osTabDett, osTabLiv, osTabSpese;
+
+    // pdPercRitAcc -1: the header's withholding-tax percentage; pvAddBolli: the customer's
+    // stamp-duty flag (left out for invoices).
+    virtual void CalcPiedeFat(int16_t& piAnno, int32_t& plNumRif, bool pbCalcRitAcc,
+                              double pdPercRitAcc, const std::optional<Variant>& pvAddBolli) = 0;
+
+    Currency odTotMerce, odTotSpese, odTotIva, odTotFattura, odTotImponibile, odTotImpRitAcc,
+        odTotBolli;
+    int16_t oiNumErrori = 0;  // errors of its stages, in its own log
+    QString osErrori;
+};
+
+// The closing of the documents a normal run produced.
+class ServizioChiusura : public PassoEvasione {
+public:
+    // Closes every document of the run's DocDaElab recordset (footer, totals, release of its
+    // lock, which the run holds in mcLockDoc, and of its row).
+    virtual void ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, bool& pbEsci) = 0;
+};
+
+// The services an engine works with. A service that is missing raises 438 when a run needs it.
+struct ServiziEvasione {
+    std::shared_ptr<ServizioTestata> testata;
+    std::shared_ptr<ServizioDettagli> dettagli;
+    std::shared_ptr<ServizioChiusura> chiusura;
+    std::function<std::unique_ptr<CreatoreAcquisti>()> creaAcq;
+    std::function<std::unique_ptr<CalcolatorePiede>()> calcPiede;
+
+    // The program's own implementations, which a new engine starts with.
+    static ServiziEvasione Predefiniti();
+};

@@ -1,0 +1,188 @@
+// The run control: one call of LanciaEvasionePrev is one run.
+#include "frame/FunVarie.h"
+#include "run/SqlRun.h"
+#include "run/scEvaPrev.h"
+
+#include "company/BloccoRecord.h"
+#include "company/DbAzienda.h"
+#include "company/ParametriHost.h"
+#include "frame/MsgCom.h"
+#include "frame/StatoFrame.h"
+#include "suite/ErroreCorrente.h"
+#include "suite/GestRecordset.h"
+#include "suite/IndicatoreAvanz.h"
+#include "suite/MenuClient.h"
+#include "suite/UtilDbase.h"
+
+#include <exception>
+
+namespace {
+
+const QString kProgramma = QStringLiteral("scEvaPrev");
+
+// A read-only launch ("/RO" in the host's launch parameters) may look but not convert.
+bool LancioSolaLettura() {
+    return !UtilDbase::CampoParametro(HostAzienda().ParametriLancio().osParam, u"RO").isEmpty();
+}
+
+template <typename F>
+void SenzaErrori(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        // The exit section goes on whatever fails.
+    }
+}
+
+}  // namespace
+
+void scEvaPrev::LanciaEvasionePrev() {
+    msPasso = QStringLiteral("Evasione Preventivi");
+    osErrori.clear();
+    oiNumErrori = 0;
+    mvPreventivi.clear();
+    try {
+        EseguiEvasione();
+    } catch (...) {
+        const ErroreCorrente errore = ErroreCorrente::Leggi();
+        AggiungiErrore(errore.numero, errore.descrizione);
+        SenzaErrori([&] { msgCom(osErrori); });
+    }
+
+    // Exit section: reached at the end and after every early stop.
+    SenzaErrori([] { Clessidra(false); });
+    // Closed whenever it was started (the setup may fail after starting it).
+    if (mgAvanz) {
+        SenzaErrori([&] { mgAvanz->Chiudi(); });
+    }
+    // Locks the run still holds: those of quotes it did not convert are released; those of
+    // the documents it produced and did not close stay in the table, their recordsets closed.
+    SenzaErrori([&] { SbloccaPreventivi(false); });
+    SenzaErrori([&] {
+        for (const auto& [doc, chiave] : mcLockDoc) {
+            RsLock().ChiudiRs(chiave);
+        }
+        RsLock().ChiudiRs(msKeyLockDoc);
+        RsLock().ChiudiRs(msKeyLockPre);
+    });
+    mcLockDoc.clear();
+    msKeyLockDoc.clear();
+    msKeyLockPre.clear();
+    mgRecs.reset();
+    msKeyPre.clear();
+    msKeyDocDaElab.clear();
+    msKeyTesDoc.clear();
+    msKeyAppoggio.clear();
+}
+
+void scEvaPrev::EseguiEvasione() {
+    if (LancioSolaLettura()) {
+        msgCom(QStringLiteral(
+            "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."));
+        return;
+    }
+    const QString utente = UtenteRun();
+    CancellaAppoggioTemp(utente, kProgramma);
+    bool ripri = false;
+    if (!LeggiComuniOK(ripri)) {
+        return;
+    }
+    if (obEvACorrisp) {
+        // Loads the retail set-up; the parameter form tested its answer already.
+        QString errore;
+        LetCtrFatDocOrdErr(errore);
+    }
+    Clessidra(true);
+    msPasso = QStringLiteral("Evasione Preventivi: Selezione Preventivi");
+    msDicIntentiVerif = LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                      QStringLiteral("DicIntentiVerif"), QStringLiteral("V"))
+                            .testo();
+    mdDivPezziConf = UtilDbase::Valore(LeggiPersonal(
+        QStringLiteral("Articoli"), QStringLiteral("DivPezziConf"), QStringLiteral("1")));
+    mbStDesLunDaDoc = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("StDesLunDaDoc"),
+                                    QStringLiteral("N"))
+                          .testo()
+                          .compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+
+    GestRecordset& recs = Recs();
+    IndicatoreAvanz& avanz = Avanz();
+    msKeyPre =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0), false, 2);
+    if (recs.NessunRecord(msKeyPre)) {
+        msgCom(QStringLiteral("Non ci sono Preventivi vendita nell'intervallo"));
+        return;
+    }
+    avanz.ImpostaMassimo(3 * recs.NumRecord(msKeyPre) + 1, 0);
+    recs.MuoviPrimo(msKeyPre);
+    mlProgresso = 1;
+
+    msPasso = QStringLiteral("Evasione Preventivi: Controllo elaborazioni in corso");
+    msKeyDocDaElab = recs.ApriRs(
+        ConnAzienda(), gsNomeDb, msKeyDocDaElab,
+        QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
+            Lett(utente, 8) + QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, 8) +
+            QStringLiteral(" AND Anno = ") + Lett(oiAnno, 2),
+        false, 2);
+    if (!recs.NessunRecord(msKeyDocDaElab)) {
+        msgCom(
+            QStringLiteral("(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il "
+                           "programma di ripristino."));
+        return;
+    }
+
+    bool pbEsci = false;
+    BloccaPreventivi(pbEsci);
+    if (pbEsci) {
+        msPasso = QStringLiteral(
+            "Evasione Preventivi: Sblocco testate Preventivi dopo un errore in Lock");
+        SbloccaPreventivi(true);
+    } else {
+        avanz.Messaggio(QStringLiteral("Elaborazione Preventivi"));
+        for (const PreventivoRun& p : mvPreventivi) {
+            ++mlProgresso;
+            avanz.Valore(mlProgresso);
+            if (!SuPreventivo(p.anno, p.numRif, p.posizione)) {
+                // Gone from the selection since it was locked (converted elsewhere meanwhile).
+                AggiungiErrore(0, QStringLiteral("Prev. n.rif %1 anno %2 non più tra quelli da "
+                                                 "evadere")
+                                      .arg(p.numRif)
+                                      .arg(p.anno));
+                continue;
+            }
+            ElaboraPreventivo(pbEsci);
+            if (pbEsci) {
+                break;
+            }
+        }
+    }
+    FineEvasione(pbEsci);
+    if (!pbEsci) {
+        msgCom(QStringLiteral("Elaborazione terminata"), QStringLiteral("&Ok"), std::nullopt,
+               std::nullopt, std::nullopt, 80, gbSuona, 600, 24);
+    }
+}
+
+void scEvaPrev::FineEvasione(bool& pbEsci) {
+    GestRecordset& recs = Recs();
+    IndicatoreAvanz& avanz = Avanz();
+    if (!pbEsci) {
+        avanz.ImpostaMassimo(2 * recs.NumRecord(msKeyPre) + recs.NumRecord(msKeyDocDaElab), 0);
+        avanz.Valore(mlProgresso, QStringLiteral("Chiusura fatture o bolle"));
+        if (!obSoloASaldo && !obEvACorrisp) {
+            ChiudiDocumenti(msKeyDocDaElab, pbEsci);
+        }
+    } else {
+        // The quotes the run did not get to are free again; what it produced stays listed.
+        SbloccaPreventivi(true);
+    }
+    recs.ChiudiRs(msKeyPre);
+    recs.ChiudiRs(msKeyDocDaElab);
+    if (!pbEsci) {
+        CancellaAppoggioTemp(UtenteRun(), kProgramma);
+    }
+    avanz.Chiudi();
+    Clessidra(false);
+    if (oiNumErrori > 0) {
+        msgCom(osErrori);
+    }
+}

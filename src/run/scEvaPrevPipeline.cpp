@@ -1,0 +1,365 @@
+// The per-quote pipeline: the steps that convert one quote, each quote of a normal or
+// close-only run in one transaction of its own.
+#include "run/SqlRun.h"
+#include "run/scEvaPrev.h"
+
+#include "company/BloccoRecord.h"
+#include "company/DbAzienda.h"
+#include "frame/MsgCom.h"
+#include "frame/StatoFrame.h"
+#include "frame/Transazioni.h"
+#include "suite/Errore.h"
+#include "suite/ErroreCorrente.h"
+#include "suite/GestConnessione.h"
+#include "suite/GestRecordset.h"
+#include "suite/UtilDbase.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace {
+
+bool Uguale(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+void AnnullaSenzaErrori(AmbitoTrans& ambito) {
+    try {
+        ambito.Annulla();
+    } catch (const std::exception&) {
+        // The scope rolls back when it goes; nothing else can be done here.
+    }
+}
+
+}  // namespace
+
+void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
+    GestRecordset& recs = Recs();
+    // The retail-receipt road posts its movements in transactions of its own.
+    const bool inTransazione = !obEvACorrisp;
+    const int16_t anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno").intero16();
+    const int32_t numRif = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif").intero();
+    const int posizione = recs.Posizione(msKeyPre);
+    const StatoEvaPrev salvato = StatoSenzaLock();
+    const QString erroriSalvati = osErrori;
+    const int16_t numErroriSalvati = oiNumErrori;
+
+    for (;;) {
+        msDomandaRiprova.clear();
+        bool esciPreventivo = false;
+        AmbitoTrans ambito;
+        try {
+            if (inTransazione) {
+                ambito = IniziaTransazione();
+            }
+            PassiPreventivo(esciPreventivo);
+            if (inTransazione) {
+                if (esciPreventivo || !msDomandaRiprova.isEmpty()) {
+                    ambito.Annulla();
+                } else {
+                    ambito.Conferma();
+                }
+            }
+        } catch (...) {
+            const ErroreCorrente errore = ErroreCorrente::Leggi();
+            AnnullaSenzaErrori(ambito);
+            AggiungiErrore(errore.numero, errore.descrizione);
+            esciPreventivo = true;
+        }
+
+        if (!msDomandaRiprova.isEmpty()) {
+            // Asked only now that nothing of the quote is pending; "Riprova" starts the quote
+            // again from where it started, log and counters included.
+            const QString domanda = msDomandaRiprova;
+            DopoAnnullo(salvato);
+            osErrori = erroriSalvati;
+            oiNumErrori = numErroriSalvati;
+            if (msgCom(domanda, QStringLiteral("Riprova"), QStringLiteral("Esci")) == 2) {
+                pbEsci = true;
+                return;
+            }
+            if (SuPreventivo(anno, numRif, posizione)) {
+                continue;
+            }
+            // Converted elsewhere while the user was asked.
+            AggiungiErrore(0, QStringLiteral("Prev. n.rif %1 anno %2 non più tra quelli da evadere")
+                                  .arg(numRif)
+                                  .arg(anno));
+            esciPreventivo = true;
+        }
+        if (esciPreventivo) {
+            if (!inTransazione) {
+                // Nothing of a retail receipt can be taken back: the run stops here, and the
+                // quote keeps its lock row for the recovery (the end of the run leaves it).
+                if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
+                    RsLock().ChiudiRs(it->second);
+                    mcLockPre.erase(it);
+                }
+                pbEsci = true;
+                return;
+            }
+            // The quote is as it was before the run: its lock goes too, and the run goes on.
+            DopoAnnullo(salvato);
+            if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
+                QString chiave = it->second;
+                mcLockPre.erase(it);
+                SbloccaRecord(&chiave, true);
+            }
+            return;
+        }
+        DopoConferma();
+        mcLockPre.erase({anno, numRif});
+        return;
+    }
+}
+
+void scEvaPrev::PassiPreventivo(bool& pbEsci) {
+    const auto ferma = [&] { return pbEsci || !msDomandaRiprova.isEmpty(); };
+    LeggiValTestOrd(pbEsci);
+    if (ferma()) {
+        return;
+    }
+    const bool normale = !obSoloASaldo && !obEvACorrisp;
+    if (normale) {
+        EvadoPreTest(pbEsci);
+        if (ferma()) {
+            return;
+        }
+    }
+    int16_t righeCreate = 0;
+    const bool ripri = false;
+    if (obEvACorrisp) {
+        CreaAcq(pbEsci, ripri);
+        if (ferma()) {
+            return;
+        }
+        EvadeDettCorrisp(pbEsci, ripri);
+    } else if (obSoloASaldo) {
+        EvadeDettSoloASaldo(pbEsci);
+    } else {
+        CreaAcq(pbEsci, ripri);
+        if (ferma()) {
+            return;
+        }
+        EvadoPreDett(pbEsci, righeCreate, ripri);
+        if (ferma()) {
+            return;
+        }
+    }
+    PostEvasioneDett(righeCreate, pbEsci);
+    if (obEvACorrisp) {
+        RsLock().ChiudiRs(msKeyLockDoc);
+        msKeyLockDoc.clear();
+    }
+    // A target document's lock stays open with the run (DopoConferma) for the closing.
+}
+
+StatoEvaPrev scEvaPrev::StatoSenzaLock() {
+    // The locks the run holds are not part of it: they change only as the locks themselves
+    // do (and may be many, one for each quote of the run).
+    auto lockPre = std::move(mcLockPre);
+    auto lockDoc = std::move(mcLockDoc);
+    StatoEvaPrev copia = *this;
+    mcLockPre = std::move(lockPre);
+    mcLockDoc = std::move(lockDoc);
+    return copia;
+}
+
+void scEvaPrev::DopoAnnullo(const StatoEvaPrev& salvato) {
+    Recs().ChiudiRs(msKeyTesDoc);
+    // A document lock taken inside the quote went with the rollback; one the run held before
+    // it stays open for the closing.
+    bool tenuto = false;
+    for (const auto& [doc, chiave] : mcLockDoc) {
+        tenuto = tenuto || chiave == msKeyLockDoc;
+    }
+    if (!tenuto) {
+        RsLock().ChiudiRs(msKeyLockDoc);
+    }
+    // The locks are as the quote left them: a quote lock found lost stays forgotten.
+    auto lockPre = std::move(mcLockPre);
+    auto lockDoc = std::move(mcLockDoc);
+    static_cast<StatoEvaPrev&>(*this) = salvato;
+    mcLockPre = std::move(lockPre);
+    mcLockDoc = std::move(lockDoc);
+}
+
+void scEvaPrev::DopoConferma() {
+    if (msKeyLockDoc.isEmpty()) {
+        return;
+    }
+    GestRecordset& lock = RsLock();
+    if (lock.Aperto(msKeyLockDoc) && !lock.NessunRecord(msKeyLockDoc)) {
+        TieniLockDoc(lock.LeggiCampo(msKeyLockDoc, u"Tipo").testo(),
+                     lock.LeggiCampo(msKeyLockDoc, u"Anno").intero16(),
+                     lock.LeggiCampo(msKeyLockDoc, u"NumReg").intero(), msKeyLockDoc);
+    }
+    // The next quote's header takes or finds its own.
+    msKeyLockDoc.clear();
+}
+
+bool scEvaPrev::SuPreventivo(int16_t anno, int32_t numRif, int posizione) {
+    GestRecordset& recs = Recs();
+    const auto su = [&] {
+        return !recs.Eof(msKeyPre) &&
+               recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno").intero() == anno &&
+               recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif").intero() == numRif;
+    };
+    recs.MuoviA(msKeyPre, posizione);
+    if (su()) {
+        return true;
+    }
+    // After a rollback the selection was read again and may hold fewer rows.
+    recs.CercaPrimo(msKeyPre, QStringLiteral("PreVenTest.Anno = ") + Lett(anno, 2) +
+                                  QStringLiteral(" AND PreVenTest.NumRif = ") + Lett(numRif, 3));
+    return !recs.NonTrovato(msKeyPre) && su();
+}
+
+void scEvaPrev::LeggiValTestOrd(bool& pbEsci) {
+    GestRecordset& recs = Recs();
+    msRagOrd = recs.LeggiCampo(msKeyPre, u"PreVenTest.RagOrd").testo();
+    if (msRagOrd.isEmpty()) {
+        msRagOrd = QStringLiteral("N");
+    }
+    msPrevAperto = recs.LeggiCampo(msKeyPre, u"PreVenTest.PrevAperto").testo();
+    if (!Uguale(msPrevAperto, "S")) {
+        msPrevAperto = QStringLiteral("N");
+    }
+    const int16_t anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno").intero16();
+    const int32_t numRif = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif").intero();
+    QString utente, messaggio;
+    int32_t numero = 0;
+    if (RiapriLockPre(anno, numRif, utente, numero, messaggio) == BloccoPreso) {
+        return;
+    }
+    // Held by someone else, or not to be had: the quote is left to its holder.
+    AggiungiErrore(numero, QStringLiteral("Errore nella riapertura del recordset di") +
+                               QStringLiteral(" lock, Doc. n.rif %1 anno %2 in uso da %3 : %4")
+                                   .arg(numRif)
+                                   .arg(anno)
+                                   .arg(utente, messaggio));
+    pbEsci = true;
+}
+
+void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
+    (void)pbRipri;
+    if (oiCreAcq == 0) {
+        return;
+    }
+    msPasso = QStringLiteral("Inizio a segnare le righe di cui devo creare gli acquisti");
+    if (!UtilDbase::Vuoto(msKeyLockDoc)) {
+        bool nuovo = false;
+        QString utente, gestione, varie, statoLetto;
+        // No message of its own: the quote's transaction is open.
+        BloccaRecord(QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, false, msKeyLockDoc,
+                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
+    }
+    GestConnessione& conn = ConnAzienda();
+    conn.EseguiSql(gsNomeDb, PrepSqlDett(3, false));
+    if (msGesTaglie == u"S") {
+        conn.EseguiSql(gsNomeDb, PrepSqlDett(4, false));
+    }
+    if (!mgServizi.creaAcq) {
+        throw Errore(ErrMembroMancante,
+                     QStringLiteral("Operazione non disponibile: scCreaAcq.LanciaCreaz"),
+                     QStringLiteral("scEvaPrev"));
+    }
+    GestRecordset& recs = Recs();
+    std::unique_ptr<CreatoreAcquisti> acq = mgServizi.creaAcq();
+    acq->osLocTesPre = msKeyLockPre;
+    acq->oiAnnoPrev = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno").intero16();
+    acq->olNumRifPrev = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif").intero();
+    acq->obEvasManule = obEvasManule;
+    acq->obSuDispon = obSuDispon;
+    acq->oiCreAcq = oiCreAcq;
+    acq->obRipri = false;
+    acq->LanciaCreaz();
+    pbEsci = acq->obEsci;
+    // Its log is appended whole, past the cap of the engine's own lines.
+    oiNumErrori = static_cast<int16_t>(
+        std::min<int>(oiNumErrori + acq->oiNumErrori, std::numeric_limits<int16_t>::max()));
+    osErrori += acq->osErrori;
+}
+
+void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
+    GestRecordset& recs = Recs();
+    msPasso = QStringLiteral("Dopo Evasione dettagli");
+    if (piRigheCreate >= 1 && !obEvACorrisp) {
+        EvadeSpese(pbEsci);
+        msPasso = QStringLiteral("Dopo Evasione Spese");
+    }
+    if (msPrevAperto == u"N" && (piRigheCreate >= 1 || obSoloASaldo)) {
+        QString stato = QStringLiteral("E");
+        if (obEvasManule) {
+            const Variant anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno");
+            const Variant numRif = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif");
+            const QString k = recs.ApriRs(
+                ConnAzienda(), gsNomeDb, QString(),
+                QStringLiteral("Select PreVenDett.* from PreVenDett Where PreVenDett.Anno = ") +
+                    Lett(anno, 2) + QStringLiteral(" AND PreVenDett.NumRif = ") + Lett(numRif, 3) +
+                    QStringLiteral(" AND (PreVenDett.TipoRiga= ") + Lett(QStringLiteral("A"), 8) +
+                    QStringLiteral(" OR PreVenDett.TipoRiga= ") + Lett(QStringLiteral("M"), 8) +
+                    QStringLiteral(")") + QStringLiteral(" AND (PreVenDett.StatoRiga<>") +
+                    Lett(QStringLiteral("E"), 8) +
+                    QStringLiteral(" OR PreVenDett.StatoRiga is NULL)"),
+                false, 4);
+            if (!recs.NessunRecord(k)) {
+                stato = QStringLiteral("P");
+            }
+            recs.ChiudiRs(k);
+        }
+        recs.Modifica(msKeyPre);
+        recs.ScriviCampo(msKeyPre, u"PreVenTest.Stato", stato);
+        recs.Aggiorna(msKeyPre);
+    }
+    SbloccaRecord(&msKeyLockPre, true);
+    recs.ChiudiRs(msKeyTesDoc);
+    msKeyTesDoc.clear();
+}
+
+void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
+                               int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
+                               int16_t piAnnoRegMov, int32_t plNumRegMov) {
+    GestRecordset& recs = Recs();
+    GestConnessione& conn = ConnAzienda();
+    psErrori.clear();
+    msKeyPre = recs.ApriRs(conn, gsNomeDb, msKeyPre, PrepSqlSelPre(false, piAnnoOrd, plNumRifOrd),
+                           false, 2);
+    if (recs.NessunRecord(msKeyPre)) {
+        psErrori =
+            QStringLiteral("Manca la testata dell'ordine n.%1/%2").arg(piAnnoOrd).arg(plNumRifOrd);
+    } else if (piAnnoDoc > 0) {
+        const QString& t = msTabTesta;
+        msKeyTesDoc = recs.ApriRs(conn, gsNomeDb, msKeyTesDoc,
+                                  QStringLiteral("select * from ") + t + QStringLiteral(" Where ") +
+                                      t + QStringLiteral(".Anno = ") + Lett(piAnnoDoc, 2) +
+                                      QStringLiteral(" and ") + t + QStringLiteral(".NumRif = ") +
+                                      Lett(plNumRifDoc, 3),
+                                  false, 2);
+        if (recs.NessunRecord(msKeyTesDoc)) {
+            psErrori = QStringLiteral("Manca la testata del documento n.%1/%2")
+                           .arg(piAnnoDoc)
+                           .arg(plNumRifDoc);
+        }
+        bool nuovo = true;
+        QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
+        BloccaRecord(QString(), msTipoLock, piAnnoDoc, plNumRifDoc, nuovo, false, msKeyLockDoc,
+                     QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
+                     statoLetto);
+    }
+    msKeyDocDaElab = recs.ApriRs(conn, gsNomeDb, msKeyDocDaElab,
+                                 QStringLiteral("Select * from DocDaElab Where Utente = ") +
+                                     Lett(psUtente, 8) + QStringLiteral(" AND Programma = ") +
+                                     Lett(QStringLiteral("EvaPre") + QStringLiteral("EvPr"), 8) +
+                                     QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, 2),
+                                 false, 2);
+    if (obEvACorrisp) {
+        bool nuovo = true;
+        QString utente, gestione = QStringLiteral("3"), varie, statoLetto;
+        BloccaRecord(QString(), QStringLiteral("M"), piAnnoRegMov, plNumRegMov, nuovo, false,
+                     msKeyLockMov, QStringLiteral("Movimenti di magazzino"), utente, gestione,
+                     varie, true, QString(), 0, 0, 0, statoLetto);
+        mlNumRegMov = plNumRegMov;
+    }
+}

@@ -1,0 +1,288 @@
+// The host's commands and the roads to the end of the program.
+#include "ProgrammaProva.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+using Comandi = ProgrammaProva;
+
+// A window that refuses its unload while `rifiuta` holds.
+class FinestraOstinata : public QWidget {
+public:
+    bool rifiuta = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (rifiuta) {
+            e->ignore();
+        } else {
+            e->accept();
+        }
+    }
+};
+
+// The lookup component's window, recording what the frame asks of it.
+class AiutoProva : public FinestraAiuto {
+public:
+    bool visibile = false;
+    QStringList richieste;
+    bool Visible() const override { return visibile; }
+    void SetFocus() override { richieste << "SetFocus"; }
+    void ButtonComando(const QString& c) override { richieste << "ButtonComando|" + c; }
+    void HideFrm() override {
+        richieste << "HideFrm";
+        visibile = false;
+    }
+    QWidget* ofrmAttiva() const override { return nullptr; }
+};
+
+Variant Array(std::initializer_list<Variant> v) {
+    return Variant(Variant::Array(v));
+}
+
+TEST_F(Comandi, IlDispatcherRispondeACiascunComando) {
+    gsKeyPrgPrim = "PRIM";
+    gsKeyPrgSec = "SEC";
+    struct Caso {
+        QString comando;
+        Variant param;
+        Variant risposta;
+        QStringList riquadri;
+    };
+    const QString errore9 = "MSGBOX|&Ok|Errore(9): " + DescrizioneErrore(9) + " - GestComandoMenu";
+    const QString errore13 = "MSGBOX|&Ok|Errore(13): " + DescrizioneErrore(13);
+    const Caso casi[] = {
+        {"esiste", {}, true, {}},
+        {"ESISTE", {}, true, {}},
+        {"Esiste", {}, true, {}},
+        {"sconosciuto", {}, QString(), {}},
+        {"comandoprgclie", {}, QString(), {}},
+        {"paramprgclie", {}, QString("$Default$"), {}},
+        {"KeyPrgPrim", {}, QString("PRIM"), {}},
+        {"keyprgsec", {}, QString("SEC"), {}},
+        {"FEInvio",
+         Array({0, 0, 0, "", 0, 0, 1234}),
+         QString(),
+         {"MSGBOX|&Ok|Inviate 1.234 fatture"}},
+        {"FEINVIO",
+         Array({0, 0, "0", "A12 A13", 0, 0, "3"}),
+         QString(),
+         {"MSGBOX|&Ok|Inviate 3 fatture\\nFatture non inviate per erroriA12 A13"}},
+        {"feinvio",
+         Array({0, 0, 7, "rete assente"}),
+         QString(),
+         {"MSGBOX|&Ok|Errore nell'invio delle fatture\\nErr: 7 - rete assente"}},
+        {"FEAttesa", Array({0, 0, 0, 5}), QString(), {"MSGBOX|&Ok|Ci sono 5 fatture in attesa"}},
+        {"FEAttesa", Array({0, 0, 0, 0}), QString(), {}},
+        {"FEAttesa",
+         Array({0, 0, 2, "scaduto"}),
+         QString(),
+         {"MSGBOX|&Ok|Errore nella richiesta di fatture in attesa\\nErr: 2 - scaduto"}},
+        // A malformed parameter: an empty reply and the error box, never a failure.
+        {"FEInvio", Array({0, 0, 0, ""}), QString(), {errore9}},
+        {"FEAttesa", Array({0, 0}), QString(), {errore9}},
+        {"FEInvio", Array({}), QString(), {errore9}},
+        {"FEInvio", QString("1234"), QString(), {errore13}},
+        {"FEInvio", Variant(), QString(), {errore13}},
+        {"FEAttesa", Array({0, 0, "zero", ""}), QString(), {errore13}},
+        {"ritornoa", Array({Array({1})}), QString(), {errore13}},
+    };
+    for (const Caso& c : casi) {
+        riquadri.righe.clear();
+        Variant risposta = "non toccata";
+        GestComandoMenu("MENU1", "3", c.comando, c.param, risposta);
+        EXPECT_EQ(risposta, c.risposta) << c.comando.toStdString();
+        ASSERT_EQ(Riquadri().size(), c.riquadri.size())
+            << c.comando.toStdString() << Riquadri().join('\n').toStdString();
+        for (qsizetype i = 0; i < c.riquadri.size(); ++i) {
+            EXPECT_TRUE(Riquadri()[i].startsWith(c.riquadri[i]))
+                << c.comando.toStdString() << "\n"
+                << Riquadri()[i].toStdString() << "\n"
+                << c.riquadri[i].toStdString();
+        }
+    }
+}
+
+TEST_F(Comandi, IlComandoArrivaDalMenuAttraversoIlContenitore) {
+    Avvia();
+    EXPECT_EQ(host.Comando("esiste"), Variant(true));
+    EXPECT_EQ(gScMenu->UltCom(), "esiste");
+    EXPECT_EQ(host.Comando("FEInvio", Array({"a", 0, 0, "", 0, 0, 1})), Variant(QString()));
+    EXPECT_EQ(gScMenu->UltParam(), "a");
+    EXPECT_TRUE(gScMenu->UltParamVar().isArray());
+    EXPECT_EQ(host.Comando("FEInvio", Array({0})), Variant(QString()));
+}
+
+TEST_F(Comandi, FineConUnaFinestraModaleAperta) {
+    Avvia();
+    QDialog modale;
+    Variant durante;
+    QTimer::singleShot(20, [&] {
+        durante = host.Comando("fine");
+        modale.reject();
+    });
+    modale.exec();
+    EXPECT_EQ(durante, Variant(QString("Maschera Modal")));
+    EXPECT_EQ(MaschereCaricate().size(), 2);  // nothing was closed
+    EXPECT_FALSE(gbInChiusura);
+    EXPECT_EQ(fineProcesso, 0);
+
+    // The modal window gone, "fine" closes everything and the process ends.
+    EXPECT_EQ(host.Comando("fine"), Variant(QString()));
+    EXPECT_TRUE(MaschereCaricate().isEmpty());
+    EXPECT_EQ(fineProcesso, 1);
+    EXPECT_FALSE(gbInChiusura);
+    EXPECT_EQ(CodiceUscita(), 0);
+    // No return to the menu; the form's secondary key released; the links released last.
+    const QStringList c = host.chiamate;
+    EXPECT_FALSE(c.contains("PortaInPrimoPiano|Tutti"));
+    ASSERT_TRUE(c.contains("RilasciaChiaveSec|3"));
+    ASSERT_TRUE(c.contains("Disconnetti"));
+    EXPECT_LT(c.indexOf("RilasciaChiaveSec|3"), c.indexOf("Disconnetti"));
+    EXPECT_EQ(gScMenu, nullptr);
+    EXPECT_EQ(gMenuClient, nullptr);
+    EXPECT_EQ(gConn, nullptr);
+}
+
+TEST_F(Comandi, FineRifiutataDaUnaFinestraNonRipeteLaModaleDiPrima) {
+    Avvia();
+    QDialog modale;
+    Variant durante;
+    QTimer::singleShot(20, [&] {
+        durante = host.Comando("fine");
+        modale.reject();
+    });
+    modale.exec();
+    ASSERT_EQ(durante, Variant(QString("Maschera Modal")));
+
+    auto* ostinata = new FinestraOstinata;
+    ostinata->setObjectName("frmOstinata");
+    CaricaForm(ostinata);
+    EXPECT_EQ(host.Comando("fine"), Variant(QString("No Chiudi")));
+    EXPECT_TRUE(ostinata->isVisible());  // shown again
+    EXPECT_TRUE(FormCaricata("frmOstinata"));
+    // The links stay while a window is left.
+    EXPECT_FALSE(host.chiamate.contains("Disconnetti"));
+    EXPECT_NE(gScMenu, nullptr);
+    EXPECT_EQ(fineProcesso, 0);
+
+    ostinata->rifiuta = false;
+    EXPECT_EQ(host.Comando("fine"), Variant(QString()));
+    EXPECT_EQ(fineProcesso, 1);
+}
+
+TEST_F(Comandi, RitornoaSenzaNomeAggiornaSoltantoLaLista) {
+    Avvia();
+    AiutoProva aiuto;
+    aiuto.visibile = true;
+    gFrmAiuto = &aiuto;
+    aperture.clear();
+    const int prima = MaschereCaricate().size();
+    EXPECT_EQ(host.Comando("ritornoa", QString()), Variant(QString()));
+    EXPECT_EQ(host.Comando("ritornoa", QString("frmNonCaricata")), Variant(QString()));
+    EXPECT_EQ(aiuto.richieste, (QStringList{"ButtonComando|Aggiorna", "ButtonComando|Aggiorna"}));
+    EXPECT_TRUE(aperture.isEmpty());
+    EXPECT_EQ(MaschereCaricate().size(), prima);
+    EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();
+
+    // A loaded window is brought back, not loaded again.
+    EXPECT_EQ(host.Comando("ritornoa", QString("FRMEVASPRE")), Variant(QString()));
+    EXPECT_EQ(aperture, QStringList{"FRMEVASPRE"});
+    EXPECT_EQ(MaschereCaricate().size(), prima);
+}
+
+TEST_F(Comandi, AttivaEPassaaNonRicaricanoLaForm) {
+    Avvia();
+    QWidget* prima = parametri;
+    host.lancio.osParam = "/F:frmEvasPre /RO:/RO";
+    host.lancio.osChiLancia = "ALTRO";
+    host.lancio.osKeySecLancia = "7";
+    host.lancio.osParamLancia = "/X:1";
+    parametri->hide();
+    EXPECT_EQ(host.Comando("attiva", {}, "MENU1", "9"), Variant(QString()));
+    EXPECT_EQ(parametri.data(), prima);
+    EXPECT_EQ(MaschereCaricate().size(), 2);
+    EXPECT_TRUE(parametri->isVisible());
+    EXPECT_TRUE(host.chiamate.contains("Attiva|9"));
+    // The launcher's key is not empty: the launch data is handed over again.
+    EXPECT_EQ(parametri->property("osKeyLancia").toString(), "ALTRO");
+    EXPECT_EQ(parametri->property("osKeySec").toString(), "9");
+    EXPECT_EQ(parametri->property("osParam").toString(), "/F:frmEvasPre /RO:/RO");
+
+    EXPECT_EQ(host.Comando("passaa", QString("frmAltra")), Variant(QString()));
+    EXPECT_TRUE(Riquadri().contains("MSGBOX|OK|La form richiesta e' inesistente"));
+    EXPECT_EQ(CodiceUscita(), 1);
+}
+
+TEST_F(Comandi, PrepPassaaPassaLaFormAlMenu) {
+    Avvia();
+    EXPECT_EQ(host.Comando("preppassaa"), Variant(QString()));
+    EXPECT_TRUE(
+        host.chiamate.contains("InviaPassaA|Evasione Preventivi - Ditta Prova|frmEvasPre|3"));
+    // A failing hand-over is ignored.
+    host.errori.insert("InviaPassaA", 5);
+    EXPECT_EQ(host.Comando("preppassaa"), Variant(QString()));
+    EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();
+}
+
+TEST_F(Comandi, LaFormChiusaDallUtenteTornaAChiLHaLanciata) {
+    host.lancio.osChiLancia = "ALTRO";
+    host.lancio.osKeySecLancia = "2";
+    host.lancio.osParamLancia = "/X:1";
+    Avvia();
+    ScaricaForm(parametri);
+    EXPECT_TRUE(host.chiamate.contains("LanciaProgramma|ALTRO|2|/X:1"));
+    EXPECT_TRUE(host.chiamate.contains("RilasciaChiaveSec|3"));
+    EXPECT_FALSE(host.chiamate.contains("PortaInPrimoPiano|Tutti"));
+    ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+    EXPECT_TRUE(MaschereCaricate().isEmpty());
+    EXPECT_EQ(CodiceUscita(), 0);
+}
+
+TEST_F(Comandi, SenzaLanciatoreTornaAlMenu) {
+    Avvia();
+    host.errori.insert("PortaInPrimoPiano", 5);
+    // The user closes the window itself.
+    parametri->close();
+    EXPECT_TRUE(host.chiamate.contains("PortaInPrimoPiano|Tutti"));
+    EXPECT_FALSE(host.chiamate.join('\n').contains("LanciaProgramma"));
+    EXPECT_EQ(Riquadri(), QStringList{"MSGBOX|OK|Il menu non è più disponibile"});
+    ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+}
+
+TEST_F(Comandi, LaChiusuraRinviataRiprovaFinoAQuandoPuo) {
+    Avvia();
+    // A window in use puts the close off; it is tried again until it can happen.
+    parametri->setProperty("obInUso", true);
+    ScaricaForm(parametri);
+    auto* inUso = new QWidget;
+    inUso->setObjectName("frmLavoro");
+    inUso->setProperty("obInUso", true);
+    CaricaForm(inUso);
+    EXPECT_FALSE(Attendi([this] { return fineProcesso > 0; }, 400));
+    EXPECT_TRUE(gFrmPrincipale->timChiudi->isActive());
+    EXPECT_EQ(gFrmPrincipale->timChiudi->interval(), 100);
+    inUso->setProperty("obInUso", false);
+    ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+    EXPECT_TRUE(MaschereCaricate().isEmpty());
+}
+
+TEST_F(Comandi, LaChiusuraRinviataAttendeLaFinestraModale) {
+    Avvia();
+    QDialog modale;
+    int caricateDurante = -1;
+    QTimer::singleShot(0, [&] { ScaricaForm(parametri); });
+    QTimer::singleShot(300, [&] {
+        caricateDurante = MaschereCaricate().size();
+        modale.accept();
+    });
+    modale.exec();
+    EXPECT_EQ(caricateDurante, 1);  // the main window stayed while the modal window was open
+    EXPECT_EQ(fineProcesso, 0);
+    ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+}
+
+}  // namespace

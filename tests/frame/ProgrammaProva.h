@@ -1,0 +1,179 @@
+#pragma once
+// The program's frame as start-up leaves it, for tests: the hooks of the program's main module
+// (with the end of the process recorded), a fake menu host that every new link reaches, the
+// headless boxes recorded, and a company database with its INI files. Everything is put back
+// at the end: every window unloaded, the links released, the frame's state cleared.
+
+#include "common/DbProva.h"
+#include "common/MenuClientFinto.h"
+#include "common/RiquadriFinti.h"
+#include "company/AiutoUtilPrg.h"
+#include "frame/Agganci.h"
+#include "frame/AttivaForm.h"
+#include "frame/AvvioProgramma.h"
+#include "frame/Chiusura.h"
+#include "frame/Collegamenti.h"
+#include "frame/GestComandoMenu.h"
+#include "frame/Maschere.h"
+#include "frame/MenuComandiClie.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "frame/frmPrincipale.h"
+#include "run/frmEvasPre.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+
+// The fake host, with the parameter of a command that is an array recorded as "[a;b]".
+class HostProva : public MenuClientFinto {
+public:
+    // The host sends "fine" while it answers the parameter of this name; its reply.
+    QString fineDurante;
+    Variant rispostaFine;
+
+    Variant LeggiParametro(const QString& nome) override {
+        if (!fineDurante.isEmpty() && nome == fineDurante) {
+            fineDurante.clear();
+            rispostaFine = Comando("fine");
+        }
+        return MenuClientFinto::LeggiParametro(nome);
+    }
+
+    Variant InviaComando(const QString& comando, const QString& dest,
+                         const std::optional<Variant>& param) override {
+        if (!param || !param->isArray()) {
+            return MenuClientFinto::InviaComando(comando, dest, param);
+        }
+        QStringList elementi;
+        for (const Variant& v : param->array()) {
+            elementi << v.testo();
+        }
+        chiamate << QStringList{"InviaComando", comando, dest, "[" + elementi.join(';') + "]"}.join(
+            '|');
+        for (auto it = risposte.cbegin(); it != risposte.cend(); ++it) {
+            if (it.key().compare(comando, Qt::CaseInsensitive) == 0) {
+                return it.value();
+            }
+        }
+        return QString();
+    }
+};
+
+class ProgrammaProva : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QGuiApplication::setApplicationDisplayName("Evasione Preventivi");
+        m_creatore = scMenuComandiClie::ImpostaCreatore([this]() -> std::shared_ptr<MenuClient> {
+            if (hostAssente) {
+                SollevaErrore(ErrHostNonAttivo, "MenuClient");
+            }
+            return std::shared_ptr<MenuClient>(&host, [](MenuClient*) {});
+        });
+        AgganciProgramma a;
+        a.EseguiComandoMenu = GestComandoMenu;
+        a.ApriFormRichiesta = [this](const QString& nome, bool conStato, const QString& keySec,
+                                     const QString& keyLancia, const QString& keySecLancia,
+                                     const QString& paramLancia) {
+            aperture << nome;
+            const QString n = nome.trimmed();
+            if (!n.isEmpty() && n.compare("frmEvasPre", Qt::CaseInsensitive) == 0) {
+                AttivaForm(
+                    parametri, [] { return new frmEvasPre(); }, n, conStato, keySec, keyLancia,
+                    keySecLancia, paramLancia);
+                return;
+            }
+            MessaggioEChiudi("La form richiesta e' inesistente", std::nullopt, true);
+        };
+        a.ChiudiTuttoPrg = ChiudiTutto;
+        a.ChiudiProgrammaPrg = [](bool& subito) { ChiudiProgramma(subito); };
+        a.FineCollegamenti = ChiudiCollegamenti;
+        a.TerminaProgramma = TerminaApplicazione;
+        a.RitornaAlMenu = AttivaMenu;
+        a.FineProcesso = [this] { ++fineProcesso; };
+        m_agganci = InstallaAgganci(std::move(a));
+
+        ScriviFile(db.Cartella() + "/main.ini",
+                   "[Parametri Generali]\nNumIni=0\nOrdIniDBase=" + db.Cartella() + "/db.ini\n");
+        ScriviFile(db.Cartella() + "/db.ini", "[Risoluzione Video]\nGenerale=-1\n");
+        host.fileIni = db.Cartella() + "/main.ini";
+        host.parametri.insert("NomeDBAzie", db.Nome());
+        host.parametri.insert("Mag.NumDecQta", QString("2"));
+        host.parametri.insert("DescAzie", QString("Ditta Prova"));
+        host.risposte.insert("PrepProcCorr", QString("proc 1"));
+        host.lancio.osParam = "/H:guida.chm";
+    }
+
+    void TearDown() override {
+        for (QWidget* f : MaschereCaricate()) {
+            delete f;
+        }
+        if (QWidget* modale = QApplication::activeModalWidget()) {
+            modale->close();
+        }
+        gScMenu.reset();
+        gMenuClient = nullptr;
+        gConn.reset();
+        gsNomeDb.clear();
+        gFrmAiuto = nullptr;
+        gAiuto = nullptr;
+        gUtilPrg.reset();
+        gbInChiusura = false;
+        gsRispFine.clear();
+        gsKeyPrgPrim.clear();
+        gsKeyPrgSec.clear();
+        ImpostaCodiceUscita(0);
+        InstallaAgganci(std::move(m_agganci));
+        scMenuComandiClie::ImpostaCreatore(std::move(m_creatore));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Start-up with the given command line.
+    void Avvia(const QString& riga = "/M:MENU1 /P:EVAPRE 3 /F:frmEvasPre") {
+        InizializzaProgramma(kCodiceProgramma, riga);
+    }
+
+    // The event loop runs until the condition holds (at most `ms` milliseconds).
+    template <typename Condizione>
+    bool Attendi(Condizione condizione, int ms = 2000) {
+        QElapsedTimer t;
+        t.start();
+        while (!condizione() && t.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return condizione();
+    }
+
+    // The headless lines of the message boxes only.
+    QStringList Riquadri() const {
+        QStringList r;
+        for (const QString& riga : riquadri.righe) {
+            if (riga.startsWith("MSGBOX|") || riga.startsWith("INPUTBOX|")) {
+                r << riga;
+            }
+        }
+        return r;
+    }
+
+    static void ScriviFile(const QString& percorso, const QString& testo) {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo.toUtf8());
+    }
+
+    DbProva db{DbProva::Opzioni{{}, false, false}};
+    HostProva host;
+    bool hostAssente = false;
+    RiquadriRegistrati riquadri;
+    QStringList aperture;  // names asked of ApriFormRichiesta
+    int fineProcesso = 0;  // times the last window went
+    QPointer<QWidget> parametri;
+
+private:
+    scMenuComandiClie::Creatore m_creatore;
+    AgganciProgramma m_agganci;
+};

@@ -1,0 +1,191 @@
+#pragma once
+// The setting of a run in a test: the quotes' company with stock and the stand-ins' tables, a
+// fake host (user "mario"), the program keys, the boxes recorded and answered by the test, and
+// an engine set up to convert the quotes 2026/1, 2026/2 and 2026/3 into invoices (type FAT)
+// with the stand-ins of ServiziFinti.h.
+
+#include "AziendaPreventivi.h"
+#include "ServiziFinti.h"
+#include "common/DbProva.h"
+#include "common/MenuClientFinto.h"
+#include "common/PiattaformaFinta.h"
+#include "company/BloccoRecord.h"
+#include "frame/Riquadri.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "run/frmInElab.h"
+#include "run/scEvaPrev.h"
+#include "suite/GestRecordset.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The boxes of a run: each one recorded; the answer from `risposta`, else the default button.
+class BoxRun : public Riquadri {
+public:
+    struct Box {
+        QString testo;
+        QStringList pulsanti;
+        std::optional<double> font;
+        bool suona = false;
+    };
+    std::vector<Box> boxes;
+    std::function<int(const ArgomentiMsgCom&)> risposta;
+
+    int MsgCom(const ArgomentiMsgCom& a) override {
+        boxes.push_back({a.psLabel, a.Pulsanti(), a.pvFontSize, a.pbSuona});
+        return risposta ? risposta(a) : a.PulsanteIniziale();
+    }
+    int MsgBox(const QString& testo, PulsantiBox, IconaBox, const QString&) override {
+        boxes.push_back({testo, {}, std::nullopt, false});
+        return RispOk;
+    }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void FormMostrata(const QString&) override {}
+
+    QStringList Testi() const {
+        QStringList t;
+        for (const Box& b : boxes) {
+            t << b.testo;
+        }
+        return t;
+    }
+};
+
+inline constexpr const char* kKeyPrg = "EvaPre";
+inline constexpr const char* kKeySec = "EvPr";
+
+// The engine's filters and stand-ins of the tests' runs.
+inline void PreparaMotore(scEvaPrev& e, const ServiziFinti& finti) {
+    e.oiAnno = 2026;
+    e.otDataEvasione = kDataEvasioneProva;
+    e.osFattDocPre = QStringLiteral("PRE");
+    e.osTipoDocEva = QStringLiteral("FAT");
+    e.olNumRifDa = 1;
+    e.olNumRifA = 3;
+    e.ovDataRifDa = Data::daGma(2026, 1, 1);
+    e.ImpostaServizi(finti.Servizi());
+}
+
+inline void PreparaHost(MenuClientFinto& host, const QString& utente) {
+    host.utente = utente;
+    host.parametri[QStringLiteral("Ditta.RegIvaVen")] = QStringLiteral("A");
+}
+
+class AmbienteRun {
+public:
+    explicit AmbienteRun(DbProva::Motore motore = DbProva::Motore::Sqlite)
+        : db(Opzioni(motore)),
+          box(ImpostaRiquadri, std::make_unique<BoxRun>()),
+          m_hostPrima(gMenuClient),
+          m_keyPrg(gsKeyPrg),
+          m_keySec(gsKeySec) {
+        CreaAziendaPreventivi(db);
+        CreaGiacenzePreventivi(db);
+        db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
+        PreparaHost(host, QStringLiteral("mario"));
+        gMenuClient = &host;
+        gsKeyPrg = QString::fromLatin1(kKeyPrg);
+        gsKeySec = QString::fromLatin1(kKeySec);
+        PreparaMotore(e, finti);
+    }
+    ~AmbienteRun() {
+        gMenuClient = m_hostPrima;
+        gsKeyPrg = m_keyPrg;
+        gsKeySec = m_keySec;
+        gRsLock.reset();
+        // The progress window is the program's one; the next test gets it fresh.
+        frmInElab::Scarica();
+    }
+    AmbienteRun(const AmbienteRun&) = delete;
+    AmbienteRun& operator=(const AmbienteRun&) = delete;
+
+    DbProva db;
+    MenuClientFinto host;
+    Installato<Riquadri, BoxRun> box;
+    ServiziFinti finti;
+    scEvaPrev e;
+
+    // Rows of a query, each "a|b|c" of the columns named (as texts, "-" for Null).
+    QStringList Righe(const QString& sql, const QStringList& colonne) {
+        GestRecordset rs;
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        QStringList righe;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            QStringList r;
+            for (const QString& c : colonne) {
+                const Variant v = rs.ValoreCampo(k, c);
+                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
+            }
+            righe << r.join(u'|');
+        }
+        rs.ChiudiRs(k);
+        return righe;
+    }
+    // The state of a quote of 2026 ("-" for none).
+    QString Stato(int numRif) {
+        const QStringList r =
+            Righe(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = %1")
+                      .arg(numRif),
+                  {QStringLiteral("Stato")});
+        return r.value(0);
+    }
+    // Everything the run may change of a quote: header state, row quantities, states and
+    // markers, level rows.
+    QStringList Preventivo(int numRif) {
+        QStringList r = {Stato(numRif)};
+        r << Righe(QStringLiteral("select * from PreVenDett where Anno = 2026 and NumRif = %1 "
+                                  "order by RigLiv")
+                       .arg(numRif),
+                   {QStringLiteral("RigLiv"), QStringLiteral("QtaEvasa"),
+                    QStringLiteral("StatoRiga"), QStringLiteral("FlagStato")});
+        r << Righe(QStringLiteral("select * from PreVenLiv where Anno = 2026 and NumRif = %1 "
+                                  "order by RigLiv, Livello1")
+                       .arg(numRif),
+                   {QStringLiteral("Livello1"), QStringLiteral("QtaEvasa"),
+                    QStringLiteral("StatoRiga"), QStringLiteral("FlagStato")});
+        return r;
+    }
+    // Committed stock of an article.
+    double Impegnato(const char* articolo) {
+        return db
+            .Valore(QStringLiteral("select QtaImpCli from ArticoliProg where Articolo = '%1'")
+                        .arg(QLatin1String(articolo)))
+            .numero();
+    }
+    // Lock rows "Tipo|Anno|NumReg|Utente|Stato", in key order.
+    QStringList Lock() {
+        return Righe(QStringLiteral("select * from LockGest order by Tipo, Anno, NumReg"),
+                     {QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"),
+                      QStringLiteral("Utente"), QStringLiteral("Stato")});
+    }
+    // The quote numbers whose rows a document holds.
+    QStringList PreventiviNeiDocumenti() {
+        return Righe(QStringLiteral("select distinct PrevNumRif from RigaDocFinto order by "
+                                    "PrevNumRif"),
+                     {QStringLiteral("PrevNumRif")});
+    }
+    int Selezione(const QString& utente = QStringLiteral("mario")) {
+        return db.Conta(QStringLiteral("AppoggioTemp"),
+                        QStringLiteral("Utente = '%1' and IdProgramma = 'scEvaPrev'").arg(utente));
+    }
+    // A lock row of another user, as another workstation leaves it.
+    void LockDi(const QString& utente, int numRif, const QString& tipo = QStringLiteral("P")) {
+        db.Esegui(QStringLiteral("insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, "
+                                 "Gestione) values ('%1', 2026, %2, '%3', '5', '5')")
+                      .arg(tipo)
+                      .arg(numRif)
+                      .arg(utente));
+    }
+
+private:
+    static DbProva::Opzioni Opzioni(DbProva::Motore motore) {
+        DbProva::Opzioni o;
+        o.motore = motore;
+        return o;
+    }
+    MenuClient* m_hostPrima;
+    QString m_keyPrg, m_keySec;
+};
