@@ -63,6 +63,10 @@ std::string NomeMotore(const ::testing::TestParamInfo<DbProva::Motore>& info) {
     return info.param == DbProva::Motore::Postgres ? "Postgres" : "Sqlite";
 }
 
+void PrintTo(DbProva::Motore motore, std::ostream* os) {
+    *os << (motore == DbProva::Motore::Postgres ? "Postgres" : "Sqlite");
+}
+
 DbProva::DbProva(const QStringList& tabelle, bool demo)
     : DbProva(Opzioni{tabelle, demo, true, Motore::Sqlite}) {}
 

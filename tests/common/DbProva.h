@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <string>
 
 // A company database for a test, built from the schema files (schema/*.tables):
@@ -81,8 +82,9 @@ private:
     QString m_nomePrecedente;
 };
 
-// The engine in the name of a parameterised test ("Sqlite", "Postgres").
+// The engine in the name of a parameterised test ("Sqlite", "Postgres"), and in its output.
 std::string NomeMotore(const ::testing::TestParamInfo<DbProva::Motore>& info);
+void PrintTo(DbProva::Motore motore, std::ostream* os);
 
 // In the SetUp of a fixture (or at the start of a test): a test on an engine that cannot
 // serve here fails in CI and is skipped elsewhere, with the reason.
