@@ -182,11 +182,22 @@ bool BackendQt::EsisteDatabasePg(const QString& nome, const ParametriApertura& p
     return st.Passo();
 }
 
+void BackendQt::EliminaDatabase(const QString& nome) {
+    // The user's own sessions still on it are ended; the server waits a few seconds for them
+    // (and sends its own workers away). Other users' sessions make the drop fail.
+    IstruzioneQt fine(*this,
+                      QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
+                                     "pg_catalog.pg_stat_activity WHERE datname = ?1 AND "
+                                     "pid <> pg_catalog.pg_backend_pid() AND usename = current_user"),
+                      true);
+    fine.Lega(0, Variant(nome), TipoCampo::Testo);
+    while (fine.Passo()) {
+    }
+    EseguiDiretto(QStringLiteral("DROP DATABASE IF EXISTS ") + Identificatore(nome));
+}
+
 void BackendQt::EliminaDatabasePg(const QString& nome, const ParametriApertura& p) {
-    auto m = ApriManutenzione(p);
-    // Other sessions still on it (a test's second connection) are ended.
-    m->EseguiDiretto(QStringLiteral("DROP DATABASE IF EXISTS ") + Identificatore(nome) +
-                     QStringLiteral(" WITH (FORCE)"));
+    ApriManutenzione(p)->EliminaDatabase(nome);
 }
 
 std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool sostituisci,
@@ -201,8 +212,7 @@ std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool s
                 throw Errore(ErrDriver, QStringLiteral("Il database %1 esiste già").arg(nome),
                              QStringLiteral("GestConnessione"));
             }
-            m->EseguiDiretto(QStringLiteral("DROP DATABASE ") + Identificatore(nome) +
-                             QStringLiteral(" WITH (FORCE)"));
+            m->EliminaDatabase(nome);
         }
         // Codes compare as the suite's database did: ASCII letters only fold, so the
         // character classes are C's; so is the order, as on SQLite.

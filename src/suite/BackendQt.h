@@ -54,7 +54,7 @@ public:
     // Databases on the server, reached through its maintenance database ("postgres"). A new
     // one is created with LC_COLLATE and LC_CTYPE 'C' and the citext extension; an existing
     // one is refused with 3146 unless `sostituisci`, which drops it first. Dropping ends the
-    // sessions still on it.
+    // user's own sessions still on it; other users' sessions make it fail (3146).
     static bool EsisteDatabasePg(const QString& nome, const ParametriApertura& parametri);
     static std::unique_ptr<BackendQt> CreaDatabasePg(const QString& nome, bool sostituisci,
                                                      const ParametriApertura& parametri);
@@ -103,6 +103,8 @@ private:
     static std::unique_ptr<BackendQt> ApriManutenzione(const ParametriApertura& parametri);
     // Runs a statement that takes no values and returns nothing.
     void EseguiDiretto(const QString& sql);
+    // Drops a database, from a session on another one.
+    void EliminaDatabase(const QString& nome);
     // The session settings every connection starts with.
     void ImpostaSessione(int secondiAttesa);
     // Raises the error of the connection (begin, commit, rollback).

@@ -52,10 +52,11 @@ bool LeggiDecimale(const char* p, size_t n, int64_t& risultato) {
             ++decimali;
             continue;
         }
-        if (v > (limite - 9) / 10) {
+        const uint64_t cifra = static_cast<uint64_t>(c - '0');
+        if (v > (limite - cifra) / 10) {
             SollevaErrore(ErrOverflow, QStringLiteral("Importo fuori dall'intervallo"));
         }
-        v = v * 10 + static_cast<uint64_t>(c - '0');
+        v = v * 10 + cifra;
         if (decimali >= 0) {
             ++decimali;
         }

@@ -5,6 +5,7 @@
 #include "suite/DbAperto.h"
 #include "suite/Errore.h"
 #include "suite/Schema.h"
+#include "suite/UtilDbase.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -120,8 +121,12 @@ DbProva::~DbProva() {
     if (m_motore == Motore::Postgres && !m_nome.isEmpty()) {
         try {
             // Sessions still on it (second connections, other processes) are ended.
-            Manutenzione().EseguiSql({}, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                             .arg(Identificatore(m_nome)));
+            Manutenzione().EseguiSql(
+                {}, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                   "WHERE datname = %1 AND pid <> pg_backend_pid()")
+                        .arg(UtilDbase::FormattaSql(m_nome)));
+            Manutenzione().EseguiSql(
+                {}, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificatore(m_nome)));
         } catch (const Errore&) {
             // The server is thrown away at the end of the run anyway.
         }

@@ -4,6 +4,7 @@
 // "PostgreSQL Unicode").
 #include "common/DbProva.h"
 #include "suite/BackendQt.h"
+#include "suite/DbAperto.h"
 #include "suite/Errore.h"
 #include "suite/GestConnessione.h"
 #include "suite/GestRecordset.h"
@@ -105,6 +106,12 @@ TEST_F(OdbcTest, UnRecordsetAndataERitorno) {
     EXPECT_EQ(rs.LeggiCampo(l, u"Ora").testo(), "31/01/2026 23:00:59");
     EXPECT_EQ(rs.LeggiCampo(l, u"Attivo"), Variant(true));
     EXPECT_EQ(rs.LeggiCampo(l, u"articoli.CODICE"), Variant("B2"));
+    // A bound value compares the same way.
+    IstruzioneDb& st = c->Db(Testo()).Istruzione("SELECT Pezzi FROM Articoli WHERE Codice = ?1");
+    st.Lega(0, Variant("b2"), TipoCampo::Testo);
+    ASSERT_TRUE(st.Passo());
+    EXPECT_EQ(st.Valore(0, TipoCampo::Intero), Variant(7));
+    st.Azzera();
     // Changed and deleted through its key.
     rs.Modifica(l);
     rs.ScriviCampo(l, u"Pezzi", 8);
