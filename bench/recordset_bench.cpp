@@ -2,10 +2,13 @@
 // inserted (Aggiungi, 20 x ScriviCampo, Aggiorna), each updated once (Modifica, 2 x
 // ScriviCampo, Aggiorna) and all read back (20 x LeggiCampo a row); the C API does the same
 // with one prepared statement per kind of work (bind, step, reset) and the same pragmas.
-// Once inside one transaction (100,000 rows), once in autocommit (20,000 rows).
+// Once inside one transaction (100,000 rows), once in autocommit (20,000 rows). The same work
+// through the layer on PostgreSQL (20,000 and 5,000 rows) when a server is at hand (PGHOST,
+// PGPORT, PGUSER, PGPASSWORD, as scripts/test sets them): its time a row beside SQLite's.
 //
 //     recordset_bench            the full run, then the ratios
 //     recordset_bench --smoke    2,000 rows each, one iteration (run by ctest)
+#include "suite/ApriBackend.h"
 #include "suite/Errore.h"
 #include "suite/GestConnessione.h"
 #include "suite/GestRecordset.h"
@@ -91,19 +94,26 @@ QString FileBench() {
     return cartella.filePath(QStringLiteral("bench.db"));
 }
 
+enum class Motore { Sqlite, Postgres };
+
+// The database of the layer's runs: the file, or a database on the server.
+QString NomeDb(Motore motore) {
+    return motore == Motore::Sqlite
+               ? FileBench()
+               : QStringLiteral("evaspre_bench_%1").arg(QCoreApplication::applicationPid());
+}
+
 // A fresh database with the table, closed.
-void PreparaDatabase() {
+void PreparaDatabase(Motore motore = Motore::Sqlite) {
     GestConnessione c;
-    c.CreaDb(FileBench(), true);
-    Schema::DaTesto(QString::fromUtf8(SchemaBench), QStringLiteral("bench"))
-        .CreaTabelle(c, FileBench());
+    const QString nome = c.CreaDb(NomeDb(motore), true);
+    Schema::DaTesto(QString::fromUtf8(SchemaBench), QStringLiteral("bench")).CreaTabelle(c, nome);
 }
 
 // ---- Through the layer ----
 
-void LavoroStrato(GestConnessione& conn, int righe, int64_t& controllo) {
+void LavoroStrato(GestConnessione& conn, const QString& nome, int righe, int64_t& controllo) {
     const Valori& d = Dati();
-    const QString nome = FileBench();
     GestRecordset rs;
     const QString k = rs.ApriRs(conn, nome, {}, QStringLiteral("SELECT * FROM Bench WHERE 0 = 1"));
     for (int i = 0; i < righe; ++i) {
@@ -144,19 +154,19 @@ void LavoroStrato(GestConnessione& conn, int righe, int64_t& controllo) {
     }
 }
 
-void Strato(benchmark::State& stato, int righe, bool transazione) {
+void Strato(benchmark::State& stato, int righe, bool transazione, Motore motore) {
     int64_t controllo = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaDatabase();
+        PreparaDatabase(motore);
         stato.ResumeTiming();
         GestConnessione conn;
-        conn.ApriDb(FileBench());
+        const QString nome = conn.ApriDb(NomeDb(motore));
         AmbitoTrans t;
         if (transazione) {
             t = conn.IniziaTrans();
         }
-        LavoroStrato(conn, righe, controllo);
+        LavoroStrato(conn, nome, righe, controllo);
         t.Conferma();
     }
     benchmark::DoNotOptimize(controllo);
@@ -324,7 +334,39 @@ int main(int argc, char** argv) {
     const int righeTrans = prova ? 2000 : 100000;
     const int righeAuto = prova ? 2000 : 20000;
     const int ripetizioni = prova ? 1 : 9;
-    benchmark::RegisterBenchmark("transazione/strato", Strato, righeTrans, true)
+    // A round trip to the server a statement: fewer rows, the time a row compares.
+    const int righeTransPg = prova ? 2000 : 20000;
+    const int righeAutoPg = prova ? 2000 : 5000;
+    bool conServer = !qEnvironmentVariable("PGPORT").isEmpty();
+    if (conServer) {
+        try {
+            PreparaDatabase(Motore::Postgres);
+        } catch (const Errore& e) {
+            std::fprintf(stderr, "PostgreSQL non disponibile: %s\n", e.what());
+            conServer = false;
+        }
+    } else {
+        std::fprintf(stderr, "PostgreSQL non avviato (PGPORT): solo SQLite\n");
+    }
+    std::map<std::string, int> righePer = {{"transazione/strato", righeTrans},
+                                           {"transazione/c_api", righeTrans},
+                                           {"autocommit/strato", righeAuto},
+                                           {"autocommit/c_api", righeAuto},
+                                           {"transazione/strato_pg", righeTransPg},
+                                           {"autocommit/strato_pg", righeAutoPg}};
+    if (conServer) {
+        benchmark::RegisterBenchmark("transazione/strato_pg", Strato, righeTransPg, true,
+                                     Motore::Postgres)
+            ->Iterations(1)
+            ->Repetitions(ripetizioni)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("autocommit/strato_pg", Strato, righeAutoPg, false,
+                                     Motore::Postgres)
+            ->Iterations(1)
+            ->Repetitions(ripetizioni)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("transazione/strato", Strato, righeTrans, true, Motore::Sqlite)
         ->Iterations(1)
         ->Repetitions(ripetizioni)
         ->Unit(benchmark::kMillisecond);
@@ -332,7 +374,7 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(ripetizioni)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("autocommit/strato", Strato, righeAuto, false)
+    benchmark::RegisterBenchmark("autocommit/strato", Strato, righeAuto, false, Motore::Sqlite)
         ->Iterations(1)
         ->Repetitions(ripetizioni)
         ->Unit(benchmark::kMillisecond);
@@ -352,6 +394,24 @@ int main(int argc, char** argv) {
             std::printf("rapporto %s, strato / C API (mediane): reale %.2f, processore %.2f\n",
                         caso, Rapporti::Mediana(rapporti.reale[s]) / realeC,
                         Rapporti::Mediana(rapporti.cpu[s]) / cpuC);
+        }
+        // PostgreSQL beside SQLite, both through the layer: microseconds a row (medians).
+        const std::string p = std::string(caso) + "/strato_pg";
+        const double realeS = Rapporti::Mediana(rapporti.reale[s]);
+        const double realeP = Rapporti::Mediana(rapporti.reale[p]);
+        if (realeS > 0 && realeP > 0) {
+            // Benchmark times are in the unit asked for: milliseconds.
+            const double rigaS = realeS * 1000 / righePer[s];
+            const double rigaP = realeP * 1000 / righePer[p];
+            std::printf("%s, strato, microsecondi a riga (mediane, reale): SQLite %.1f, "
+                        "PostgreSQL %.1f (%.1f volte)\n",
+                        caso, rigaS, rigaP, rigaP / rigaS);
+        }
+    }
+    if (conServer) {
+        try {
+            EliminaDatabase(NomeDb(Motore::Postgres));
+        } catch (const Errore&) {
         }
     }
     return 0;

@@ -31,9 +31,23 @@ QString GestConnessione::ApriDb(const QString& nomeDb, int, bool, bool,
     ParametriApertura p;
     p.connessione = connessione.trimmed();
     p.utente = LeggiProprieta(QStringLiteral("DbSqlPubUID")).testo();
-    p.password = ClassificaNomeDb(nomeDb) == TipoOrigineDb::Server
-                     ? LeggiProprieta(QStringLiteral("DbSqlPubPWD")).testo()
-                     : LeggiProprieta(QStringLiteral("DbAccPWD")).testo();
+    const QString pwdSql = LeggiProprieta(QStringLiteral("DbSqlPubPWD")).testo();
+    const QString pwdDb = LeggiProprieta(QStringLiteral("DbAccPWD")).testo();
+    const bool testoOdbc =
+        nomeDb.trimmed().startsWith(QStringLiteral("ODBC;"), Qt::CaseInsensitive);
+    switch (ClassificaNomeDb(nomeDb)) {
+        case TipoOrigineDb::Server:
+            p.password = pwdSql;
+            break;
+        case TipoOrigineDb::Odbc:
+            // A full connect text carries the database password; a file data source the
+            // SQL login.
+            p.password = testoOdbc && !pwdDb.isEmpty() ? pwdDb : pwdSql;
+            break;
+        case TipoOrigineDb::FileSqlite:
+            p.password = pwdDb;
+            break;
+    }
     p.secondiAttesa = SecondiAttesa();
     const QString nome = nomeDb.trimmed();
     auto backend = ApriBackend(nome, p);
@@ -130,6 +144,11 @@ AmbitoTrans GestConnessione::IniziaTrans(const QString& nomeDb) {
 
 int GestConnessione::LivelloTrans(const QString& nomeDb) {
     return Db(nomeDb).Profondita();
+}
+
+AmbitoTrans GestConnessione::PuntoSalvataggio(const QString& nomeDb) {
+    DbAperto& db = Db(nomeDb);
+    return db.Profondita() > 0 ? db.Inizia() : AmbitoTrans();
 }
 
 // ---- SchemaDb ----

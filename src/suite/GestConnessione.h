@@ -35,7 +35,9 @@ private:
 // A connection of the suite's database library: the company database (usually one) opened
 // under its name, properties, statements, transactions and schema access.
 //
-// A name with a "." is a SQLite file; anything else is a database server (a later backend).
+// A name with a "." is a SQLite file; an "ODBC;" connect text or a ".dsn" file goes through
+// ODBC toward a PostgreSQL server; any other name is a PostgreSQL database (or libpq
+// service) on the server.
 // Every failure raises `Errore` with the program's number (3022 duplicate key, 3146 other
 // driver failure, 3260 data locked, 3343 damaged database, ...).
 class GestConnessione {
@@ -46,8 +48,12 @@ public:
     GestConnessione& operator=(const GestConnessione&) = delete;
 
     // Opens the database (a SQLite file must exist) and returns the name it is open under,
-    // the name as given. The options are the suite's and take no effect here; the connect
-    // text is for database servers. Opening a name that is already open reopens it.
+    // the name as given. The options are the suite's and take no effect here, nor does the
+    // connect text (a server is reached by the name itself). The login: on a server name
+    // "DbSqlPubUID"/"DbSqlPubPWD" (empty: libpq's defaults), refused with 3059; through an
+    // "ODBC;" text the password "DbAccPWD" (else "DbSqlPubPWD") replaces the text's, wrong
+    // with 3031; a ".dsn" file takes the SQL login. Opening a name that is already open
+    // reopens it.
     QString ApriDb(const QString& nomeDb, int opzioni = 0, bool esclusivo = false,
                    bool solaLettura = false, const QString& connessione = {});
     // Creates an empty database under the name and opens it (makedb, test fixtures). An
@@ -80,6 +86,16 @@ public:
     AmbitoTrans IniziaTrans(const QString& nomeDb = {});
     // Depth of the open scopes (0: no transaction).
     int LivelloTrans(const QString& nomeDb = {});
+    // A savepoint scope for code that goes on after a failed statement inside a transaction
+    // (on PostgreSQL a failure spoils the whole transaction until it is rolled back to a
+    // savepoint): inside a transaction a savepoint, on every engine, that the code rolls
+    // back when the statement failed and commits otherwise; outside one an empty scope (a
+    // failed statement there changes nothing).
+    //
+    //     AmbitoTrans punto = conn.PuntoSalvataggio(nomeDb);
+    //     try { conn.EseguiSql(nomeDb, sql); punto.Conferma(); }
+    //     catch (const Errore&) { punto.Annulla(); /* the transaction goes on */ }
+    AmbitoTrans PuntoSalvataggio(const QString& nomeDb = {});
 
     // The open database by name (an empty name: the only or first one opened); raises 3146
     // when it is not open. For the layer's own classes.

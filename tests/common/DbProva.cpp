@@ -5,17 +5,98 @@
 #include "suite/DbAperto.h"
 #include "suite/Errore.h"
 #include "suite/Schema.h"
+#include "suite/UtilDbase.h"
+
+#include <unistd.h>
+#include <atomic>
+
+namespace {
+
+// Databases of the tests on the server: one per fixture, named after the process.
+QString NuovoNomeServer() {
+    static std::atomic<int> contatore{0};
+    return QStringLiteral("evaspre_t%1_%2").arg(::getpid()).arg(++contatore);
+}
+
+// The session on the server's maintenance database that creates and drops the tests'
+// databases: one per process, left to end with it (connections cost more than the copy).
+GestConnessione& Manutenzione() {
+    static GestConnessione* const conn = [] {
+        auto* c = new GestConnessione;
+        c->ApriDb(QStringLiteral("postgres"));
+        return c;
+    }();
+    return *conn;
+}
+
+QString Identificatore(const QString& nome) {
+    return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+}  // namespace
+
+bool DbProva::InCI() {
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != u"false" && ci != u"0";
+}
+
+QString DbProva::MotoreAssente(Motore motore) {
+    if (motore == Motore::Sqlite) {
+        return {};
+    }
+    static const QString assente = []() -> QString {
+        if (qEnvironmentVariable("PGPORT").isEmpty()) {
+            return QStringLiteral(
+                "il server PostgreSQL dei test non è avviato (PGPORT non impostato): "
+                "eseguire i test con scripts/test");
+        }
+        try {
+            Manutenzione();
+        } catch (const Errore& e) {
+            return QStringLiteral("il server PostgreSQL dei test non risponde: ") + e.descrizione();
+        }
+        return {};
+    }();
+    return assente;
+}
+
+std::string NomeMotore(const ::testing::TestParamInfo<DbProva::Motore>& info) {
+    return info.param == DbProva::Motore::Postgres ? "Postgres" : "Sqlite";
+}
+
+void PrintTo(DbProva::Motore motore, std::ostream* os) {
+    *os << (motore == DbProva::Motore::Postgres ? "Postgres" : "Sqlite");
+}
 
 DbProva::DbProva(const QStringList& tabelle, bool demo)
     : DbProva(Opzioni{tabelle, demo, true, Motore::Sqlite}) {}
 
-DbProva::DbProva(const Opzioni& opzioni) : m_primaria(opzioni.primaria) {
+DbProva::DbProva(const Opzioni& opzioni) : m_primaria(opzioni.primaria), m_motore(opzioni.motore) {
     if (!m_cartella.isValid()) {
         throw Errore(ErrDriver, QStringLiteral("Cartella temporanea non disponibile"));
     }
     m_conn = std::make_unique<GestConnessione>();
     m_c = m_conn.get();
-    m_nome = m_conn->CreaDb(m_cartella.filePath(QStringLiteral("azienda.db")));
+    if (m_motore == Motore::Postgres) {
+        const QString assente = MotoreAssente(m_motore);
+        if (!assente.isEmpty()) {
+            throw Errore(ErrDriver, assente);
+        }
+        m_nome = NuovoNomeServer();
+        // A copy of the template (LC_CTYPE 'C', citext) that scripts/test made; without one,
+        // a database made as makedb makes it.
+        const QString modello = qEnvironmentVariable("EVASPRE_PG_MODELLO");
+        if (modello.isEmpty()) {
+            m_conn->CreaDb(m_nome, true);
+        } else {
+            Manutenzione().EseguiSql({}, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY "
+                                                        "FILE_COPY")
+                                             .arg(Identificatore(m_nome), Identificatore(modello)));
+            m_conn->ApriDb(m_nome);
+        }
+    } else {
+        m_nome = m_conn->CreaDb(m_cartella.filePath(QStringLiteral("azienda.db")));
+    }
     const Schema& schema = Schema::Incorporato();
     schema.CreaTabelle(*m_conn, m_nome, opzioni.tabelle);
     if (opzioni.demo) {
@@ -37,6 +118,19 @@ DbProva::~DbProva() {
         gsNomeDb = m_nomePrecedente;
     }
     m_conn.reset();
+    if (m_motore == Motore::Postgres && !m_nome.isEmpty()) {
+        try {
+            // Sessions still on it (second connections, other processes) are ended.
+            Manutenzione().EseguiSql(
+                {}, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                   "WHERE datname = %1 AND pid <> pg_backend_pid()")
+                        .arg(UtilDbase::FormattaSql(m_nome)));
+            Manutenzione().EseguiSql(
+                {}, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificatore(m_nome)));
+        } catch (const Errore&) {
+            // The server is thrown away at the end of the run anyway.
+        }
+    }
 }
 
 int64_t DbProva::Esegui(const QString& sql) {

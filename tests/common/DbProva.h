@@ -3,10 +3,13 @@
 #include "suite/GestConnessione.h"
 #include "suite/Variant.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+#include <string>
 
 // A company database for a test, built from the schema files (schema/*.tables):
 //
@@ -16,13 +19,18 @@
 //     ... code under test on gConn / gsNomeDb ...
 //     EXPECT_EQ(db.Conta("LockGest", "Utente = 'mario'"), 1);
 //
-// The database is a temporary SQLite file, open on a connection of its own that also
-// becomes the primary connection `gConn`, with `gsNomeDb` set to its name; when the object
-// goes, both are given back as they were and the file is removed. (The engine is a
-// parameter so that the same fixtures can run on a database server.)
+// The database is a temporary SQLite file, or on PostgreSQL a database of its own on the
+// tests' server (a copy of the template EVASPRE_PG_MODELLO: LC_CTYPE 'C', citext), open on a
+// connection of its own that also becomes the primary connection `gConn`, with `gsNomeDb`
+// set to its name; when the object goes, both are given back as they were and the file or
+// database is removed.
+//
+// The server is the one scripts/test starts (PGHOST, PGPORT, PGUSER, PGPASSWORD, and
+// EVASPRE_PG_MODELLO). A fixture on PostgreSQL checks it first with SALTA_SENZA_MOTORE in
+// its SetUp: without the server the test fails in CI (CI=true) and is skipped elsewhere.
 class DbProva {
 public:
-    enum class Motore { Sqlite };
+    enum class Motore { Sqlite, Postgres };
     struct Opzioni {
         QStringList tabelle;   // empty: every table of the schema
         bool demo = false;     // also the schema's demo rows
@@ -36,7 +44,14 @@ public:
     DbProva(const DbProva&) = delete;
     DbProva& operator=(const DbProva&) = delete;
 
+    // Why the engine cannot serve tests here ("" when it can): the PostgreSQL server was
+    // not started (no PGPORT) or does not answer. Asked once per process.
+    static QString MotoreAssente(Motore motore);
+    // True in CI (the variable CI set, and not "false" or "0").
+    static bool InCI();
+
     GestConnessione& Conn() { return *m_c; }
+    Motore motore() const { return m_motore; }
     // The name the database is open under (gsNomeDb).
     const QString& Nome() const { return m_nome; }
     // A folder that lives as long as the database, for other files of the test.
@@ -62,6 +77,49 @@ private:
     GestConnessione* m_c = nullptr;
     QString m_nome;
     bool m_primaria = true;
+    Motore m_motore = Motore::Sqlite;
     std::unique_ptr<GestConnessione> m_connPrecedente;
     QString m_nomePrecedente;
+};
+
+// The engine in the name of a parameterised test ("Sqlite", "Postgres"), and in its output.
+std::string NomeMotore(const ::testing::TestParamInfo<DbProva::Motore>& info);
+void PrintTo(DbProva::Motore motore, std::ostream* os);
+
+// In the SetUp of a fixture (or at the start of a test): a test on an engine that cannot
+// serve here fails in CI and is skipped elsewhere, with the reason.
+#define SALTA_SENZA_MOTORE(motore)                               \
+    do {                                                         \
+        const QString assente_ = DbProva::MotoreAssente(motore); \
+        if (!assente_.isEmpty()) {                               \
+            if (DbProva::InCI()) {                               \
+                FAIL() << assente_.toStdString();                \
+            } else {                                             \
+                GTEST_SKIP() << assente_.toStdString();          \
+            }                                                    \
+        }                                                        \
+    } while (0)
+
+// A fixture run once per engine (TEST_P, instantiated with the engine: the SQLite instance
+// in the folder's plain tests, the PostgreSQL one in a *_pg_test.cpp file). Its SetUp skips
+// or fails the test when the engine cannot serve; a derived SetUp calls it first and stops
+// when the test is already over:
+//
+//     void SetUp() override {
+//         ProvaMotore::SetUp();
+//         if (Finita()) return;
+//         db = std::make_unique<DbProva>(Opzioni({"LockGest"}));
+//     }
+class ProvaMotore : public ::testing::TestWithParam<DbProva::Motore> {
+protected:
+    void SetUp() override { SALTA_SENZA_MOTORE(GetParam()); }
+    bool Finita() const { return IsSkipped() || HasFailure(); }
+    DbProva::Opzioni Opzioni(QStringList tabelle = {}, bool demo = false) const {
+        DbProva::Opzioni o;
+        o.tabelle = std::move(tabelle);
+        o.demo = demo;
+        o.motore = GetParam();
+        return o;
+    }
+    bool SuServer() const { return GetParam() == DbProva::Motore::Postgres; }
 };

@@ -1,16 +1,7 @@
 #include "suite/Schema.h"
-#include "common/DbProva.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
+#include "CasiSchema.h"
 #include "suite/Dialetto.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "suite/DialettoPostgres.h"
 
 namespace {
 
@@ -41,6 +32,30 @@ table Prova
               "(Codice, Numero))");
     EXPECT_EQ(sql[1], "CREATE INDEX Prova_Giorno ON Prova (Giorno, Quando)");
     EXPECT_EQ(sql[2], "CREATE UNIQUE INDEX Prova_Misura ON Prova (Misura)");
+}
+
+TEST(Schema, UnaTabellaDiventaLeSueIstruzioniPostgres) {
+    const Schema s = Schema::DaTesto(R"(
+table Prova
+    Codice   text(8)
+    Note     text
+    Valore   amount
+    Misura   double
+    Numero   integer
+    Giorno   date
+    Quando   timestamp
+    Attivo   flag
+    primary key Codice, Numero
+    unique index Misura Misura
+)",
+                                     "prova.tables");
+    const QStringList sql = DialettoPostgres::Istanza().CreaTabella(s.Tabelle().front());
+    ASSERT_EQ(sql.size(), 2);
+    EXPECT_EQ(sql[0],
+              "CREATE TABLE Prova (Codice CITEXT NOT NULL CHECK (char_length(Codice) <= 8), Note "
+              "CITEXT, Valore NUMERIC(19,4), Misura DOUBLE PRECISION, Numero INTEGER NOT NULL, "
+              "Giorno DATE, Quando TIMESTAMP, Attivo SMALLINT, PRIMARY KEY (Codice, Numero))");
+    EXPECT_EQ(sql[1], "CREATE UNIQUE INDEX Prova_Misura ON Prova (Misura)");
 }
 
 TEST(Schema, GliErroriNominanoFileERiga) {
@@ -82,80 +97,8 @@ TEST(Schema, LoSchemaIncorporatoHaLeTabelleDellaSuite) {
     EXPECT_EQ(libri->chiave, (QStringList{"Anno", "TipoReg", "Pref"}));
 }
 
-TEST(Schema, RigheDemoScritteDalLivelloDeiRecordset) {
-    DbProva db;
-    db.CreaTabelle(R"(
-table Prova
-    Codice   text(8)
-    Valore   amount
-    Giorno   date
-    Attivo   flag
-    Note     text
-    primary key Codice
-
-demo Prova
-    Codice | Valore   | Giorno     | Attivo | Note
-    A      | 1.234,56 | 31/12/2025 | -1     | " con | barra "
-    B      |          | 2026-01-02 | 0      | NULL
-)");
-    EXPECT_EQ(db.Valore("SELECT Valore FROM Prova WHERE Codice = 'A'"),
-              Variant(Currency::daDecimillesimi(12345600)));
-    EXPECT_EQ(db.Valore("SELECT Giorno FROM Prova WHERE Codice = 'A'"),
-              Variant(Data::daGma(2025, 12, 31)));
-    EXPECT_EQ(db.Valore("SELECT Note FROM Prova WHERE Codice = 'A'"), Variant(" con | barra "));
-    EXPECT_EQ(db.Conta("Prova", "Codice = 'B' AND Valore IS NULL AND Note IS NULL AND Attivo = 0"),
-              1);
-    // A value that does not fit its column names the demo block.
-    try {
-        db.Inserisci("Prova", "Codice | Valore\nC | molto");
-        ADD_FAILURE();
-    } catch (const Errore& e) {
-        EXPECT_EQ(e.numero(), ErrTipo);
-        EXPECT_TRUE(e.descrizione().startsWith("prova:1")) << e.descrizione().toStdString();
-    }
-}
-
-class Makedb : public ::testing::Test {
-protected:
-    int Esegui(const QStringList& argomenti, QString* errori = nullptr) {
-        QProcess p;
-        p.start(QStringLiteral(EVASPRE_BIN_DIR "/makedb"), argomenti);
-        p.waitForFinished(60000);
-        if (errori) {
-            *errori = QString::fromLocal8Bit(p.readAllStandardError());
-        }
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    Variant Valore(const QString& sql) {
-        GestConnessione c;
-        c.ApriDb(file);
-        GestRecordset rs;
-        return rs.LeggiCampo(rs.ApriRs(c, file, {}, sql, false, 4), u"n");
-    }
-    QTemporaryDir cartella;
-    QString file = cartella.filePath("azienda.db");
-};
-
-TEST_F(Makedb, CreaRifiutaUnDatabaseEsistenteEForceLoSostituisce) {
-    ASSERT_EQ(Esegui({file}), 0);
-    EXPECT_EQ(Valore("SELECT count(*) AS n FROM LibriIva"), Variant(0));
-    {
-        GestConnessione c;
-        c.ApriDb(file);
-        c.EseguiSql(file, "INSERT INTO LockGest (Tipo, Anno, NumReg) VALUES ('P', 2026, 1)");
-    }
-    QString errori;
-    EXPECT_EQ(Esegui({file}, &errori), 1);
-    EXPECT_TRUE(errori.contains("esiste già")) << errori.toStdString();
-    EXPECT_EQ(Valore("SELECT count(*) AS n FROM LockGest"), Variant(1));
-
-    ASSERT_EQ(Esegui({"--force", "--demo", file}), 0);
-    EXPECT_EQ(Valore("SELECT count(*) AS n FROM LockGest"), Variant(0));
-    EXPECT_EQ(Valore("SELECT count(*) AS n FROM LibriIva WHERE RegimeMargine = 's'"), Variant(1));
-    EXPECT_FALSE(QFile::exists(file + "-wal"));
-
-    EXPECT_EQ(Esegui({}), 2);
-    EXPECT_EQ(Esegui({"--forse", file}), 2);
-}
+INSTANTIATE_TEST_SUITE_P(Sqlite, SchemaSuMotore, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Sqlite, Makedb, ::testing::Values(DbProva::Motore::Sqlite), NomeMotore);
 
 }  // namespace

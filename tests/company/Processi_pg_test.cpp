@@ -1,0 +1,8 @@
+#include "CasiProcessi.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, DueProcessiTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,4 @@
+#include "CasiJoinEsterno.h"
+
+INSTANTIATE_TEST_SUITE_P(Postgres, RecordsetJoinEsterno,
+                         ::testing::Values(DbProva::Motore::Postgres), NomeMotore);

@@ -1,0 +1,167 @@
+// How the server backends read a statement's text and the values the server writes.
+#include "suite/TestoSql.h"
+#include "suite/Errore.h"
+#include "suite/ValoriServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(AnalizzaSql, SegnapostoFuoriDaStringheNomiECommenti) {
+    const struct {
+        const char* sql;
+        const char* pg;
+        const char* odbc;
+        int parametri;
+        std::vector<int> posizioni;
+    } casi[] = {
+        {"SELECT a FROM t WHERE k = ?1 AND j = ?2",
+         "SELECT a FROM t WHERE k = $1 AND j = $2",
+         "SELECT a FROM t WHERE k = ? AND j = ?",
+         2,
+         {0, 1}},
+        // The same value in two places: numbered on PostgreSQL, bound twice through ODBC.
+        {"UPDATE t SET a = ?2 WHERE k = ?1 OR j = ?1",
+         "UPDATE t SET a = $2 WHERE k = $1 OR j = $1",
+         "UPDATE t SET a = ? WHERE k = ? OR j = ?",
+         2,
+         {1, 0, 0}},
+        {"SELECT ? , ?", "SELECT $1 , $2", "SELECT ? , ?", 2, {0, 1}},
+        {"SELECT '?1', \"a?\" FROM t -- ?3\n WHERE x = ?1",
+         "SELECT '?1', \"a?\" FROM t -- ?3\n WHERE x = $1",
+         "SELECT '?1', \"a?\" FROM t -- ?3\n WHERE x = ?",
+         1,
+         {0}},
+        {"SELECT 'l''una ?' /* ? /* ? */ ? */ FROM t",
+         "SELECT 'l''una ?' /* ? /* ? */ ? */ FROM t",
+         "SELECT 'l''una ?' /* ? /* ? */ ? */ FROM t",
+         0,
+         {}},
+        {"SELECT E'\\' ?', $$ ? ; $$, $x$;?$x$",
+         "SELECT E'\\' ?', $$ ? ; $$, $x$;?$x$",
+         "SELECT E'\\' ?', $$ ? ; $$, $x$;?$x$",
+         0,
+         {}},
+        // Only blanks, ";" and comments may follow the statement; they are cut.
+        {"DELETE FROM t WHERE a = 1; -- DELETE FROM t",
+         "DELETE FROM t WHERE a = 1",
+         "DELETE FROM t WHERE a = 1",
+         0,
+         {}},
+        {"  UPDATE t SET a = ';' ;; /* x */ ",
+         "UPDATE t SET a = ';'",
+         "UPDATE t SET a = ';'",
+         0,
+         {}},
+    };
+    for (const auto& c : casi) {
+        const IstruzioneSql pg = AnalizzaSql(QString::fromUtf8(c.sql), StileSegnaposto::Dollaro);
+        EXPECT_EQ(pg.testo, QString::fromUtf8(c.pg)) << c.sql;
+        EXPECT_EQ(pg.numParametri, c.parametri) << c.sql;
+        const IstruzioneSql odbc = AnalizzaSql(QString::fromUtf8(c.sql), StileSegnaposto::Domanda);
+        EXPECT_EQ(odbc.testo, QString::fromUtf8(c.odbc)) << c.sql;
+        EXPECT_EQ(odbc.posizioni, c.posizioni) << c.sql;
+    }
+    EXPECT_TRUE(AnalizzaSql("select * from t", StileSegnaposto::Dollaro).solaLettura);
+    EXPECT_FALSE(AnalizzaSql("WITH x AS (DELETE FROM t RETURNING *) SELECT * FROM x",
+                             StileSegnaposto::Dollaro)
+                     .solaLettura);
+    EXPECT_TRUE(
+        AnalizzaSql("/* c */ create table t (a int)", StileSegnaposto::Dollaro).cambiaSchema);
+}
+
+TEST(AnalizzaSql, UnaSecondaIstruzioneERifiutata) {
+    for (const char* sql : {"DELETE FROM t WHERE a = 1; DELETE FROM t", "SELECT 1; 'x'",
+                            "SELECT 'a'';DROP TABLE t;--'; DROP TABLE t", "SELECT 'non chiusa",
+                            "SELECT 1 /* non chiuso", "SELECT $$ non chiusa", " ; ", ""}) {
+        try {
+            AnalizzaSql(QString::fromUtf8(sql), StileSegnaposto::Dollaro);
+            ADD_FAILURE() << sql;
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), ErrDriver) << sql;
+        }
+    }
+}
+
+Cella Leggi(FamigliaValore f, TipoCampo t, const char* testo, ArenaTesti& arena) {
+    return CellaDaTestoPg(f, t, testo, std::strlen(testo), arena);
+}
+
+TEST(ValoriServer, ImportiEsattiDaNumeric) {
+    ArenaTesti arena;
+    const struct {
+        const char* testo;
+        int64_t decimillesimi;
+    } casi[] = {
+        {"1.2500", 12500}, {"0", 0},          {"-1234.5", -12345000},
+        {"0.00005", 1},  // digits past the fourth: half away from zero
+        {"-0.00005", -1},  {"0.00004999", 0}, {"922337203685477.5807", INT64_MAX},
+    };
+    for (const auto& c : casi) {
+        const Cella v = Leggi(FamigliaValore::Decimale, TipoCampo::Importo, c.testo, arena);
+        ASSERT_EQ(v.tipo, Cella::Valuta) << c.testo;
+        EXPECT_EQ(v.decimillesimi, c.decimillesimi) << c.testo;
+    }
+    try {
+        Leggi(FamigliaValore::Decimale, TipoCampo::Importo, "922337203685477.5808", arena);
+        ADD_FAILURE();
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), ErrOverflow);
+    }
+    // An expression's NUMERIC reads as a double, as on SQLite.
+    const Cella d = Leggi(FamigliaValore::Decimale, TipoCampo::Sconosciuto, "2.5000", arena);
+    EXPECT_EQ(d.tipo, Cella::Doppio);
+    EXPECT_EQ(d.doppio, 2.5);
+}
+
+TEST(ValoriServer, DateOreFlagETestiComeIlServerLiScrive) {
+    ArenaTesti arena;
+    const Cella giorno = Leggi(FamigliaValore::Data, TipoCampo::Data, "0100-01-01", arena);
+    EXPECT_EQ(VariantDa(giorno), Variant(Data::daGma(100, 1, 1)));
+    // Local time as stored: no conversion; fractions of a second dropped.
+    const Cella ora =
+        Leggi(FamigliaValore::DataOra, TipoCampo::DataOra, "2026-03-29 02:30:05.75", arena);
+    EXPECT_EQ(VariantDa(ora),
+              Variant(Data(Data::daGma(2026, 3, 29).giorno(), 2 * 3600 + 30 * 60 + 5)));
+    EXPECT_EQ(
+        VariantDa(Leggi(FamigliaValore::DataOra, TipoCampo::Data, "2026-01-31 10:00:00", arena)),
+        Variant(Data::daGma(2026, 1, 31)));
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Intero, TipoCampo::Flag, "-1", arena)),
+              Variant(true));
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Intero, TipoCampo::Flag, "0", arena)),
+              Variant(false));
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Booleano, TipoCampo::Sconosciuto, "t", arena)),
+              Variant(true));
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Intero, TipoCampo::Testo, "42", arena)),
+              Variant("42"));
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Testo, TipoCampo::Testo, "è \\ '", arena)),
+              Variant("è \\ '"));
+    // What does not read as its type stays text.
+    EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Data, TipoCampo::Data, "infinity", arena)),
+              Variant("infinity"));
+}
+
+TEST(ValoriServer, ValoriLegati) {
+    using Via = BackendQt::Via;
+    EXPECT_TRUE(ValoreDaLegare(Variant::Null(), TipoCampo::Testo, Via::Postgres).isNull());
+    EXPECT_EQ(ValoreDaLegare(Variant(true), TipoCampo::Flag, Via::Postgres), QVariant(-1));
+    EXPECT_EQ(ValoreDaLegare(Variant(7), TipoCampo::Flag, Via::Postgres), QVariant(-1));
+    EXPECT_EQ(ValoreDaLegare(Variant(Currency::daDecimillesimi(-12345)), TipoCampo::Importo,
+                             Via::Postgres),
+              QVariant(QStringLiteral("-1.2345")));
+    EXPECT_EQ(ValoreDaLegare(Variant(Data(Data::daGma(2026, 1, 5).giorno(), 3661)),
+                             TipoCampo::DataOra, Via::Postgres),
+              QVariant(QStringLiteral("2026-01-05 01:01:01")));
+    EXPECT_EQ(ValoreDaLegare(Variant(Data::daGma(2026, 1, 5)), TipoCampo::DataOra, Via::Odbc),
+              QVariant(QStringLiteral("2026-01-05 00:00:00")));
+    try {
+        ValoreDaLegare(Variant(QStringLiteral("a") + QChar(0)), TipoCampo::Testo, Via::Postgres);
+        ADD_FAILURE();
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), ErrDriver);
+    }
+}
+
+}  // namespace
