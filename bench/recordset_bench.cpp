@@ -348,12 +348,10 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "PostgreSQL non avviato (PGPORT): solo SQLite\n");
     }
-    std::map<std::string, int> righePer = {{"transazione/strato", righeTrans},
-                                           {"transazione/c_api", righeTrans},
-                                           {"autocommit/strato", righeAuto},
-                                           {"autocommit/c_api", righeAuto},
-                                           {"transazione/strato_pg", righeTransPg},
-                                           {"autocommit/strato_pg", righeAutoPg}};
+    std::map<std::string, int> righePer = {
+        {"transazione/strato", righeTrans},      {"transazione/c_api", righeTrans},
+        {"autocommit/strato", righeAuto},        {"autocommit/c_api", righeAuto},
+        {"transazione/strato_pg", righeTransPg}, {"autocommit/strato_pg", righeAutoPg}};
     if (conServer) {
         benchmark::RegisterBenchmark("transazione/strato_pg", Strato, righeTransPg, true,
                                      Motore::Postgres)
@@ -403,9 +401,10 @@ int main(int argc, char** argv) {
             // Benchmark times are in the unit asked for: milliseconds.
             const double rigaS = realeS * 1000 / righePer[s];
             const double rigaP = realeP * 1000 / righePer[p];
-            std::printf("%s, strato, microsecondi a riga (mediane, reale): SQLite %.1f, "
-                        "PostgreSQL %.1f (%.1f volte)\n",
-                        caso, rigaS, rigaP, rigaP / rigaS);
+            std::printf(
+                "%s, strato, microsecondi a riga (mediane, reale): SQLite %.1f, "
+                "PostgreSQL %.1f (%.1f volte)\n",
+                caso, rigaS, rigaP, rigaP / rigaS);
         }
     }
     if (conServer) {

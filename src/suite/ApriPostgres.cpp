@@ -185,11 +185,12 @@ bool BackendQt::EsisteDatabasePg(const QString& nome, const ParametriApertura& p
 void BackendQt::EliminaDatabase(const QString& nome) {
     // The user's own sessions still on it are ended; the server waits a few seconds for them
     // (and sends its own workers away). Other users' sessions make the drop fail.
-    IstruzioneQt fine(*this,
-                      QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
-                                     "pg_catalog.pg_stat_activity WHERE datname = ?1 AND "
-                                     "pid <> pg_catalog.pg_backend_pid() AND usename = current_user"),
-                      true);
+    IstruzioneQt fine(
+        *this,
+        QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
+                       "pg_catalog.pg_stat_activity WHERE datname = ?1 AND "
+                       "pid <> pg_catalog.pg_backend_pid() AND usename = current_user"),
+        true);
     fine.Lega(0, Variant(nome), TipoCampo::Testo);
     while (fine.Passo()) {
     }
