@@ -1,6 +1,7 @@
 #include "suite/Dialetto.h"
 
 #include "suite/Errore.h"
+#include "suite/Schema.h"
 
 #include <cmath>
 
@@ -126,4 +127,19 @@ QString Dialetto::Letterale(const Variant& valore) {
             break;
     }
     SollevaErrore(ErrTipo, QStringLiteral("Letterale SQL di una matrice"));
+}
+
+QStringList Dialetto::IstruzioniTabella(const TabellaSchema& tabella, QStringList righe) {
+    if (!tabella.chiave.isEmpty()) {
+        righe << QStringLiteral("PRIMARY KEY (") + tabella.chiave.join(QStringLiteral(", ")) + u')';
+    }
+    QStringList istruzioni;
+    istruzioni << QStringLiteral("CREATE TABLE ") + tabella.nome + QStringLiteral(" (") +
+                      righe.join(QStringLiteral(", ")) + u')';
+    for (const IndiceSchema& i : tabella.indici) {
+        istruzioni << QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
+                          .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(), tabella.nome,
+                               i.nome, i.colonne.join(QStringLiteral(", ")));
+    }
+    return istruzioni;
 }

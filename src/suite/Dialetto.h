@@ -73,6 +73,11 @@ public:
     // qualified with `tabella`).
     virtual QString AggiornaRigheDi(const QString& tabella, const QStringList& assegnazioni,
                                     const QStringList& chiave, const QString& sorgente) const;
+
+protected:
+    // CREATE TABLE over the engine's column definitions, with the primary key and the
+    // indexes, which every engine writes alike.
+    static QStringList IstruzioniTabella(const TabellaSchema& tabella, QStringList righe);
 };
 
 // The SQLite dialect: NOCASE text columns, REAL amounts, dates as ISO text.

@@ -48,18 +48,7 @@ QStringList DialettoSqlite::CreaTabella(const TabellaSchema& tabella) const {
         }
         righe << r;
     }
-    if (!tabella.chiave.isEmpty()) {
-        righe << QStringLiteral("PRIMARY KEY (") + tabella.chiave.join(QStringLiteral(", ")) + u')';
-    }
-    QStringList istruzioni;
-    istruzioni << QStringLiteral("CREATE TABLE ") + tabella.nome + QStringLiteral(" (") +
-                      righe.join(QStringLiteral(", ")) + u')';
-    for (const IndiceSchema& i : tabella.indici) {
-        istruzioni << QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
-                          .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(), tabella.nome,
-                               i.nome, i.colonne.join(QStringLiteral(", ")));
-    }
-    return istruzioni;
+    return IstruzioniTabella(tabella, std::move(righe));
 }
 
 TipoCampo DialettoSqlite::TipoDaDichiarato(const char* dichiarato, int* lunghezza) {
