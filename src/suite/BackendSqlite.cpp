@@ -1,4 +1,5 @@
 #include "suite/BackendSqlite.h"
+#include "suite/Numeri.h"
 
 #include "suite/Dialetto.h"
 #include "suite/Errore.h"
@@ -61,17 +62,6 @@ Currency ImportoDaReale(double v) {
     return Currency::daDouble(v);
 }
 
-int Cifre(const char* p, int n) {
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') {
-            return -1;
-        }
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (a "T" allowed), as the layer writes them.
 bool LeggiDataIso(const char* p, int n, Data& risultato) {
     if (n != 10 && n != 19) {
@@ -80,7 +70,7 @@ bool LeggiDataIso(const char* p, int n, Data& risultato) {
     if (p[4] != '-' || p[7] != '-') {
         return false;
     }
-    const int a = Cifre(p, 4), m = Cifre(p + 5, 2), g = Cifre(p + 8, 2);
+    const int a = CifreAscii(p, 4), m = CifreAscii(p + 5, 2), g = CifreAscii(p + 8, 2);
     if (a < 100 || m < 1 || g < 1) {
         return false;
     }
@@ -93,7 +83,8 @@ bool LeggiDataIso(const char* p, int n, Data& risultato) {
         if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') {
             return false;
         }
-        const int hh = Cifre(p + 11, 2), mm = Cifre(p + 14, 2), ss = Cifre(p + 17, 2);
+        const int hh = CifreAscii(p + 11, 2), mm = CifreAscii(p + 14, 2),
+                  ss = CifreAscii(p + 17, 2);
         if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) {
             return false;
         }

@@ -183,6 +183,17 @@ QString FormattaNumeroIt(double valore, int decimali, bool migliaia) {
     return QString::fromLatin1((negativo && !zero ? "-" : "") + out);
 }
 
+int CifreAscii(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') {
+            return -1;
+        }
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
 QString TestoNumero(double valore) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, Cifre15(valore));

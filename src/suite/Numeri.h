@@ -25,6 +25,9 @@ struct Decimale15 {
 };
 Decimale15 ScomponiDecimale15(double valore);
 
+// The whole number written by the n ASCII digits at p; -1 when one of them is not a digit.
+int CifreAscii(const char* p, int n);
+
 // Italian display: "1.234,56" (thousands groups optional), fixed decimals.
 QString FormattaNumeroIt(double valore, int decimali, bool migliaia = true);
 

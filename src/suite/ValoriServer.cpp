@@ -1,4 +1,5 @@
 #include "suite/ValoriServer.h"
+#include "suite/Numeri.h"
 
 #include "suite/Dialetto.h"
 #include "suite/Errore.h"
@@ -80,23 +81,12 @@ bool LeggiDecimale(const char* p, size_t n, int64_t& risultato) {
     return true;
 }
 
-int Cifre(const char* p, int n) {
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') {
-            return -1;
-        }
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
 // "YYYY-MM-DD" with an optional " HH:MM:SS[.ffffff]" (fractions of a second dropped).
 bool LeggiDataIso(const char* p, size_t n, Data& risultato) {
     if (n < 10 || p[4] != '-' || p[7] != '-') {
         return false;
     }
-    const int a = Cifre(p, 4), m = Cifre(p + 5, 2), g = Cifre(p + 8, 2);
+    const int a = CifreAscii(p, 4), m = CifreAscii(p + 5, 2), g = CifreAscii(p + 8, 2);
     if (a < 1 || m < 1 || g < 1) {
         return false;
     }
@@ -109,7 +99,8 @@ bool LeggiDataIso(const char* p, size_t n, Data& risultato) {
         if (n < 19 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') {
             return false;
         }
-        const int hh = Cifre(p + 11, 2), mm = Cifre(p + 14, 2), ss = Cifre(p + 17, 2);
+        const int hh = CifreAscii(p + 11, 2), mm = CifreAscii(p + 14, 2),
+                  ss = CifreAscii(p + 17, 2);
         if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) {
             return false;
         }
