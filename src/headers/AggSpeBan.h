@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The charge rows a document's payment terms impose and the stamp data of its electronic
+// invoice. The two entry operations compare the document's previous situation (sign,
+// customer account "gruppo-mastro-conto", payment terms, currency) with its new one and keep,
+// update, replace or remove the one expense row of the document that concerns them. A
+// conversion run passes an empty previous situation for a new invoice, so each either appends
+// its row or does nothing.
+//
+// Both return the error number (0 done); on failure plNumErr/psDescErr carry the number and
+// the description, which the caller logs.
+int32_t AggSpeseBancarie(const QString& psTabella, int16_t piAnno, int32_t plNumRif,
+                         const QString& psSegnoPrima, const QString& psSegnoDopo,
+                         const QString& psContoPrima, const QString& psContoDopo,
+                         const QString& psPagPrima, const QString& psPagDopo,
+                         const QString& psMonetaPrima, const QString& psMonetaDopo,
+                         const QString& psIva, int32_t& plNumErr, QString& psDescErr);
+int32_t AggSpeseBolli(const QString& psTabella, int16_t piAnno, int32_t plNumRif,
+                      const QString& psSegnoPrima, const QString& psSegnoDopo,
+                      const QString& psContoPrima, const QString& psContoDopo,
+                      const QString& psPagPrima, const QString& psPagDopo,
+                      const QString& psMonetaPrima, const QString& psMonetaDopo,
+                      const QString& psIva, int32_t& plNumErr, QString& psDescErr);
