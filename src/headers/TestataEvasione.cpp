@@ -38,9 +38,10 @@ const QString kPasso = QStringLiteral("Evasione Preventivi: Evasione di un singo
 
 // The criteria that find the document among the run's DocDaElab rows.
 QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
-    return QStringLiteral("Utente = ") + Lett(UtenteRun(), 8) + QStringLiteral(" AND Programma = ") +
-           Lett(gsKeyPrg + gsKeySec, 8) + QStringLiteral(" AND Anno = ") + Lett(e.oiAnno, 2) +
-           QStringLiteral(" AND NumReg = ") + Lett(numRif, 3);
+    return QStringLiteral("Utente = ") + Lett(UtenteRun(), 8) +
+           QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, 8) +
+           QStringLiteral(" AND Anno = ") + Lett(e.oiAnno, 2) + QStringLiteral(" AND NumReg = ") +
+           Lett(numRif, 3);
 }
 
 }  // namespace
@@ -89,8 +90,8 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
                 try {
                     recs.Aggiungi(s.msKeyTesDoc);
                     recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
-                    v.numRif = ProssimoNumero(e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"),
-                                              false);
+                    v.numRif =
+                        ProssimoNumero(e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"), false);
                     recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", v.numRif);
                     recs.ScriviCampo(s.msKeyTesDoc, u"DataRif", e.otDataEvasione);
                     recs.Aggiorna(s.msKeyTesDoc);
@@ -161,13 +162,13 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
         const bool fattura = Uguale(e.osDocEvaTipo, "F");
         if (fattura) {
             const Variant codice = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
-            const EsitoDichIntenti nota = PrepTestoDichIntenti(
-                recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
-                recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
-                recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
-                recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
-                QStringLiteral("DichIntentiTab"), QString(),
-                codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
+            const EsitoDichIntenti nota =
+                PrepTestoDichIntenti(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
+                                     recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
+                                     recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
+                                     recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
+                                     QStringLiteral("DichIntentiTab"), QString(),
+                                     codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
             if (nota.Riuscito()) {
                 recs.ScriviCampo(s.msKeyTesDoc, u"ElePdcDicIntenti", nota.testo);
             } else {
@@ -195,8 +196,8 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
             const auto tes = [&](const char16_t* campo) {
                 return recs.LeggiCampo(s.msKeyTesDoc, QStringView(campo)).testo();
             };
-            const QString conto = tes(u"GruppoCli") + u'-' + tes(u"MastroCli") + u'-' +
-                                  tes(u"ContoCli");
+            const QString conto =
+                tes(u"GruppoCli") + u'-' + tes(u"MastroCli") + u'-' + tes(u"ContoCli");
             int32_t numErr = 0;
             QString descrErr;
             AggSpeseBancarie(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,

@@ -61,5 +61,5 @@ void ReimpostaTestataUnita(const StatoEvaPrev& s, GestRecordset& recs);
 
 // Fixed notes, free note, payment note (TestataNote.cpp). psSegno receives the document
 // type's sign, for the charge rows.
-void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
-                       bool nuova, QString& psSegno);
+void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs, bool nuova,
+                       QString& psSegno);

@@ -7,7 +7,6 @@
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
-
 namespace {
 
 bool Uguale(const QString& a, const char* b) {
@@ -29,16 +28,16 @@ QString CampoNota(int n) {
 
 }  // namespace
 
-void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
-                       bool nuova, QString& psSegno) {
+void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs, bool nuova,
+                       QString& psSegno) {
     const QString& kTes = s.msKeyTesDoc;
     const auto pre = [&](const QString& nome) { return recs.LeggiCampo(s.msKeyPre, nome); };
 
     // 1. The document type's fixed notes, packed, on a new header.
-    const QStringList tipo = LeggiFattDocumento(
-        recs.ValoreCampo(kTes, u"FattDocumento").testo(),
-        {QStringLiteral("Segno"), QStringLiteral("NumNota1"), QStringLiteral("NumNota2"),
-         QStringLiteral("NumNota3")});
+    const QStringList tipo =
+        LeggiFattDocumento(recs.ValoreCampo(kTes, u"FattDocumento").testo(),
+                           {QStringLiteral("Segno"), QStringLiteral("NumNota1"),
+                            QStringLiteral("NumNota2"), QStringLiteral("NumNota3")});
     psSegno = tipo[0];
     if (nuova) {
         QStringList noteTipo;

@@ -21,9 +21,8 @@ bool Uguale(const QString& a, const char* b) {
 QString Condizione(const QString& colonna, const Variant& valore) {
     const QString uguale = QStringLiteral(" AND ") + colonna + QStringLiteral("=");
     if (valore.isVuotoONull() || (valore.isTesto() && valore.testo().isEmpty())) {
-        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") +
-               Lett(QString(), 8) + QStringLiteral(" OR ") + colonna +
-               QStringLiteral(" is null)");
+        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(QString(), 8) +
+               QStringLiteral(" OR ") + colonna + QStringLiteral(" is null)");
     }
     if (valore.isNumero() && valore.numero() == 0) {
         return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(0, 3) +
@@ -56,7 +55,8 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
             sql += QStringLiteral(" AND DataRif =") + Lett(e.otDataEvasione, 7);
         }
     } else {
-        sql += QStringLiteral(" AND (NumDoc =") + Lett(0, 3) + QStringLiteral(" or NumDoc is null)");
+        sql +=
+            QStringLiteral(" AND (NumDoc =") + Lett(0, 3) + QStringLiteral(" or NumDoc is null)");
     }
     sql += QStringLiteral(" and Anno =") + Lett(e.oiAnno, 2);
     sql += QStringLiteral(" and FattDocumento =") + Lett(e.osTipoDocEva, 8);
@@ -76,8 +76,8 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
     } else {
         sql += stessa("IvaSosp");
     }
-    for (const char* c : {"Iva", "Pagamento", "PrezziIvati", "ScontoPag", "Banca", "Vettore", "Resa",
-                          "Agente1", "Agente2", "Moneta"}) {
+    for (const char* c : {"Iva", "Pagamento", "PrezziIvati", "ScontoPag", "Banca", "Vettore",
+                          "Resa", "Agente1", "Agente2", "Moneta"}) {
         sql += stessa(c);
     }
     sql += QStringLiteral(" AND Cambio=") + Lett(cambio, 5);

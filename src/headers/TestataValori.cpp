@@ -32,11 +32,11 @@ Variant NumeroOVuoto(int16_t valore) {
 
 QStringList LeggiFattDocumento(const QString& codice, const QStringList& colonne) {
     GestRecordset rs;
-    const QString k =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                  QStringLiteral("SELECT ") + colonne.join(u',') +
-                      QStringLiteral(" FROM FattDocumenti WHERE FattDocumento = ") + Lett(codice, 8),
-                  false, 4);
+    const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                                QStringLiteral("SELECT ") + colonne.join(u',') +
+                                    QStringLiteral(" FROM FattDocumenti WHERE FattDocumento = ") +
+                                    Lett(codice, 8),
+                                false, 4);
     QStringList valori;
     for (const QString& c : colonne) {
         valori << rs.LeggiCampo(k, c).testo();
@@ -108,9 +108,10 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
     }
     if (b || o) {
         // The customer's account code is the destination; the quote's own is not used.
-        scrivi(QStringLiteral("MagazzDest"), pre(QStringLiteral("PreVenTest.GruppoCli")).testo() +
-                                                 pre(QStringLiteral("PreVenTest.MastroCli")).testo() +
-                                                 pre(QStringLiteral("PreVenTest.ContoCli")).testo());
+        scrivi(QStringLiteral("MagazzDest"),
+               pre(QStringLiteral("PreVenTest.GruppoCli")).testo() +
+                   pre(QStringLiteral("PreVenTest.MastroCli")).testo() +
+                   pre(QStringLiteral("PreVenTest.ContoCli")).testo());
         scrivi(QStringLiteral("Interno"), s.msInternoDoc);
     }
     if (o) {
@@ -139,10 +140,9 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
     }
     copia({"Listino", "PrezziIvati", "Moneta"});
     const QString moneta = pre(QStringLiteral("PreVenTest.Moneta")).testo();
-    const bool cambioProprio =
-        Uguale(pre(QStringLiteral("Monete.Cee")).testo(), "S") ||
-        moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ||
-        moneta.compare(gsCodEuro, Qt::CaseInsensitive) == 0;
+    const bool cambioProprio = Uguale(pre(QStringLiteral("Monete.Cee")).testo(), "S") ||
+                               moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ||
+                               moneta.compare(gsCodEuro, Qt::CaseInsensitive) == 0;
     scrivi(QStringLiteral("Cambio"),
            cambioProprio ? pre(QStringLiteral("PreVenTest.Cambio")) : Variant(cambio));
     copia({"Pagamento", "RagOrd"});

@@ -78,11 +78,12 @@ public:
         db.Esegui(QStringLiteral(
             "update FattDocumenti set Segno = '+', FattAccomp = 'S', PrefRegIva = 'B', "
             "NumNota2 = 'NF' where FattDocumento = 'FAT'"));
-        db.Esegui(QStringLiteral(
-            "update FattDocumenti set Segno = '+', PrezzoDDT = 'V', Interno = 'N', "
-            "FattDocEvasione = 'FAT' where FattDocumento = 'DDT'"));
-        db.Esegui(QStringLiteral("update FattDocumenti set PartIva = 'S' where FattDocumento = "
-                                 "'PRE'"));
+        db.Esegui(
+            QStringLiteral("update FattDocumenti set Segno = '+', PrezzoDDT = 'V', Interno = 'N', "
+                           "FattDocEvasione = 'FAT' where FattDocumento = 'DDT'"));
+        db.Esegui(
+            QStringLiteral("update FattDocumenti set PartIva = 'S' where FattDocumento = "
+                           "'PRE'"));
         db.Esegui(QStringLiteral(
             "update PianoConti set RagRB = 'S', FECodIPA = 'UFABCD', IndAmm = 'Ufficio acquisti', "
             "PrezzoDDT = 'T', RagDDT = 'T', DicIntenti = NULL where Conto = '000001'"));
@@ -116,8 +117,7 @@ public:
         e.LanciaEvasionePrev();
     }
     void Personale(const char* chiave, const QString& valore) {
-        host.parametri[QStringLiteral("Personal.EvasionePrev.§") + QLatin1String(chiave)] =
-            valore;
+        host.parametri[QStringLiteral("Personal.EvasionePrev.§") + QLatin1String(chiave)] = valore;
     }
     // The header tables' NumRif values, in order.
     QStringList Testate(const QString& tabella = QStringLiteral("FatTest")) {

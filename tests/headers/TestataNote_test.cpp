@@ -43,23 +43,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The type's notes packed; the quote's flagged note; the payment note in third place,
         // even over a quote note put there.
-        CasoNote{"NotaPagamentoSostituisceLaTerza", "FAT",
-                 {"update FattDocumenti set NumNota1 = 'T1' where FattDocumento = 'FAT'"}, false,
+        CasoNote{"NotaPagamentoSostituisceLaTerza",
+                 "FAT",
+                 {"update FattDocumenti set NumNota1 = 'T1' where FattDocumento = 'FAT'"},
+                 false,
                  "T1|NF|N3"},
-        CasoNote{"SoloNoteDelPreventivoSegnate", "DDT",
+        CasoNote{"SoloNoteDelPreventivoSegnate",
+                 "DDT",
                  {"update PreVenTest set NumNota1 = 'N2', NumNota2 = NULL, NumNota3 = 'N1' where "
                   "NumRif = 22"},
-                 false, "N1|-|-"},
-        CasoNote{"NotaSegnataAlPrimoPosto", "DDT",
-                 {"update PreVenTest set NumNota1 = 'N3' where NumRif = 22"}, false, "N3|-|-"},
-        CasoNote{"UnitaConTreNoteLeTiene", "DDT", {"update %T set NumNota1 = 'A', NumNota2 = "
-                                                   "'B', NumNota3 = 'C'"},
-                 true, "A|B|C"},
-        CasoNote{"UnitaNotaGiaPresenteInMinuscolo", "DDT",
-                 {"update %T set NumNota1 = 'n1', NumNota2 = NULL, NumNota3 = 'X'"}, true,
+                 false,
+                 "N1|-|-"},
+        CasoNote{"NotaSegnataAlPrimoPosto",
+                 "DDT",
+                 {"update PreVenTest set NumNota1 = 'N3' where NumRif = 22"},
+                 false,
+                 "N3|-|-"},
+        CasoNote{"UnitaConTreNoteLeTiene",
+                 "DDT",
+                 {"update %T set NumNota1 = 'A', NumNota2 = "
+                  "'B', NumNota3 = 'C'"},
+                 true,
+                 "A|B|C"},
+        CasoNote{"UnitaNotaGiaPresenteInMinuscolo",
+                 "DDT",
+                 {"update %T set NumNota1 = 'n1', NumNota2 = NULL, NumNota3 = 'X'"},
+                 true,
                  "n1|X|-"},
-        CasoNote{"UnitaPostoVuotoRiempito", "DDT",
-                 {"update %T set NumNota1 = NULL, NumNota2 = 'X', NumNota3 = NULL"}, true,
+        CasoNote{"UnitaPostoVuotoRiempito",
+                 "DDT",
+                 {"update %T set NumNota1 = NULL, NumNota2 = 'X', NumNota3 = NULL"},
+                 true,
                  "X|N1|-"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -97,8 +111,9 @@ TEST(NotaLiberaTestata, NuoveEUnite) {
 TEST(NotaLiberaTestata, DueNoteInUnaFattura) {
     AmbienteTestata a;
     CopiaPreventivo(a.db, 21, 22);
-    a.db.Esegui(QStringLiteral("update PreVenTest set Nota = 'Secondo', EvasioneNota = 'E' "
-                               "where NumRif = 22"));
+    a.db.Esegui(
+        QStringLiteral("update PreVenTest set Nota = 'Secondo', EvasioneNota = 'E' "
+                       "where NumRif = 22"));
     a.Evadi(21, 22);
     EXPECT_EQ(a.Testate(), QStringList{QStringLiteral("1")});
     const QStringList nota = a.Campi(
@@ -146,7 +161,8 @@ TEST(ContrattoTestataUnita, Reimpostazione) {
                           Caso{"ugualeMaiuscole", "DDT", "'A'", "'a'", "A"}}) {
         AmbienteTestata a;
         const QString tipo = QLatin1String(c.tipoDoc);
-        const QString tabella = tipo == u"FAT" ? QStringLiteral("FatTest") : QStringLiteral("DdtTest");
+        const QString tabella =
+            tipo == u"FAT" ? QStringLiteral("FatTest") : QStringLiteral("DdtTest");
         CopiaPreventivo(a.db, 21, 22);
         a.Evadi(21, 21, tipo);
         a.db.Esegui(QStringLiteral("update %1 set Contratto = %2, OrdAnno = 2025, OrdNumRif = 9")

@@ -102,12 +102,14 @@ TEST(NumeroTestata, DieciTentativiFalliti) {
     if (a.db.motore() != DbProva::Motore::Sqlite) {
         GTEST_SKIP();
     }
-    a.db.Esegui(QStringLiteral("create trigger NoFatTest before insert on FatTest begin select "
-                               "raise(abort, 'testata rifiutata'); end"));
+    a.db.Esegui(
+        QStringLiteral("create trigger NoFatTest before insert on FatTest begin select "
+                       "raise(abort, 'testata rifiutata'); end"));
     a.Evadi(21, 21);
-    EXPECT_TRUE(a.e.osErrori.contains(QStringLiteral("testata rifiutata) in Evasione Preventivi: "
-                                                     "Evasione di un singolo Preventivo: "
-                                                     "Creazione nuova testata")))
+    EXPECT_TRUE(
+        a.e.osErrori.contains(QStringLiteral("testata rifiutata) in Evasione Preventivi: "
+                                             "Evasione di un singolo Preventivo: "
+                                             "Creazione nuova testata")))
         << a.e.osErrori.toStdString();
     EXPECT_EQ(a.e.oiNumErrori, 1);
     EXPECT_TRUE(a.Testate().isEmpty());

@@ -216,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "FatTest", "PeriodoIva", "3"},
         CasoRegola{"PreDocDalParametroDitta", "FAT",
                    [](AmbienteTestata& a) {
-                       Sql(a, "update FattDocumenti set PrefRegIva = NULL where FattDocumento = "
-                              "'FAT'");
+                       Sql(a,
+                           "update FattDocumenti set PrefRegIva = NULL where FattDocumento = "
+                           "'FAT'");
                    },
                    "FatTest", "PreDoc", "A"},
         CasoRegola{"PreDocUnoSpazio", "FAT",
@@ -228,8 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "PreDoc", "Z"},
         CasoRegola{"DaFatturareTipoDiSpazi", "DDT",
                    [](AmbienteTestata& a) {
-                       Sql(a, "update FattDocumenti set FattDocEvasione = '  ' where "
-                              "FattDocumento = 'DDT'");
+                       Sql(a,
+                           "update FattDocumenti set FattDocEvasione = '  ' where "
+                           "FattDocumento = 'DDT'");
                    },
                    "DdtTest", "DaFatturare", "N"},
         CasoRegola{"PrezzoDdtTMinuscolo", "DDT",
@@ -246,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "OrdAperto", "N"},
         CasoRegola{"OrdApertoAssente", "ORX",
                    [](AmbienteTestata& a) {
-                       Sql(a, "update FattDocumenti set Aperto = NULL where FattDocumento = "
-                              "'ORX'");
+                       Sql(a,
+                           "update FattDocumenti set Aperto = NULL where FattDocumento = "
+                           "'ORX'");
                    },
                    "OrdVenTest", "OrdAperto", "N"},
         CasoRegola{"RifCliSenzaImpostazione", "ORD", [](AmbienteTestata&) {}, "OrdVenTest",
@@ -281,15 +284,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "DdtTest", "RagDDT", "Q"},
         CasoRegola{"CambioDellaRun", "FAT",
                    [](AmbienteTestata& a) {
-                       Sql(a, "update PreVenTest set Moneta = 'USD', Cambio = 1.08 where NumRif "
-                              "= 21");
+                       Sql(a,
+                           "update PreVenTest set Moneta = 'USD', Cambio = 1.08 where NumRif "
+                           "= 21");
                        a.e.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.25);
                    },
                    "FatTest", "Cambio", "1,25"},
         CasoRegola{"CambioMonetaCee", "FAT",
                    [](AmbienteTestata& a) {
-                       Sql(a, "update PreVenTest set Moneta = 'USD', Cambio = 1.08 where NumRif "
-                              "= 21");
+                       Sql(a,
+                           "update PreVenTest set Moneta = 'USD', Cambio = 1.08 where NumRif "
+                           "= 21");
                        Sql(a, "update Monete set Cee = 'S' where Moneta = 'USD'");
                        a.e.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.25);
                    },
