@@ -3,6 +3,8 @@
 
 #include "run/scEvaPrev.h"
 
+#include "headers/TestataEvasione.h"
+
 StatoEvaPrev& PassoEvasione::Stato(scEvaPrev& e) {
     return e;
 }
@@ -26,5 +28,7 @@ void PassoEvasione::RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda) {
 ServiziEvasione ServiziEvasione::Predefiniti() {
     // Each subsystem plugs its implementation in here as it lands; until then a run that
     // needs a missing one logs error 438 for it.
-    return {};
+    ServiziEvasione s;
+    s.testata = std::make_shared<TestataEvasione>();
+    return s;
 }

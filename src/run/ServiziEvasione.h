@@ -61,6 +61,13 @@ public:
     // the rows. The engine keeps the lock after the quote (mcLockDoc) for the closing. A
     // failure is logged and sets pbEsci.
     virtual void EvadoPreTest(scEvaPrev& e, bool& pbEsci) = 0;
+    // After the rows of the quote (normal run, rows step ended without pbEsci): a header the
+    // quote created and that received no row is taken away again. Default: nothing.
+    virtual void DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) {
+        (void)e;
+        (void)piRigheCreate;
+        (void)pbEsci;
+    }
 };
 
 // Subsystem 5: rows, level rows, expenses and retail receipts.

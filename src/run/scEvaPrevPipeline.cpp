@@ -146,6 +146,13 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
         if (ferma()) {
             return;
         }
+        // A document the quote created and gave no row does not stay behind.
+        if (mgServizi.testata) {
+            mgServizi.testata->DopoDettagli(*this, righeCreate, pbEsci);
+            if (ferma()) {
+                return;
+            }
+        }
     }
     PostEvasioneDett(righeCreate, pbEsci);
     if (obEvACorrisp) {

@@ -1,0 +1,104 @@
+// The search for an open target header that the current quote may join.
+#include "headers/TestataEvasione.h"
+
+#include "company/ParametriHost.h"
+#include "run/SqlRun.h"
+#include "run/StatoEvaPrev.h"
+#include "run/scEvaPrev.h"
+#include "suite/Dialetto.h"
+#include "suite/GestRecordset.h"
+#include "suite/UtilDbase.h"
+
+namespace {
+
+bool Uguale(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// " AND Col=<literal>". The record layer stores an empty text as Null, and a header written
+// by another program may hold Null where this one writes 0: an empty text or a zero matches
+// both, so that two quotes without, say, a bank still share a document.
+QString Condizione(const QString& colonna, const Variant& valore) {
+    const QString uguale = QStringLiteral(" AND ") + colonna + QStringLiteral("=");
+    if (valore.isVuotoONull() || (valore.isTesto() && valore.testo().isEmpty())) {
+        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(QString(), 8) +
+               QStringLiteral(" OR ") + colonna + QStringLiteral(" is null)");
+    }
+    if (valore.isNumero() && valore.numero() == 0) {
+        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(0, 3) +
+               QStringLiteral(" OR ") + colonna + QStringLiteral(" is null)");
+    }
+    return uguale + Lett(valore, 0);
+}
+
+}  // namespace
+
+QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+                              double cambio, const QString& lingua) {
+    const QString& t = s.msTabTesta;
+    const auto pre = [&](const char* colonna) {
+        return recs.LeggiCampo(s.msKeyPre, QStringLiteral("PreVenTest.") + QLatin1String(colonna));
+    };
+    const auto stessa = [&](const char* colonna) {
+        return Condizione(QLatin1String(colonna), pre(colonna));
+    };
+    const bool fatturaOBolla = Uguale(e.osDocEvaTipo, "F") || Uguale(e.osDocEvaTipo, "B");
+
+    QString sql = QStringLiteral("select * from ") + t + QStringLiteral(" Where");
+    sql += QStringLiteral(" (") + t + QStringLiteral(".Stato = ") + Lett(QString(), 8) +
+           QStringLiteral(" or ") + t + QStringLiteral(".Stato is null)");
+    if (fatturaOBolla) {
+        if (!Uguale(LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("RaggrDataRif"),
+                                  QString())
+                        .testo(),
+                    "N")) {
+            sql += QStringLiteral(" AND DataRif =") + Lett(e.otDataEvasione, 7);
+        }
+    } else {
+        sql +=
+            QStringLiteral(" AND (NumDoc =") + Lett(0, 3) + QStringLiteral(" or NumDoc is null)");
+    }
+    sql += QStringLiteral(" and Anno =") + Lett(e.oiAnno, 2);
+    sql += QStringLiteral(" and FattDocumento =") + Lett(e.osTipoDocEva, 8);
+    const QString indSped = pre("IndSped").testo();
+    if (!indSped.isEmpty()) {
+        sql += QStringLiteral(" AND IndSped =") + Lett(indSped, 8);
+    } else {
+        sql += stessa("RagSoc") + stessa("IndirizzoSped") +
+               QStringLiteral(" AND (IndSped is null OR IndSped = ") + Lett(QString(), 8) +
+               QStringLiteral(")");
+    }
+    sql += stessa("GruppoCli") + stessa("MastroCli") + stessa("ContoCli");
+    sql += QStringLiteral(" AND RagOrd =") + Lett(s.msRagOrd, 8);
+    sql += stessa("MagazzProv");
+    if (e.oiSplitPay == 2) {
+        sql += QStringLiteral(" AND IvaSosp=") + Lett(QStringLiteral("N"), 8);
+    } else {
+        sql += stessa("IvaSosp");
+    }
+    for (const char* c : {"Iva", "Pagamento", "PrezziIvati", "ScontoPag", "Banca", "Vettore",
+                          "Resa", "Agente1", "Agente2", "Moneta"}) {
+        sql += stessa(c);
+    }
+    sql += QStringLiteral(" AND Cambio=") + Lett(cambio, 5);
+    if (UtilDbase::Vuoto(lingua)) {
+        sql += QStringLiteral(" AND (Lingua is null OR Lingua =") + Lett(lingua, 8) +
+               QStringLiteral(") ");
+    } else {
+        sql += QStringLiteral(" AND Lingua=") + Lett(lingua, 8);
+    }
+    // A quote without withholding tax matches a header whose percentage is 0 or missing.
+    sql += stessa("PercRitAcc");
+    if (Uguale(s.msRagOrd, "C") || Uguale(e.osDocEvaTipo, "O")) {
+        sql += stessa("Contratto");
+    }
+    sql += stessa("CIG") + stessa("CUP") + stessa("ScoPagSuDett");
+    const Variant dicIntenti = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
+    if (!dicIntenti.isVuotoONull()) {
+        // The code is a number in the header tables.
+        sql += QStringLiteral(" AND PdcDicIntenti=") + Lett(dicIntenti, 3);
+    } else if (!Uguale(s.msDicIntentiVerif, "S")) {
+        sql += QStringLiteral(" AND PdcDicIntenti is null");
+    }
+    return DialettoRun().PrimeRighe(sql, 1);
+}
