@@ -100,13 +100,9 @@ TEST_P(CampiRotturaTest, OgniCampoCheSeparaDuePreventivi) {
     }
 }
 
-// The manual selection's walk: a group ends where CampiRotDiversi answers True.
-TEST_P(CampiRotturaTest, IGruppiDellaSelezione) {
-    DbProva db(Opzioni());
-    CreaAziendaPreventivi(db);
-    scEvaPrev e;
-    e.otDataEvasione = kDataEvasioneProva;
-    e.osCliA = QStringLiteral("0101000001");
+// The manual selection's walk over the ordered selection: a group ends where CampiRotDiversi
+// answers True. The groups, each "Anno/NumRif" sorted.
+std::vector<QStringList> Gruppi(scEvaPrev& e) {
     GestRecordset rs;
     const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
                                 e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder(), false, 4);
@@ -124,10 +120,39 @@ TEST_P(CampiRotturaTest, IGruppiDellaSelezione) {
                       .arg(rs.LeggiCampo(k, u"PreVenTest.Anno").intero())
                       .arg(rs.LeggiCampo(k, u"PreVenTest.NumRif").intero());
     }
-    gruppo.sort();
-    gruppi.push_back(gruppo);
+    rs.ChiudiRs(k);
+    if (!gruppo.isEmpty()) {
+        gruppo.sort();
+        gruppi.push_back(gruppo);
+    }
+    return gruppi;
+}
+
+TEST_P(CampiRotturaTest, IGruppiDellaSelezione) {
+    DbProva db(Opzioni());
+    CreaAziendaPreventivi(db);
+    scEvaPrev e;
+    e.otDataEvasione = kDataEvasioneProva;
+    e.osCliA = QStringLiteral("0101000001");
     // Same customer; 2025/1 and 2026/1 pay "RB30", 2026/8 and 2026/10 "RD".
-    EXPECT_EQ(gruppi, (std::vector<QStringList>{{"2025/1", "2026/1"}, {"2026/10", "2026/8"}}));
+    EXPECT_EQ(Gruppi(e), (std::vector<QStringList>{{"2025/1", "2026/1"}, {"2026/10", "2026/8"}}));
+}
+
+// Values that count as equal sit next to each other in the order, so their quotes fall in one
+// group: a missing value and an empty one, and values differing only in case.
+TEST_P(CampiRotturaTest, IValoriUgualiStannoVicini) {
+    DbProva db(Opzioni());
+    db.Inserisci("PreVenTest", QString::fromUtf8(kColonne) + "\n2026 | 11 " + kValori +
+                                   "\n2026 | 12 " + kValori + "\n2026 | 13 " + kValori +
+                                   "\n2026 | 14 " + kValori + "\n2026 | 15 " + kValori);
+    db.Esegui("UPDATE PreVenTest SET Banca = NULL WHERE NumRif = 11");
+    db.Esegui("UPDATE PreVenTest SET Banca = '' WHERE NumRif = 12");
+    db.Esegui("UPDATE PreVenTest SET Banca = 'b1' WHERE NumRif = 14");
+    db.Esegui("UPDATE PreVenTest SET Banca = 'B0' WHERE NumRif = 15");
+    scEvaPrev e;
+    e.otDataEvasione = kDataEvasioneProva;
+    EXPECT_EQ(Gruppi(e), (std::vector<QStringList>{
+                             {"2026/11", "2026/12"}, {"2026/15"}, {"2026/13", "2026/14"}}));
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ TEST_P(SelezioneTest, LoStatoSiScriveDallaSelezione) {
 
 TEST_P(SelezioneTest, LOrdinamentoSuiCampiDiRottura) {
     const QString conIva = e.PrepSqlOrder();
-    EXPECT_TRUE(conIva.startsWith(" Order by PreVenTest.GruppoCli,PreVenTest.MastroCli"));
+    EXPECT_TRUE(
+        conIva.startsWith(" Order by PreVenTest.GruppoCli NULLS FIRST,PreVenTest.MastroCli"));
     EXPECT_EQ(conIva.count(u','), 24);
     EXPECT_TRUE(conIva.contains("PreVenTest.IvaSosp"));
     EXPECT_TRUE(conIva.endsWith(",PreVenTest.NumRif"));
