@@ -179,18 +179,24 @@ QString scEvaPrev::PrepSqlSelPre(bool pbJoinSel, int16_t piAnnoOrd, int32_t plNu
 }
 
 QString scEvaPrev::PrepSqlOrder() const {
-    QString sql = QStringLiteral(
-        " Order by PreVenTest.GruppoCli,PreVenTest.MastroCli,PreVenTest.ContoCli"
-        ",PreVenTest.MagazzProv");
+    QStringList colonne = {QStringLiteral("GruppoCli"), QStringLiteral("MastroCli"),
+                           QStringLiteral("ContoCli"), QStringLiteral("MagazzProv")};
     // With split payment every quote counts as IvaSosp "N", so the column orders nothing.
     if (oiSplitPay != 2) {
-        sql += QStringLiteral(",PreVenTest.IvaSosp");
+        colonne << QStringLiteral("IvaSosp");
     }
-    sql += QStringLiteral(
-        ",PreVenTest.PrezziIvati,PreVenTest.Iva,PreVenTest.Pagamento,PreVenTest.ScontoPag"
-        ",PreVenTest.Banca,PreVenTest.RagSoc,PreVenTest.IndSped,PreVenTest.IndirizzoSped"
-        ",PreVenTest.Vettore,PreVenTest.Resa,PreVenTest.Agente1,PreVenTest.Agente2"
-        ",PreVenTest.Moneta,PreVenTest.MagazzDest,PreVenTest.Contratto,PreVenTest.CIG"
-        ",PreVenTest.CUP,PreVenTest.ScoPagSuDett,PreVenTest.PdcDicIntenti,PreVenTest.NumRif");
-    return sql;
+    colonne << QStringLiteral("PrezziIvati") << QStringLiteral("Iva") << QStringLiteral("Pagamento")
+            << QStringLiteral("ScontoPag") << QStringLiteral("Banca") << QStringLiteral("RagSoc")
+            << QStringLiteral("IndSped") << QStringLiteral("IndirizzoSped")
+            << QStringLiteral("Vettore") << QStringLiteral("Resa") << QStringLiteral("Agente1")
+            << QStringLiteral("Agente2") << QStringLiteral("Moneta") << QStringLiteral("MagazzDest")
+            << QStringLiteral("Contratto") << QStringLiteral("CIG") << QStringLiteral("CUP")
+            << QStringLiteral("ScoPagSuDett") << QStringLiteral("PdcDicIntenti");
+    // The grouping counts a missing value as an empty one: missing values sort first on
+    // every engine (a server puts them last by default), next to the empty ones.
+    QString sql = QStringLiteral(" Order by ");
+    for (const QString& c : colonne) {
+        sql += QStringLiteral("PreVenTest.") + c + QStringLiteral(" NULLS FIRST,");
+    }
+    return sql + QStringLiteral("PreVenTest.NumRif");
 }

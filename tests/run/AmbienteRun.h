@@ -189,3 +189,18 @@ private:
     MenuClient* m_hostPrima;
     QString m_keyPrg, m_keySec;
 };
+
+// A test in the setting of a run, once per engine (see ProvaMotore in common/DbProva.h): the
+// setting `a` is ready when the test body starts. A derived SetUp calls this one first and
+// stops when the test is already over (Finita()).
+class ProvaRun : public ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        if (Finita()) {
+            return;
+        }
+        a.emplace(GetParam());
+    }
+    std::optional<AmbienteRun> a;
+};

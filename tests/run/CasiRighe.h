@@ -1,0 +1,346 @@
+// The quote row queries and the run markers, automatic and manual, with and without levels.
+// Run once per engine: SQLite in RighePreventivo_test.cpp, PostgreSQL in
+// RighePreventivo_pg_test.cpp.
+#pragma once
+
+#include "AccessoEvaPrev.h"
+#include "common/MenuClientFinto.h"
+#include "suite/Errore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+class RigheTest : public ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        if (Finita()) {
+            return;
+        }
+        db.emplace(Opzioni());
+        CreaAziendaPreventivi(*db);
+        host.utente = QStringLiteral("mario");
+        gMenuClient = &host;
+        e.otDataEvasione = kDataEvasioneProva;
+        Livelli("N");
+    }
+    void TearDown() override { gMenuClient = nullptr; }
+
+    void Livelli(const char* valore) {
+        AccessoEvaPrev::ImpostaGesTaglie(e, QString::fromLatin1(valore));
+        livelli = QString::fromLatin1(valore).compare("S", Qt::CaseInsensitive) == 0;
+    }
+
+    // The records of the row query of a quote: "RigLiv" or "RigLiv/Livello1" each.
+    QStringList Righe(int anno, int numRif, bool ripri = false) {
+        AccessoEvaPrev::SuPreventivo(e, anno, numRif);
+        GestRecordset& recs = AccessoEvaPrev::Recs(e);
+        const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, ripri));
+        QStringList righe;
+        for (; !recs.Eof(k); recs.MuoviSucc(k)) {
+            QString r = recs.LeggiCampo(k, u"PreVenDett.RigLiv").testo();
+            // Only the level variant holds level columns.
+            const QString liv =
+                livelli ? recs.LeggiCampo(k, u"PreVenLiv.Livello1").testo() : QString();
+            if (!liv.isEmpty()) {
+                r += u'/' + liv;
+            }
+            righe << r;
+        }
+        recs.ChiudiRs(k);
+        return righe;
+    }
+
+    // Runs a marking mode on a quote; the rows it changed.
+    int64_t Segna(int anno, int numRif, int16_t modo) {
+        AccessoEvaPrev::SuPreventivo(e, anno, numRif);
+        return db->Esegui(e.PrepSqlDett(modo, false));
+    }
+
+    // "RigLiv:FlagStato" of every row of a quote ("-" for no marker), in RigLiv order.
+    QString Segni(int anno, int numRif) {
+        return Elenco(
+            QStringLiteral("SELECT RigLiv AS Chiave, FlagStato FROM PreVenDett WHERE Anno = %1 AND "
+                           "NumRif = %2 ORDER BY RigLiv")
+                .arg(anno)
+                .arg(numRif));
+    }
+    // "RigLiv/Livello1:FlagStato" of every level row of a quote.
+    QString SegniLivelli(int anno, int numRif) {
+        return Elenco(
+            QStringLiteral(
+                "SELECT RigLiv || '/' || Livello1 AS Chiave, FlagStato FROM PreVenLiv WHERE "
+                "Anno = %1 AND NumRif = %2 ORDER BY RigLiv, Livello1")
+                .arg(anno)
+                .arg(numRif));
+    }
+    QString Elenco(const QString& sql) {
+        GestRecordset rs;
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        QStringList s;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            const QString segno = rs.LeggiCampo(k, u"FlagStato").testo();
+            s << rs.LeggiCampo(k, u"Chiave").testo() + u':' +
+                     (segno.isEmpty() ? QStringLiteral("-") : segno);
+        }
+        return s.join(u' ');
+    }
+
+    std::optional<DbProva> db;
+    MenuClientFinto host;
+    scEvaPrev e;
+    bool livelli = false;
+};
+
+Data G(int a, int m, int g) {
+    return Data::daGma(a, m, g);
+}
+
+struct CasoRighe {
+    const char* nome;
+    int anno, numRif;
+    std::function<void(scEvaPrev&)> imposta;
+    QStringList attese;
+};
+
+// Automatic run, no levels: open rows of the quote within the delivery-date and article
+// ranges; rows without a date pass when the header's date lies within the range.
+const std::vector<CasoRighe> kCasiRighe = {
+    {"senza limiti: ogni riga aperta", 2026, 1, [](scEvaPrev&) {}, {"1", "2", "3"}},
+    {"l'anno conta", 2025, 1, [](scEvaPrev&) {}, {"1"}},
+    {"testata nell'intervallo: passano le righe senza data",
+     2026,
+     1,
+     [](scEvaPrev& e) {
+         e.ovDataConsDa = G(2026, 4, 10);
+         e.ovDataConsA = G(2026, 4, 30);
+     },
+     {"1", "3"}},
+    {"testata prima dell'intervallo: solo le righe con la data dentro",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.ovDataConsDa = G(2026, 5, 1); },
+     {"2"}},
+    {"solo il limite superiore, testata dentro",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.ovDataConsA = QStringLiteral("30/04/2026"); },
+     {"1", "3"}},
+    {"solo il limite superiore, testata dopo",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 10); },
+     {}},
+    {"testata senza data: le righe senza data restano fuori",
+     2026,
+     2,
+     [](scEvaPrev& e) {
+         e.ovDataConsDa = G(2026, 4, 10);
+         e.ovDataConsA = G(2026, 4, 30);
+     },
+     {"2"}},
+    {"testata senza data, senza limiti", 2026, 2, [](scEvaPrev&) {}, {"2", "3"}},
+    {"articolo da", 2026, 1, [](scEvaPrev& e) { e.osArticoloDa = QStringLiteral("art2"); }, {"2"}},
+    {"articolo a",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.osArticoloA = QStringLiteral("ART1"); },
+     {"1", "3"}},
+    {"articolo con caratteri speciali",
+     2026,
+     8,
+     [](scEvaPrev& e) {
+         e.osArticoloDa = QStringLiteral("A'%_*");
+         e.osArticoloA = QStringLiteral("A'%_*");
+     },
+     {"1"}},
+    {"articolo: % non fa da jolly",
+     2026,
+     8,
+     [](scEvaPrev& e) {
+         e.osArticoloDa = QStringLiteral("A'%");
+         e.osArticoloA = QStringLiteral("A'%");
+     },
+     {}},
+};
+
+TEST_P(RigheTest, LeRigheDaEvadereInUnaEvasioneAutomatica) {
+    for (const CasoRighe& caso : kCasiRighe) {
+        SCOPED_TRACE(caso.nome);
+        e.ovDataConsDa = e.ovDataConsA = Variant();
+        e.osArticoloDa.clear();
+        e.osArticoloA.clear();
+        caso.imposta(e);
+        EXPECT_EQ(Righe(caso.anno, caso.numRif), caso.attese);
+    }
+}
+
+// Every marking statement marks exactly the rows the row query then reads.
+TEST_P(RigheTest, IlSegnoCadeSulleRigheCheLaQueryLegge) {
+    for (const CasoRighe& caso : kCasiRighe) {
+        SCOPED_TRACE(caso.nome);
+        db->Esegui("UPDATE PreVenDett SET FlagStato = NULL");
+        e.ovDataConsDa = e.ovDataConsA = Variant();
+        e.osArticoloDa.clear();
+        e.osArticoloA.clear();
+        caso.imposta(e);
+        Segna(caso.anno, caso.numRif, 1);
+        QStringList segnate;
+        for (const QString& r : Segni(caso.anno, caso.numRif).split(u' ')) {
+            if (r.endsWith(u":4")) {
+                segnate << r.chopped(2);
+            }
+        }
+        EXPECT_EQ(segnate, caso.attese);
+        EXPECT_EQ(db->Conta("PreVenDett", "FlagStato IS NOT NULL"), caso.attese.size());
+    }
+}
+
+TEST_P(RigheTest, IModiDiSegnoSenzaLivelli) {
+    e.ovDataConsDa = G(2026, 4, 10);
+    e.ovDataConsA = G(2026, 4, 30);
+    EXPECT_EQ(Segna(2026, 1, 1), 2);
+    EXPECT_EQ(Segni(2026, 1), "1:4 2:- 3:4 4:-");
+    EXPECT_EQ(Segni(2025, 1), "1:-");
+    e.ovDataConsDa = e.ovDataConsA = Variant();
+    EXPECT_EQ(Segna(2026, 1, 3), 3);
+    EXPECT_EQ(Segni(2026, 1), "1:N 2:N 3:N 4:-");
+    EXPECT_EQ(Segni(2026, 2), "1:- 2:- 3:-");
+}
+
+TEST_P(RigheTest, ConILivelliUnRecordPerLivello) {
+    Livelli("S");
+    EXPECT_EQ(Righe(2026, 3), (QStringList{"1/L", "1/M", "1/XL", "2"}));
+    // Rows without levels keep their single record.
+    EXPECT_EQ(Righe(2026, 1), (QStringList{"1", "2", "3"}));
+    // Header date (01/05) inside the range: the levelled row without a date passes.
+    e.ovDataConsDa = G(2026, 4, 1);
+    e.ovDataConsA = G(2026, 5, 31);
+    EXPECT_EQ(Righe(2026, 3), (QStringList{"1/L", "1/M", "1/XL", "2"}));
+    // Header date before the range: only the row dated 10/05.
+    e.ovDataConsDa = G(2026, 5, 2);
+    EXPECT_EQ(Righe(2026, 3), (QStringList{"2"}));
+}
+
+TEST_P(RigheTest, IModiDiSegnoConILivelli) {
+    Livelli("s");
+    EXPECT_EQ(Segna(2026, 3, 1), 2);
+    EXPECT_EQ(Segni(2026, 3), "1:4 2:4 3:-");
+    EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:- 1/XL:-");
+    EXPECT_EQ(Segna(2026, 3, 2), 3);
+    EXPECT_EQ(SegniLivelli(2026, 3), "1/L:4 1/M:4 1/XL:4");
+    EXPECT_EQ(Segna(2026, 3, 3), 2);
+    EXPECT_EQ(Segna(2026, 3, 4), 3);
+    EXPECT_EQ(Segni(2026, 3), "1:N 2:N 3:-");
+    EXPECT_EQ(SegniLivelli(2026, 3), "1/L:N 1/M:N 1/XL:N");
+    // A quote without level rows: mode 2 touches nothing.
+    EXPECT_EQ(Segna(2026, 1, 2), 0);
+}
+
+class RigheManualiTest : public RigheTest {
+protected:
+    void SetUp() override {
+        RigheTest::SetUp();
+        if (Finita()) {
+            return;
+        }
+        e.obEvasManule = true;
+        db->Inserisci("PreVenEvaDett", R"(
+            Utente | Anno | NumRif | RigDet | RigLiv | Livello1 | Livello2 | QtaDaEva | ASaldo
+            mario  | 2026 | 1      | 1      | 1      | " "      | " "      | 5        | N
+            mario  | 2026 | 1      | 2      | 2      | " "      | " "      | 0        | S
+            mario  | 2026 | 1      | 3      | 3      | " "      | " "      | 0        | N
+            anna   | 2026 | 1      | 3      | 3      | " "      | " "      | 2        | N
+            mario  | 2025 | 1      | 1      | 1      | " "      | " "      | 3        | N
+            mario  | 2026 | 3      | 1      | 1      | M        | BLU      | 2        | N
+            mario  | 2026 | 3      | 1      | 1      | L        | BLU      | 0        | N
+            mario  | 2026 | 3      | 2      | 2      | " "      | " "      | 0        | S)");
+    }
+};
+
+// The user's own lines with a quantity to evade or the close flag; the run's ranges do not
+// apply, the manual selection applied them.
+TEST_P(RigheManualiTest, LeRigheScelteDallUtente) {
+    e.ovDataConsDa = G(2030, 1, 1);
+    e.osArticoloA = QStringLiteral("A");
+    EXPECT_EQ(Righe(2026, 1), (QStringList{"1", "2"}));
+    EXPECT_EQ(Segna(2026, 1, 1), 2);
+    EXPECT_EQ(Segni(2026, 1), "1:4 2:4 3:- 4:-");
+    EXPECT_EQ(Segni(2025, 1), "1:-");
+    host.utente = QStringLiteral("ANNA");
+    EXPECT_EQ(Righe(2026, 1), (QStringList{"3"}));
+}
+
+TEST_P(RigheManualiTest, LeRigheScelteConILivelli) {
+    Livelli("S");
+    EXPECT_EQ(Righe(2026, 3), (QStringList{"1/M", "2"}));
+    EXPECT_EQ(Segna(2026, 3, 1), 2);
+    EXPECT_EQ(Segna(2026, 3, 2), 1);
+    EXPECT_EQ(Segni(2026, 3), "1:4 2:4 3:-");
+    EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:4 1/XL:-");
+    // The manual lines of the quote read back with each record.
+    AccessoEvaPrev::SuPreventivo(e, 2026, 3);
+    GestRecordset& recs = AccessoEvaPrev::Recs(e);
+    const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, false));
+    EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.QtaDaEva").numero(), 2);
+    recs.MuoviSucc(k);
+    EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.ASaldo").testo(), "S");
+    EXPECT_TRUE(recs.ValoreCampo(k, u"PreVenLiv.Livello1").isNull());
+}
+
+// The re-run variant takes the rows whose marker is set: not "0", not empty, not Null.
+TEST_P(RigheTest, LaRipresaPrendeLeRigheSegnate) {
+    Segna(2026, 1, 1);
+    db->Esegui(
+        "UPDATE PreVenDett SET FlagStato = '0' WHERE Anno = 2026 AND NumRif = 1 AND RigLiv = 2");
+    db->Esegui(
+        "UPDATE PreVenDett SET FlagStato = '' WHERE Anno = 2026 AND NumRif = 1 AND RigLiv = 3");
+    e.ovDataConsDa = G(2030, 1, 1);
+    EXPECT_EQ(Righe(2026, 1, true), (QStringList{"1"}));
+    Livelli("S");
+    e.ovDataConsDa = Variant();
+    Segna(2026, 3, 1);
+    Segna(2026, 3, 2);
+    db->Esegui("UPDATE PreVenLiv SET FlagStato = '0' WHERE Livello1 = 'L'");
+    // Row 2 has no level rows, so no level marker: out.
+    EXPECT_EQ(Righe(2026, 3, true), (QStringList{"1/M", "1/XL"}));
+}
+
+// The re-read texts find the one row, or level row, on which the row query stands.
+TEST_P(RigheTest, LaRiletturaDellaRigaCorrente) {
+    Livelli("S");
+    AccessoEvaPrev::SuPreventivo(e, 2026, 3);
+    GestRecordset& recs = AccessoEvaPrev::Recs(e);
+    const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, false));
+    recs.MuoviSucc(k);  // 1/M
+    const QString liv = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlRilettPreDettLiv(k));
+    ASSERT_EQ(recs.NumRecord(liv), 1);
+    EXPECT_EQ(recs.LeggiCampo(liv, u"Livello1").testo(), "M");
+    EXPECT_EQ(recs.LeggiCampo(liv, u"Livello2").testo(), "BLU");
+    // Writable: the level's evaded quantity and marker.
+    recs.Modifica(liv);
+    recs.ScriviCampo(liv, u"QtaEvasa", 1.0);
+    recs.ScriviCampo(liv, u"FlagStato", QStringLiteral("D"));
+    recs.Aggiorna(liv);
+    EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:D 1/XL:-");
+    recs.MuoviUlt(k);  // row 2, no levels
+    const QString riga = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlRilettPreDett(k));
+    ASSERT_EQ(recs.NumRecord(riga), 1);
+    EXPECT_EQ(recs.LeggiCampo(riga, u"RigLiv").intero(), 2);
+    EXPECT_EQ(recs.LeggiCampo(riga, u"Articolo").testo(), "ART1");
+}
+
+TEST_P(RigheTest, SenzaPreventivoCorrenteLErroreVaAlChiamante) {
+    try {
+        e.PrepSqlDett(0, false);
+        FAIL() << "nessun errore";
+    } catch (const Errore& err) {
+        EXPECT_EQ(err.numero(), ErrIndice);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "CasiLancio.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, LanciaEvasioneTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

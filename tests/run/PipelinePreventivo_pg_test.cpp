@@ -1,0 +1,8 @@
+#include "CasiPipeline.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, PipelineTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "CasiSelezioneMemorizzata.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, SelezioneMemorizzataTest,
+                         ::testing::Values(DbProva::Motore::Postgres), NomeMotore);
+
+}  // namespace
