@@ -1,6 +1,7 @@
 // What the steps of the other subsystems reach of the engine, and the program's services.
 #include "run/ServiziEvasione.h"
 
+#include "run/ChiusuraDocumenti.h"
 #include "run/scEvaPrev.h"
 
 StatoEvaPrev& PassoEvasione::Stato(scEvaPrev& e) {
@@ -26,5 +27,7 @@ void PassoEvasione::RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda) {
 ServiziEvasione ServiziEvasione::Predefiniti() {
     // Each subsystem plugs its implementation in here as it lands; until then a run that
     // needs a missing one logs error 438 for it.
-    return {};
+    ServiziEvasione s;
+    s.chiusura = std::make_shared<ChiusuraDocumenti>();
+    return s;
 }
