@@ -103,6 +103,25 @@ TEST(ChiusuraDocumenti, DatiBolloDelleFattureSoggette) {
     EXPECT_EQ(a.box->Testi(), QStringList{kFine});
 }
 
+TEST(ChiusuraDocumenti, DatiBolloNonScrittiNelRegistro) {
+    AmbienteChiusura a;
+    a.e.olNumRifA = 1;
+    a.finti.testata->campi[QStringLiteral("Bolli")] = QStringLiteral("S");
+    a.finti.piede->totali[1] = {Currency::daIntero(100), {}, {}, {}, {}, {}, Currency::daIntero(2)};
+    a.chiusura->prima = [&a] { a.db.Esegui(QStringLiteral("drop table FatTestFe")); };
+    a.e.LanciaEvasionePrev();
+
+    // Only the run log is shown: no box of its own in the middle of the closing.
+    EXPECT_EQ(a.box->Testi(), QStringList{a.e.osErrori});
+    EXPECT_EQ(a.e.oiNumErrori, 1);
+    EXPECT_TRUE(a.e.osErrori.contains(QStringLiteral(
+        "Doc. n.rif 1 anno 2026 non chiuso: dati del bollo della fattura elettronica: ")))
+        << a.e.osErrori.toStdString();
+    EXPECT_EQ(a.Totali(), QStringList{QStringLiteral("1|-|-|-|-|-|-")});
+    EXPECT_EQ(a.Lock(), QStringList{QStringLiteral("F|2026|1|mario|0")});
+    EXPECT_EQ(a.Listati(), QStringList{QStringLiteral("mario|2026|1")});
+}
+
 TEST(ChiusuraDocumenti, FatturaNonSoggettaLasciaIDatiBollo) {
     AmbienteChiusura a;
     a.e.olNumRifA = 2;
