@@ -1,133 +1,12 @@
 // The bank-charge and stamp-duty rows a document's payment terms impose.
-#include "headers/AggSpeBan.h"
+#include "SpeseProva.h"
 #include "headers/RigheSpesa.h"
-
-#include "common/DbProva.h"
-#include "company/ParametriAzienda.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 namespace {
-
-// Customers: 000001 pays bank charges and stamp duty, 000002 neither, 000003 both in lower
-// case; 000009 has no account row.
-const char* const kConti =
-    "Gruppo | Mastro | Conto  | SpeseBan | Bolli\n"
-    "01     | 01     | 000001 | S        | S\n"
-    "01     | 01     | 000002 | N        | N\n"
-    "01     | 01     | 000003 | s        | s\n";
-
-// Expenses: INC bank charge in euro with lire twins; INCL kept in lire; INCU in dollars;
-// INCR a bank charge of kind "r"; INC0 a bank charge of 0; BOL stamp duty (percentage 100);
-// BOL0 stamp duty of percentage 0.
-const char* const kSpese =
-    "Spesa | TipoAddebito | Importo | ImportoLire | ImportoMax | ImportoMaxLire | ImportoMin |"
-    " ImportoMinLire | Percentuale | Moneta | Iva | SoggRitAcc\n"
-    "INC   | R | 2      | 3900  | 10 | 19400 | 1 | 1900 | 0   | Euro | 22 | N\n"
-    "INCL  | R | 2,5    | 5000  | 9  | 18000 | 0 | 0    | 0   | L.   | 22 | S\n"
-    "INCU  | R | 1,2345 | NULL  | 5  | NULL  | 0 | NULL | 0   | USD  | 10 | N\n"
-    "INCR  | r | 1,5    | 3000  | 0  | 0     | 0 | 0    | 0   | euro | 22 | N\n"
-    "INC0  | R | 0      | 0     | 0  | 0     | 0 | 0    | 0   | Euro | 22 | N\n"
-    "BOL   | T | 2      | 3900  | 0  | 0     | 0 | 0    | 100 | Euro | 15 | N\n"
-    "BOL0  | T | 2      | 3900  | 0  | 0     | 0 | 0    | 0   | Euro | 15 | N\n";
-
-const char* const kPagamenti =
-    "Pagamento | NumScad | Spesa\n"
-    "RB3       | 3       | INC\n"
-    "RB0       | 0       | INC\n"
-    "RBL       | 2       | INCL\n"
-    "RBU       | 3       | INCU\n"
-    "RBR       | 1       | INCR\n"
-    "RBZ       | 2       | INC0\n"
-    "BOLLO     | 1       | BOL\n"
-    "BOLLO0    | 1       | BOL0\n"
-    "RD        | 1       | NULL\n"
-    "PERSA     | 1       | NOSUCH\n";
-
-const QStringList kColonne = {QStringLiteral("Riga"),        QStringLiteral("Spesa"),
-                              QStringLiteral("SoggRitAcc"),  QStringLiteral("Iva"),
-                              QStringLiteral("Percentuale"), QStringLiteral("Importo"),
-                              QStringLiteral("ImportoMax"),  QStringLiteral("ImportoMin")};
-
-class SpeseDocumento : public ::testing::Test {
-protected:
-    SpeseDocumento()
-        : db(QStringList{QStringLiteral("PianoConti"), QStringLiteral("Pagamenti"),
-                         QStringLiteral("Spese"), QStringLiteral("FatSpese")}) {}
-
-    void SetUp() override {
-        m_lira = gsCodLira;
-        m_euro = gsCodEuro;
-        gsCodLira = QStringLiteral("L.");
-        gsCodEuro = QStringLiteral("Euro");
-        db.Inserisci(QStringLiteral("PianoConti"), QString::fromUtf8(kConti));
-        db.Inserisci(QStringLiteral("Spese"), QString::fromUtf8(kSpese));
-        db.Inserisci(QStringLiteral("Pagamenti"), QString::fromUtf8(kPagamenti));
-    }
-    void TearDown() override {
-        gsCodLira = m_lira;
-        gsCodEuro = m_euro;
-    }
-
-    // Expense rows of invoice 2026/7, "Riga|Spesa|SoggRitAcc|Iva|Percentuale|Importo|Max|Min".
-    QStringList Righe() {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(
-            *gConn, gsNomeDb, QString(),
-            QStringLiteral("select * from FatSpese where Anno = 2026 and NumRif = 7 order by Riga"),
-            false, 4);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c : kColonne) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
-    }
-
-    DbProva db;
-
-private:
-    QString m_lira, m_euro;
-};
-
-using Entrata = decltype(&AggSpeseBancarie);
-
-struct Lato {
-    const char* segno;
-    const char* conto;
-    const char* pagamento;
-    const char* moneta;
-};
-
-// One call on invoice 2026/7 of FatSpese; the error number.
-int32_t Chiama(Entrata f, const Lato& prima, const Lato& dopo, const char* iva,
-               QString* descrizione = nullptr,
-               const QString& tabella = QStringLiteral("FatSpese")) {
-    int32_t numErr = -1;
-    QString desc = QStringLiteral("vecchio");
-    const int32_t esito = f(tabella, 2026, 7, QString::fromUtf8(prima.segno),
-                            QString::fromUtf8(dopo.segno), QString::fromUtf8(prima.conto),
-                            QString::fromUtf8(dopo.conto), QString::fromUtf8(prima.pagamento),
-                            QString::fromUtf8(dopo.pagamento), QString::fromUtf8(prima.moneta),
-                            QString::fromUtf8(dopo.moneta), QString::fromUtf8(iva), numErr, desc);
-    EXPECT_EQ(esito, numErr);
-    if (descrizione) {
-        *descrizione = desc;
-    }
-    return esito;
-}
-
-constexpr Lato kNessuno{"", "", "", ""};
 
 struct CasoSpesa {
     const char* nome;
@@ -213,14 +92,16 @@ TEST_P(DecisioneSpesa, RigaScritta) {
 INSTANTIATE_TEST_SUITE_P(Casi, DecisioneSpesa, ::testing::ValuesIn(kCasi),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-constexpr Lato kBanca{"+", "01-01-000001", "RB3", "Euro"};
+TEST_F(SpeseDocumento, BancaBolloSostituzione) {
+    CasoBancaBolloSostituzione(*this);
+}
 
 TEST_F(SpeseDocumento, RigaDopoLUltimaEsistente) {
-    db.Inserisci(QStringLiteral("FatSpese"),
-                 QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
-                                "2026 | 7      | 1    | TRA   | 5\n"
-                                "2026 | 7      | 4    | IMB   | 3\n"
-                                "2026 | 8      | 9    | TRA   | 5"));
+    db->Inserisci(QStringLiteral("FatSpese"),
+                  QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
+                                 "2026 | 7      | 1    | TRA   | 5\n"
+                                 "2026 | 7      | 4    | IMB   | 3\n"
+                                 "2026 | 8      | 9    | TRA   | 5"));
     EXPECT_EQ(ProssimaRigaSpesa(QStringLiteral("FatSpese"), 2026, 7), 4);
     EXPECT_EQ(ProssimaRigaSpesa(QStringLiteral("FatSpese"), 2026, 6), 0);
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kNessuno, kBanca, ""), 0);
@@ -231,35 +112,35 @@ TEST_F(SpeseDocumento, RigaDopoLUltimaEsistente) {
 }
 
 TEST_F(SpeseDocumento, StessiValoriAggiornanoLaRigaSulPosto) {
-    db.Inserisci(QStringLiteral("FatSpese"),
-                 QStringLiteral("Anno | NumRif | Riga | Spesa | SoggRitAcc | Iva | Importo\n"
-                                "2026 | 7      | 3    | INC   | X          | 04  | 99\n"
-                                "2026 | 7      | 5    | TRA   |            |     | 5"));
+    db->Inserisci(QStringLiteral("FatSpese"),
+                  QStringLiteral("Anno | NumRif | Riga | Spesa | SoggRitAcc | Iva | Importo\n"
+                                 "2026 | 7      | 3    | INC   | X          | 04  | 99\n"
+                                 "2026 | 7      | 5    | TRA   |            |     | 5"));
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kBanca, kBanca, "10"), 0);
     // Riga, Spesa and SoggRitAcc stay; the amounts are fresh.
     EXPECT_EQ(Righe(), (QStringList{"3|INC|X|10|0|6|10|1", "5|TRA|-|-|-|5|-|-"}));
 }
 
 TEST_F(SpeseDocumento, AltraSpesaSostituisceLaRiga) {
-    db.Inserisci(QStringLiteral("FatSpese"),
-                 QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
-                                "2026 | 7      | 1    | INC   | 6\n"
-                                "2026 | 7      | 2    | TRA   | 5"));
+    db->Inserisci(QStringLiteral("FatSpese"),
+                  QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
+                                 "2026 | 7      | 1    | INC   | 6\n"
+                                 "2026 | 7      | 2    | TRA   | 5"));
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kBanca, {"+", "01-01-000001", "RBL", "Euro"}, ""), 0);
     EXPECT_EQ(Righe(), (QStringList{"2|TRA|-|-|-|5|-|-", "3|INCL|S|22|0|5|9|0"}));
 }
 
 TEST_F(SpeseDocumento, SpesaCheNonSiApplicaPiuVaTolta) {
-    db.Inserisci(QStringLiteral("FatSpese"),
-                 QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
-                                "2026 | 7      | 1    | INC   | 6\n"
-                                "2026 | 7      | 2    | TRA   | 5"));
+    db->Inserisci(QStringLiteral("FatSpese"),
+                  QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n"
+                                 "2026 | 7      | 1    | INC   | 6\n"
+                                 "2026 | 7      | 2    | TRA   | 5"));
     // The document became a credit note.
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kBanca, {"-", "01-01-000001", "RB3", "Euro"}, ""), 0);
     EXPECT_EQ(Righe(), QStringList{"2|TRA|-|-|-|5|-|-"});
     // The stamp duty's twin does not touch a bank-charge row.
-    db.Inserisci(QStringLiteral("FatSpese"),
-                 QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n2026 | 7 | 3 | INC | 6"));
+    db->Inserisci(QStringLiteral("FatSpese"),
+                  QStringLiteral("Anno | NumRif | Riga | Spesa | Importo\n2026 | 7 | 3 | INC | 6"));
     EXPECT_EQ(Chiama(&AggSpeseBolli, kBanca, {"-", "01-01-000001", "RB3", "Euro"}, ""), 0);
     EXPECT_EQ(Righe().size(), 2);
 }
@@ -277,7 +158,7 @@ TEST_F(SpeseDocumento, ErroreNelNumeroENellaDescrizione) {
                                    QStringLiteral("FatSpese where 1=1; drop table Spese; --"));
     EXPECT_EQ(rifiuto, 3146);
     EXPECT_TRUE(descrizione.contains(QStringLiteral("non valido")));
-    EXPECT_EQ(db.Conta(QStringLiteral("Spese")), 7);
+    EXPECT_EQ(db->Conta(QStringLiteral("Spese")), 7);
     // A call that works again afterwards clears the out arguments.
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kNessuno, kBanca, "", &descrizione), 0);
     EXPECT_TRUE(descrizione.isEmpty());
