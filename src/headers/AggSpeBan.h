@@ -24,3 +24,13 @@ int32_t AggSpeseBolli(const QString& psTabella, int16_t piAnno, int32_t plNumRif
                       const QString& psPagPrima, const QString& psPagDopo,
                       const QString& psMonetaPrima, const QString& psMonetaDopo,
                       const QString& psIva, int32_t& plNumErr, QString& psDescErr);
+
+// ---- Stamp data of the electronic invoice ----
+
+// Writes into the invoice's FatTestFe row (added when missing) whether stamp duty applies:
+// "SI" and the amount as a positive number when psBollo is "S" and the amount is not 0 at 8
+// decimals, otherwise an empty FENumeroBollo and a Null FEImportoBollo. Returns the error
+// number (0 done); on failure plNumErr/psDescErr carry the number and the description for the
+// caller to log (nothing is shown) and the row is not written.
+int32_t AggBolloFatTestFe(int16_t piAnno, int32_t plNumRif, const QString& psBollo,
+                          double pdImporto, int32_t& plNumErr, QString& psDescErr);

@@ -1,6 +1,7 @@
 // What the steps of the other subsystems reach of the engine, and the program's services.
 #include "run/ServiziEvasione.h"
 
+#include "run/ChiusuraDocumenti.h"
 #include "run/scEvaPrev.h"
 
 #include "headers/TestataEvasione.h"
@@ -30,5 +31,6 @@ ServiziEvasione ServiziEvasione::Predefiniti() {
     // needs a missing one logs error 438 for it.
     ServiziEvasione s;
     s.testata = std::make_shared<TestataEvasione>();
+    s.chiusura = std::make_shared<ChiusuraDocumenti>();
     return s;
 }

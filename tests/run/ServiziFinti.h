@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // The tables the stand-ins write: a document header, its rows, purchase orders.
 inline const char* const kTabelleFinte = R"(
@@ -84,6 +85,8 @@ inline void Segnala(const char* riga) {
 // customer made earlier), locked under msKeyLockDoc and listed in DocDaElab.
 class TestataFinta : public ServizioTestata {
 public:
+    QString tabella = QStringLiteral("DocFinto");  // header table written (FatTest, DdtTest...)
+    std::map<QString, Variant> campi;              // more columns of every header created
     bool unisci = false;
     std::map<int, int> domande;  // quote number -> times "Doc. in uso da luigi" is asked
     QSet<int> guasti;            // quote numbers whose header phase raises after writing
@@ -112,13 +115,13 @@ public:
                                 finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli"), 8);
         s.msKeyTesDoc = recs.ApriRs(
             *gConn, gsNomeDb, s.msKeyTesDoc,
-            unisci ? QStringLiteral("select * from DocFinto where TotDocum is null and") + cliente
-                   : QStringLiteral("select * from DocFinto where 1=2"),
+            unisci ? QStringLiteral("select * from ") + tabella +
+                         QStringLiteral(" where TotDocum is null and") + cliente
+                   : QStringLiteral("select * from ") + tabella + QStringLiteral(" where 1=2"),
             false, 2);
         int32_t numero = 0;
         if (recs.NessunRecord(s.msKeyTesDoc)) {
-            numero = ProssimoNumero(e.oiAnno, QStringLiteral("DocFinto"), QStringLiteral("NumRif"),
-                                    false);
+            numero = ProssimoNumero(e.oiAnno, tabella, QStringLiteral("NumRif"), false);
             recs.Aggiungi(s.msKeyTesDoc);
             recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
             recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", numero);
@@ -127,6 +130,9 @@ public:
                 const QString col = QLatin1String(c);
                 recs.ScriviCampo(s.msKeyTesDoc, col,
                                  recs.LeggiCampo(s.msKeyPre, QStringLiteral("PreVenTest.") + col));
+            }
+            for (const auto& [colonna, valore] : campi) {
+                recs.ScriviCampo(s.msKeyTesDoc, colonna, valore);
             }
             recs.Aggiorna(s.msKeyTesDoc);
             recs.Riaggiorna(s.msKeyTesDoc);
@@ -360,12 +366,64 @@ private:
     std::shared_ptr<Registro> m_r;
 };
 
+// The footer calculator: the totals the test scripted for each document (by NumRif; 0 for
+// the others), and two errors in its own log for the documents named. It records each call.
+class PiedeFinto : public CalcolatorePiede {
+public:
+    struct Totali {
+        Currency merce, spese, iva, fattura, imponibile, impRitAcc, bolli;
+    };
+    struct Copione {
+        std::map<int32_t, Totali> totali;
+        QSet<int> errori;
+        // "Anno/NumRif|header,rows,levels,expenses|pbCalcRitAcc|pdPercRitAcc|stamp flag"
+        // (the flag "omesso" when left out, "Null" for a Null).
+        QStringList chiamate;
+    };
+    explicit PiedeFinto(std::shared_ptr<Copione> c) : m_c(std::move(c)) {}
+
+    void CalcPiedeFat(int16_t& piAnno, int32_t& plNumRif, bool pbCalcRitAcc, double pdPercRitAcc,
+                      const std::optional<Variant>& pvAddBolli) override {
+        const QString bolli = !pvAddBolli            ? QStringLiteral("omesso")
+                              : pvAddBolli->isNull() ? QStringLiteral("Null")
+                                                     : pvAddBolli->testo();
+        m_c->chiamate << QStringLiteral("%1/%2|%3|%4|%5|%6")
+                             .arg(piAnno)
+                             .arg(plNumRif)
+                             .arg(QStringList{osTabTesta, osTabDett, osTabLiv, osTabSpese}.join(
+                                 u','))
+                             .arg(pbCalcRitAcc ? 1 : 0)
+                             .arg(pdPercRitAcc)
+                             .arg(bolli);
+        if (const auto it = m_c->totali.find(plNumRif); it != m_c->totali.end()) {
+            const Totali& t = it->second;
+            odTotMerce = t.merce;
+            odTotSpese = t.spese;
+            odTotIva = t.iva;
+            odTotFattura = t.fattura;
+            odTotImponibile = t.imponibile;
+            odTotImpRitAcc = t.impRitAcc;
+            odTotBolli = t.bolli;
+        }
+        if (m_c->errori.contains(plNumRif)) {
+            oiNumErrori = 2;
+            osErrori = QStringLiteral(
+                "Errore n°11 : Divisione per zero in Calcolo Iva di Calcolo Piede\r\n"
+                "Errore n°3021 : Aliquota 99 mancante in Calcolo Iva di Calcolo Piede\r\n");
+        }
+    }
+
+private:
+    std::shared_ptr<Copione> m_c;
+};
+
 // A set of stand-ins for an engine.
 struct ServiziFinti {
     std::shared_ptr<TestataFinta> testata = std::make_shared<TestataFinta>();
     std::shared_ptr<DettagliFinti> dettagli = std::make_shared<DettagliFinti>();
     std::shared_ptr<ChiusuraFinta> chiusura = std::make_shared<ChiusuraFinta>();
     std::shared_ptr<AcquistiFinti::Registro> acquisti = std::make_shared<AcquistiFinti::Registro>();
+    std::shared_ptr<PiedeFinto::Copione> piede = std::make_shared<PiedeFinto::Copione>();
 
     ServiziEvasione Servizi() const {
         ServiziEvasione s;
@@ -374,6 +432,8 @@ struct ServiziFinti {
         s.chiusura = chiusura;
         auto registro = acquisti;
         s.creaAcq = [registro] { return std::make_unique<AcquistiFinti>(registro); };
+        auto copione = piede;
+        s.calcPiede = [copione] { return std::make_unique<PiedeFinto>(copione); };
         return s;
     }
 };

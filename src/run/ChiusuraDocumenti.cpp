@@ -1,0 +1,197 @@
+// The closing of the documents a normal run produced.
+#include "run/ChiusuraDocumenti.h"
+
+#include "company/BloccoRecord.h"
+#include "company/DbAzienda.h"
+#include "frame/StatoFrame.h"
+#include "frame/Transazioni.h"
+#include "headers/AggSpeBan.h"
+#include "run/StatoEvaPrev.h"
+#include "run/scEvaPrev.h"
+#include "suite/Errore.h"
+#include "suite/ErroreCorrente.h"
+#include "suite/GestRecordset.h"
+#include "suite/IndicatoreAvanz.h"
+#include "suite/UtilDbase.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace {
+
+bool Uguale(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+void AnnullaSenzaErrori(AmbitoTrans& ambito) {
+    try {
+        ambito.Annulla();
+    } catch (const std::exception&) {
+        // The scope rolls back when it goes; nothing else can be done here.
+    }
+}
+
+QString Documento(int16_t piAnno, int32_t plNumRif) {
+    return QStringLiteral("Doc. n.rif %1 anno %2 non chiuso: ").arg(plNumRif).arg(piAnno);
+}
+
+}  // namespace
+
+void ChiusuraDocumenti::ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, bool& pbEsci) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    s.msPasso = QStringLiteral("Chiusura delle fatture/bolle");
+    if (!recs.NessunRecord(psKeyDocDaElab)) {
+        recs.MuoviPrimo(psKeyDocDaElab);
+    }
+    while (!recs.Eof(psKeyDocDaElab) && !pbEsci) {
+        ++s.mlProgresso;
+        Avanz(e).Valore(s.mlProgresso);
+        const int16_t anno = recs.LeggiCampo(psKeyDocDaElab, u"DocDaElab.Anno").intero16();
+        const int32_t numero = recs.LeggiCampo(psKeyDocDaElab, u"DocDaElab.NumReg").intero();
+        if (!ChiudiDocumento(e, psKeyDocDaElab, anno, numero)) {
+            // This one and those after it stay listed, with their locks, for the recovery.
+            pbEsci = true;
+            break;
+        }
+        if (!recs.NessunRecord(psKeyDocDaElab)) {
+            recs.MuoviPrimo(psKeyDocDaElab);
+        }
+    }
+    recs.ChiudiRs(psKeyDocDaElab);
+}
+
+bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaElab, int16_t piAnno,
+                                        int32_t plNumRif) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    // Only a lock this run still holds is changed and released: after an unlock utility
+    // removed it, the row (maybe someone else's by now) stays as it is.
+    QString chiaveLock = s.LockDocTenuto(s.msTipoLock, e.oiAnno, plNumRif);
+    if (chiaveLock.isEmpty()) {
+        AggiungiErrore(e, ErrDatiBloccati,
+                       Documento(piAnno, plNumRif) +
+                           QStringLiteral("il blocco del documento non è più di questa "
+                                          "elaborazione"));
+        return false;
+    }
+
+    AmbitoTrans ambito;
+    QString chiaveTesta;
+    bool lockRilasciato = false;
+    try {
+        ambito = IniziaTransazione();
+        bool nuovo = false;
+        QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
+        // No message of its own: the failure goes into the run log.
+        if (BloccaRecord(QStringLiteral("2"), s.msTipoLock, e.oiAnno, plNumRif, nuovo, false,
+                         chiaveLock, QStringLiteral("La fattura"), utente, gestione, varie, false,
+                         QString(), 0, 0, 0, statoLetto) != BloccoPreso) {
+            QString descrizione;
+            const int numero = UltimoErroreBlocco(&descrizione);
+            throw Errore(numero != 0 ? numero : ErrDatiBloccati, descrizione,
+                         QStringLiteral("ChiudiDocumenti"));
+        }
+
+        chiaveTesta = recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                                  SqlTestata(s, e.osDocEvaTipo, piAnno, plNumRif), false, 2);
+        if (recs.NessunRecord(chiaveTesta)) {
+            throw Errore(ErrNessunRecord,
+                         QStringLiteral("testata non trovata in %1").arg(s.msTabTesta),
+                         QStringLiteral("ChiudiDocumenti"));
+        }
+
+        const ServiziEvasione& servizi = e.Servizi();
+        if (!servizi.calcPiede) {
+            throw Errore(ErrMembroMancante,
+                         QStringLiteral("Operazione non disponibile: scCalcPiedeFat.CalcPiedeFat"),
+                         QStringLiteral("scEvaPrev"));
+        }
+        const bool fattura = Uguale(e.osDocEvaTipo, "F");
+        std::unique_ptr<CalcolatorePiede> calc = servizi.calcPiede();
+        calc->osTabTesta = s.msTabTesta;
+        calc->osTabDett = s.msTabDett;
+        calc->osTabLiv = s.msTabLiv;
+        calc->osTabSpese = s.msTabSpese;
+        int16_t anno = piAnno;
+        int32_t numero = plNumRif;
+        std::optional<Variant> bolliCliente;
+        if (!fattura) {
+            bolliCliente = recs.ValoreCampo(chiaveTesta, u"Pianoconti.Bolli");
+        }
+        calc->CalcPiedeFat(anno, numero, false, -1, bolliCliente);
+        if (calc->oiNumErrori > 0) {
+            // Totals of a footer that went wrong are not written: its log goes into the run's.
+            e.oiNumErrori = static_cast<int16_t>(std::min<int>(
+                e.oiNumErrori + calc->oiNumErrori, std::numeric_limits<int16_t>::max()));
+            e.osErrori += calc->osErrori;
+            AggiungiErrore(
+                e, 0, Documento(piAnno, plNumRif) + QStringLiteral("errori nel calcolo del piede"));
+            recs.ChiudiRs(chiaveTesta);
+            AnnullaSenzaErrori(ambito);
+            return false;
+        }
+
+        if (fattura && Uguale(recs.LeggiCampo(chiaveTesta, u"Bolli").testo(), "S")) {
+            int32_t numErr = 0;
+            QString descErr;
+            if (AggBolloFatTestFe(piAnno, plNumRif, QStringLiteral("S"),
+                                  calc->odTotBolli.toDouble(), numErr, descErr) != 0) {
+                throw Errore(numErr,
+                             QStringLiteral("dati del bollo della fattura elettronica: ") + descErr,
+                             QStringLiteral("AggBolloFatTestFe"));
+            }
+        }
+
+        recs.Modifica(chiaveTesta);
+        recs.ScriviCampo(chiaveTesta, u"TotMerce", calc->odTotMerce);
+        recs.ScriviCampo(chiaveTesta, u"TotSpese", calc->odTotSpese);
+        recs.ScriviCampo(chiaveTesta, u"TotIva", calc->odTotIva);
+        recs.ScriviCampo(chiaveTesta, u"TotDocum", calc->odTotFattura);
+        recs.ScriviCampo(chiaveTesta, u"TotImpon", calc->odTotImponibile);
+        recs.ScriviCampo(chiaveTesta, u"ImponRitAcc", calc->odTotImpRitAcc);
+        recs.Aggiorna(chiaveTesta);
+        recs.ChiudiRs(chiaveTesta);
+
+        recs.Elimina(psKeyDocDaElab);
+        lockRilasciato = true;
+        SbloccaRecord(&chiaveLock, true);
+        ambito.Conferma();
+        s.LasciaLockDoc(s.msTipoLock, e.oiAnno, plNumRif);
+        return true;
+    } catch (...) {
+        const ErroreCorrente errore = ErroreCorrente::Leggi();
+        AnnullaSenzaErrori(ambito);
+        recs.ChiudiRs(chiaveTesta);
+        if (lockRilasciato) {
+            // The rollback put the lock row back; its recordset went with the release, so the
+            // row stays behind with the listed document, as after an interrupted run.
+            s.LasciaLockDoc(s.msTipoLock, e.oiAnno, plNumRif);
+        }
+        AggiungiErrore(e, errore.numero != 0 ? errore.numero : ErrDriver,
+                       Documento(piAnno, plNumRif) + errore.descrizione);
+        return false;
+    }
+}
+
+QString ChiusuraDocumenti::SqlTestata(const StatoEvaPrev& s, const QString& psDocEvaTipo,
+                                      int16_t piAnno, int32_t plNumRif) {
+    const QString& t = s.msTabTesta;
+    const bool fattura = Uguale(psDocEvaTipo, "F");
+    QString sql = QStringLiteral("Select ") + t + QStringLiteral(".*");
+    if (!fattura) {
+        sql += QStringLiteral(",Pianoconti.Bolli");
+    }
+    sql += QStringLiteral(" From ") + t;
+    if (!fattura) {
+        sql += QStringLiteral(" Left Join Pianoconti") + QStringLiteral(" On ") + t +
+               QStringLiteral(".GruppoCli = Pianoconti.Gruppo") + QStringLiteral(" And ") + t +
+               QStringLiteral(".MastroCli = Pianoconti.Mastro") + QStringLiteral(" And ") + t +
+               QStringLiteral(".ContoCli = Pianoconti.Conto");
+    }
+    return sql + QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno, 2) +
+           QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, 3);
+}

@@ -1,0 +1,90 @@
+// The stamp data of the electronic invoice.
+#include "headers/AggSpeBan.h"
+
+#include "common/DbProva.h"
+#include "common/RiquadriFinti.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "suite/GestRecordset.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatiBollo : public ::testing::Test {
+protected:
+    DatiBollo() : db(QStringList{QStringLiteral("FatTestFe")}) {}
+
+    // "Anno|NumRif|FENumeroBollo|FEImportoBollo" of every row ("-" for Null).
+    QStringList Righe() {
+        GestRecordset rs;
+        const QString k =
+            rs.ApriRs(*gConn, gsNomeDb, QString(),
+                      QStringLiteral("select * from FatTestFe order by NumRif"), false, 4);
+        QStringList righe;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            QStringList r;
+            for (const char* c : {"Anno", "NumRif", "FENumeroBollo", "FEImportoBollo"}) {
+                const Variant v = rs.ValoreCampo(k, QString::fromLatin1(c));
+                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
+            }
+            righe << r.join(u'|');
+        }
+        rs.ChiudiRs(k);
+        return righe;
+    }
+
+    int32_t Scrivi(int32_t numRif, const char* bollo, double importo) {
+        int32_t numErr = -1;
+        QString desc = QStringLiteral("vecchio");
+        const int32_t esito =
+            AggBolloFatTestFe(2026, numRif, QString::fromUtf8(bollo), importo, numErr, desc);
+        EXPECT_EQ(esito, numErr);
+        EXPECT_EQ(desc.isEmpty(), esito == 0);
+        return esito;
+    }
+
+    DbProva db;
+    RiquadriRegistrati box;
+};
+
+TEST_F(DatiBollo, RigaInseritaPoiAggiornata) {
+    EXPECT_EQ(Scrivi(5, "S", 2.0), 0);
+    EXPECT_EQ(Righe(), QStringList{QStringLiteral("2026|5|SI|2")});
+    EXPECT_EQ(Scrivi(5, "s", 4.5), 0);
+    EXPECT_EQ(Righe(), QStringList{QStringLiteral("2026|5|SI|4,5")});
+}
+
+TEST_F(DatiBollo, QuandoIlBolloSiApplica) {
+    struct Caso {
+        const char* nome;
+        const char* bollo;
+        double importo;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"negativo", "S", -2.5, "2026|5|SI|2,5"},
+        {"zero", "S", 0.0, "2026|5|-|-"},
+        {"zero a 8 decimali", "S", 0.000000004, "2026|5|-|-"},
+        {"sopra lo zero a 8 decimali", "S", 0.00000001, "2026|5|SI|1e-08"},
+        {"flag diverso", "N", 2.0, "2026|5|-|-"},
+        {"flag vuoto", "", 2.0, "2026|5|-|-"},
+    };
+    for (const Caso& c : casi) {
+        // Each on a row that held the stamp duty before.
+        db.Esegui(QStringLiteral("delete from FatTestFe"));
+        db.Inserisci(QStringLiteral("FatTestFe"),
+                     QStringLiteral("Anno | NumRif | FENumeroBollo | FEImportoBollo\n"
+                                    "2026 | 5      | SI            | 9"));
+        EXPECT_EQ(Scrivi(5, c.bollo, c.importo), 0) << c.nome;
+        EXPECT_EQ(Righe(), QStringList{QString::fromUtf8(c.atteso)}) << c.nome;
+    }
+}
+
+TEST_F(DatiBollo, ErroreNelRisultatoSenzaMessaggi) {
+    db.Esegui(QStringLiteral("drop table FatTestFe"));
+    EXPECT_NE(Scrivi(5, "S", 2.0), 0);
+    EXPECT_EQ(box.righe, QStringList{});
+}
+
+}  // namespace
