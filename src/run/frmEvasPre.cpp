@@ -391,6 +391,7 @@ bool frmEvasPre::ChiediCambi(const std::shared_ptr<Dravek>& pgCambi, const QStri
     cambi->ogCambi = pgCambi;
     cambi->CheAggTutti->setVisible(false);
     cambi->Form_Load();
+    SegnalaForm(cambi->objectName());
     QWidget* finestra = cambi.get();
     UtilDbase::Funzione118(finestra, -1, 1, false);
     // Discarded after each run; the next one makes a new one.
