@@ -96,7 +96,8 @@ public slots:
     void ComAnnulla_Click();
 
 protected:
-    // Starts the run once the form's own checks passed; the run's start fills it in.
+    // Once no field is in error: the checks of the selection, then the run (AvvioEvasione); a
+    // failure is shown and the form stays as it is.
     virtual void AvviaEvasione();
     void closeEvent(QCloseEvent* evento) override;
 
