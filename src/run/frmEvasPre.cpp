@@ -12,6 +12,8 @@
 #include "frame/MsgCom.h"
 #include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
+#include "run/AvvioEvasione.h"
+#include "run/frmCambi.h"
 #include "suite/Errore.h"
 #include "suite/MenuClient.h"
 #include "suite/ProprietaControlli.h"
@@ -90,6 +92,10 @@ frmEvasPre::frmEvasPre() {
     CreaControlli();
     OrdineTab();
     resize(Px(10455), Px(7485));
+    mgAvvio = std::make_unique<AvvioEvasione>();
+    mgAvvio->chiediCambi = [this](const std::shared_ptr<Dravek>& cambi, const QString& keySec) {
+        return ChiediCambi(cambi, keySec);
+    };
 }
 
 frmEvasPre::~frmEvasPre() = default;
@@ -335,7 +341,62 @@ void frmEvasPre::comOk_Click() {
     AvviaEvasione();
 }
 
-void frmEvasPre::AvviaEvasione() {}
+ValoriAvvio frmEvasPre::ValoriForm() const {
+    ValoriAvvio v;
+    for (const Campo& c : kCampi) {
+        v.txt[c.indice] = txt(c.indice)->text();
+    }
+    v.manuale = OptTipoEva[1]->isChecked();
+    v.corrispettivo = CheCorrispettivo->isChecked();
+    v.suDispon = CheSuDispon->isChecked();
+    v.creaAcq = -1;
+    for (int16_t i = 0; i < 4; ++i) {
+        if (OptCreaAcq[i]->isChecked()) {
+            v.creaAcq = i;
+            break;
+        }
+    }
+    v.msRegMargPre = msRegMargPre;
+    v.msRegMargEva = msRegMargEva;
+    v.msMagCausaleRientro = msMagCausaleRientro;
+    v.miSplitPay = miSplitPay;
+    v.osKeySec = osKeySec;
+    return v;
+}
+
+void frmEvasPre::AvviaEvasione() {
+    // No error leaves the click: what fails unexpectedly is told, the form stays as it is.
+    try {
+        ValoriAvvio v = ValoriForm();
+        const bool passato = mgAvvio->Controlla(v);
+        // The reference range closed at the evasion date shows on the form.
+        if (txt(70)->text() != v.Testo(70)) {
+            txt(70)->setText(v.Testo(70));
+        }
+        if (passato && mgAvvio->Prepara(v)) {
+            mgAvvio->Lancia(osKeySec);
+        }
+    } catch (...) {
+        try {
+            Clessidra(false);
+            MsgErrfrm();
+        } catch (...) {
+        }
+    }
+}
+
+bool frmEvasPre::ChiediCambi(const std::shared_ptr<Dravek>& pgCambi, const QString& psKeySec) {
+    auto cambi = std::make_unique<FrmInpCambi>();
+    cambi->osKeySec = psKeySec;
+    cambi->ogCambi = pgCambi;
+    cambi->CheAggTutti->setVisible(false);
+    cambi->Form_Load();
+    SegnalaForm(cambi->objectName());
+    QWidget* finestra = cambi.get();
+    UtilDbase::Funzione118(finestra, -1, 1, false);
+    // Discarded after each run; the next one makes a new one.
+    return finestra && cambi->Confermato();
+}
 
 void frmEvasPre::ComAnnulla_Click() {
     ScaricaForm(this);

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+
+class AvvioEvasione;
+class Dravek;
+struct ValoriAvvio;
 
 class QCheckBox;
 class QGroupBox;
@@ -15,7 +20,8 @@ class QRadioButton;
 // mode of a run in the "txt" fields (indices step by ten), the option buttons and boxes, the
 // code lookups (F2 to F5 or "...") and the check of each field when it loses the focus
 // (frmEvasPreCampi.cpp). "&Ok" refuses while a visible field shows the error colour and then
-// hands over to AvviaEvasione.
+// hands over to AvviaEvasione, which checks the selection and starts the run through the
+// form's AvvioEvasione (the engine lives there, from the first start to the form's end).
 //
 // What the frame uses, by name: the launch texts and oiAbilRW (properties), oiLoadOk, Form_Load,
 // PassaA, txt_KeyUp, ComAnnulla and the close (FineForm once the load went well).
@@ -69,6 +75,10 @@ public:
     const QString& TipoEva() const { return msTipoEva; }
     // Index of the purchase option selected.
     int16_t CreaAcq() const;
+    // The start of the form's runs, with its engine.
+    AvvioEvasione& Avvio() { return *mgAvvio; }
+    // What "&Ok" hands to the start: the fields, the options and the checks' state.
+    ValoriAvvio ValoriForm() const;
 
     Q_INVOKABLE void Form_Load();
     // Hands the form's caption, name and secondary key to the host; errors reach the caller.
@@ -86,7 +96,8 @@ public slots:
     void ComAnnulla_Click();
 
 protected:
-    // Starts the run once the form's own checks passed; the run's start fills it in.
+    // Once no field is in error: the checks of the selection, then the run (AvvioEvasione); a
+    // failure is shown and the form stays as it is.
     virtual void AvviaEvasione();
     void closeEvent(QCloseEvent* evento) override;
 
@@ -95,6 +106,8 @@ private:
     void OrdineTab();
     // The field in the error colour that blocks "&Ok", null when none: hidden fields never do.
     QLineEdit* CampoInErrore() const;
+    // The rates of an automatic run, asked in the rate form; false when the user cancelled.
+    bool ChiediCambi(const std::shared_ptr<Dravek>& pgCambi, const QString& psKeySec);
 
     // Field checks (frmEvasPreCampi.cpp).
     void ControllaTipoPrev();
@@ -114,4 +127,5 @@ private:
     bool mbFattura = false;
     int16_t miSplitPay = 0;
     QString msTipoEva;
+    std::unique_ptr<AvvioEvasione> mgAvvio;
 };

@@ -111,4 +111,14 @@ public:
     // compares without regard to case, 0 exactly.
     static bool InElenco(const QString& psVoce, const QString& psElenco,
                          const QString& psSeparatore, int piOpzione);
+
+    // ---- Range check of the forms (UtilDbaseConfronta.cpp) ----
+
+    // The order of the two ends of a range typed in two fields, compared as tipo says (8 text
+    // without regard to case, 7 dates, 2, 3, 5 and 6 numbers): 1 when "from" lies after "to",
+    // -1 when before, 0 when equal or when either end is empty or no value of that kind (an
+    // open end puts the range in no wrong order). The other arguments are the suite's and take
+    // no effect.
+    static int16_t Confronta(const Variant& da, const Variant& a, int tipo, bool flag1 = false,
+                             int opzione = 1, bool flag2 = false, bool flag3 = true);
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class Dravek;
+class scEvaPrev;
+class SelezioneManuale;
+
+// What the parameter form holds when "&Ok" is pressed: the texts of its fields by index, the
+// options and the state its field checks left.
+struct ValoriAvvio {
+    std::map<int, QString> txt;  // field texts by index (10 evasion date, 20 quote type, ...)
+    bool manuale = false;        // "Tipo evasione:" "Manuale"
+    bool corrispettivo = false;  // "Evasione con corrispettivo"
+    bool suDispon = false;
+    int16_t creaAcq = -1;  // the first purchase option selected, -1 when none is
+    QString msRegMargPre = QStringLiteral("N");
+    QString msRegMargEva = QStringLiteral("N");
+    QString msMagCausaleRientro;
+    int16_t miSplitPay = 0;
+    QString osKeySec;  // the form's secondary key
+
+    // The text of a field ("" for one the form does not have).
+    QString Testo(int indice) const;
+};
+
+// The start of a run from the parameter form's "&Ok", apart from the widgets: the checks of
+// the selection one after the other (the first that fails is told and ends the start), the
+// copy into the form's engine, the retail-receipt set-up check and the start itself: the
+// hand-over to the manual selection, or the rates of the foreign currencies and the run.
+//
+// The engine is created by the first start that passes the first check and lives as long as
+// this object; every start writes its fields again.
+class AvvioEvasione {
+public:
+    AvvioEvasione();
+    ~AvvioEvasione();
+    AvvioEvasione(const AvvioEvasione&) = delete;
+    AvvioEvasione& operator=(const AvvioEvasione&) = delete;
+
+    // How the engine is made (tests give it stand-in services).
+    std::function<std::shared_ptr<scEvaPrev>()> creaMotore;
+    // How an automatic run is started once its rates are in (the engine's run by default).
+    std::function<void(scEvaPrev&)> lancia;
+    // The manual selection a manual run is handed to (SelezioneManuale::Predefinita by default).
+    std::function<std::shared_ptr<SelezioneManuale>()> selezione;
+    // Shows the rates of the run's foreign currencies for the user to give or confirm; false
+    // when the user cancelled. Not called when the run has no foreign currency.
+    std::function<bool(const std::shared_ptr<Dravek>& pgCambi, const QString& psKeySec)>
+        chiediCambi;
+
+    // The form's engine, null until a start passed the first check.
+    const std::shared_ptr<scEvaPrev>& Motore() const { return mgEvaPrev; }
+
+    // One "&Ok": the checks, then the start. False when a check refused (its message shown) or
+    // the user cancelled; field 70 of `v` may have taken the evasion date, the form shows it.
+    bool Avvia(ValoriAvvio& v);
+
+    // The steps of Avvia, in its order.
+    // The checks of the selection, up to the field ranges.
+    bool Controlla(ValoriAvvio& v);
+    // The copy of the selection and options into the engine and the retail-receipt check.
+    bool Prepara(const ValoriAvvio& v);
+    // The start of the run prepared: the hand-over of a manual run, or the rates and the run.
+    // False when the user cancelled the rates.
+    bool Lancia(const QString& psKeySec);
+    // Fills the engine's rates with one item per foreign currency of the selected quotes,
+    // holding the rate known at the evasion date (0 when none is known); true when there is
+    // one at least.
+    bool RaccogliCambi();
+
+private:
+    void AvviaManuale(const QString& psKeySec);
+    bool AvviaAutomatica(const QString& psKeySec);
+
+    std::shared_ptr<scEvaPrev> mgEvaPrev;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class scEvaPrev;
+
+// The manual selection form as the parameter form hands a manual run to it: the form sets the
+// secondary key and the engine (its own object, shared, not a copy) and calls
+// EvasioneManuale, which builds the groups of compatible quotes from the engine's filters,
+// shows the selection form without blocking and returns at once; the selection form then
+// starts the engine group by group itself. When nothing matches it says so and closes.
+class SelezioneManuale {
+public:
+    virtual ~SelezioneManuale() = default;
+
+    QString osKeySec;
+    std::shared_ptr<scEvaPrev> ogEvaPre;
+
+    virtual void EvasioneManuale() = 0;
+
+    // The program's selection form; null while none is plugged in (SelezioneManuale.cpp).
+    static std::shared_ptr<SelezioneManuale> Predefinita();
+};

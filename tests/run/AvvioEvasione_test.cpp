@@ -1,0 +1,429 @@
+// The start of a run from "&Ok": the checks in their order, the copy into the engine, the
+// retail-receipt set-up check, the rates of the foreign currencies and the hand-over of a
+// manual run.
+#include "AvvioProva.h"
+#include "common/NumeroErrore.h"
+#include "run/SelezioneManuale.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kSuccessiva = QStringLiteral(
+    "Non si possono evadere Preventivi con data documento successiva alla data evasione");
+const QString kDomandaMagazzino = QStringLiteral(
+    "Attenzione questa evasione non farà lo scarico degli articoli di magazzino.\r\nVuoi "
+    "Continuare?");
+
+class AvvioEvasioneTest : public ::testing::Test {
+protected:
+    AvvioProva p;
+};
+
+// Each form state gives the message of the first check it fails, or starts the run ("").
+TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
+    struct Caso {
+        const char* nome;
+        std::function<void(ValoriAvvio&)> cambia;
+        QString atteso;
+    };
+    const auto campi = [](std::initializer_list<std::pair<int, const char*>> lista) {
+        return [c = std::vector<std::pair<int, const char*>>(lista)](ValoriAvvio& v) {
+            for (const auto& [i, t] : c) {
+                v.txt[i] = QString::fromUtf8(t);
+            }
+        };
+    };
+    const Caso casi[] = {
+        {"tutto a posto", [](ValoriAvvio&) {}, ""},
+        {"regime del margine diverso", [](ValoriAvvio& v) { v.msRegMargPre = "S"; },
+         "Tipi documento con diversa gestione del regime del margine"},
+        // The margin check comes first: even without an evasion date.
+        {"margine prima della data",
+         [](ValoriAvvio& v) {
+             v.msRegMargEva = "S";
+             v.txt[10].clear();
+         },
+         "Tipi documento con diversa gestione del regime del margine"},
+        {"margine uguale senza badare alle maiuscole",
+         [](ValoriAvvio& v) {
+             v.msRegMargPre = "s";
+             v.msRegMargEva = "S";
+         },
+         ""},
+        {"data evasione vuota", campi({{10, ""}}), "La data evasione è obbligatoria"},
+        {"data evasione che non è una data", campi({{10, "31/02/2026"}}),
+         "Data Errata o Campo Errato"},
+        {"esercizio: anno prima ammesso", campi({{10, "15/03/2025"}}), ""},
+        {"esercizio: precedente", campi({{10, "31/12/2024"}}),
+         "Data evasione precedente all'esercizio"},
+        {"esercizio: successivo", campi({{10, "01/01/2028"}}),
+         "Data evasione successiva all'esercizio"},
+        {"tipo preventivo vuoto", campi({{20, ""}}), "Vanno specificati i due tipi di documento"},
+        {"tipo preventivo vuoto anche con corrispettivo",
+         [](ValoriAvvio& v) {
+             v.txt[20].clear();
+             v.txt[30].clear();
+             v.corrispettivo = true;
+         },
+         "Vanno specificati i due tipi di documento"},
+        {"corrispettivo con tipo di evasione", [](ValoriAvvio& v) { v.corrispettivo = true; },
+         "Per evadere con corrispettivo è necessario sbiancare il Doc. di evasione"},
+        {"tipo di evasione vuoto senza corrispettivo", campi({{30, ""}}),
+         "E' possibile avere il Doc. di evasione sbiancato solo con l'evasione con "
+         "corrispettivo"},
+        {"corrispettivo senza tipo di evasione",
+         [](ValoriAvvio& v) {
+             v.txt[30].clear();
+             v.corrispettivo = true;
+         },
+         ""},
+        {"evasione dopo la data di lavoro", campi({{10, "01/07/2026"}}),
+         "La data evasione non può essere sucessiva a 30/06/2026"},
+        // The working date is checked before the ranges.
+        {"data di lavoro prima dei clienti",
+         campi({{10, "01/07/2026"}, {40, "01-01-000002"}, {50, "01-01-000001"}}),
+         "La data evasione non può essere sucessiva a 30/06/2026"},
+        {"clienti al contrario", campi({{40, "01-01-000002"}, {50, "01-01-000001"}}),
+         "Si prega di inserire i codici cliente in ordine crescente"},
+        {"clienti con un estremo aperto", campi({{40, "01-01-000002"}}), ""},
+        {"riferimento dal dopo l'evasione", campi({{60, "01/07/2026"}}), kSuccessiva},
+        {"riferimento al dopo l'evasione", campi({{70, "01/07/2026"}}), kSuccessiva},
+        // Step 10 comes before the article range.
+        {"riferimento prima degli articoli", campi({{60, "01/07/2026"}, {200, "B"}, {210, "A"}}),
+         kSuccessiva},
+        {"articoli al contrario", campi({{200, "B"}, {210, "a"}}),
+         "Si prega di inserire i codici articolo in ordine crescente"},
+        {"articoli uguali senza badare alle maiuscole", campi({{200, "art1"}, {210, "ART1"}}), ""},
+        {"consegna al contrario", campi({{220, "10/05/2026"}, {230, "01/05/2026"}}),
+         "Si prega di inserire le date di consegna in ordine crescente"},
+        {"consegna in ordine di data, non di testo",
+         campi({{220, "02/04/2026"}, {230, "01/05/2026"}}), ""},
+        {"riferimento al contrario", campi({{60, "10/05/2026"}, {70, "01/05/2026"}}),
+         "Si prega di inserire le date di inserimento in ordine crescente"},
+        // An empty "al:" takes the evasion date first: the range is then in order.
+        {"riferimento al vuoto", campi({{60, "10/05/2026"}}), ""},
+        {"numeri di riferimento al contrario", campi({{80, "10"}, {90, "9"}}),
+         "Si prega di inserire i numeri di inserimento in ordine crescente"},
+        {"numeri in ordine di numero, non di testo", campi({{80, "9"}, {90, "10"}}), ""},
+        {"documento dal dopo l'evasione", campi({{100, "01/07/2026"}}), kSuccessiva},
+        {"documento al dopo l'evasione", campi({{110, "01/07/2026"}}), kSuccessiva},
+        {"date documento al contrario", campi({{100, "10/05/2026"}, {110, "01/05/2026"}}),
+         "Si prega di inserire le date di Preventivi in ordine crescente"},
+        {"numeri documento al contrario", campi({{130, "10"}, {150, "9"}}),
+         "Si prega di inserire i numeri documento in ordine crescente"},
+        {"numeri documento: il primo controllo fallito vince",
+         campi({{80, "5"}, {90, "4"}, {130, "10"}, {150, "9"}}),
+         "Si prega di inserire i numeri di inserimento in ordine crescente"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        AvvioProva prova;
+        ValoriAvvio v = AvvioProva::Valori();
+        c.cambia(v);
+        const bool avviato = prova.avvio.Avvia(v);
+        if (c.atteso.isEmpty()) {
+            EXPECT_TRUE(avviato);
+            EXPECT_EQ(prova.avvii, 1);
+            EXPECT_EQ(prova.Messaggi(), QStringList{});
+        } else {
+            EXPECT_FALSE(avviato);
+            EXPECT_EQ(prova.avvii, 0);
+            EXPECT_EQ(prova.Messaggi(), QStringList{c.atteso});
+        }
+    }
+}
+
+TEST_F(AvvioEvasioneTest, SenzaParametriDellEsercizioLaDataNonPassa) {
+    p.a.host.parametri.remove("Mag.DataFine");
+    ValoriAvvio v = AvvioProva::Valori();
+    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.Messaggi(),
+              QStringList{"Data evasione di un esercizio errato (O errore nel controllo data "
+                          "esercizio)"});
+}
+
+// The stock warning of a retail-receipt run whose quote type has no return reason, in a
+// company with a warehouse: "&No" ends, "&Si" goes on to the start.
+TEST(AvvioEvasioneCasi, AvvisoDiMagazzinoDelCorrispettivo) {
+    struct Caso {
+        const char* instMaga;
+        const char* causale;
+        int risposta;
+        bool domanda, avviato;
+    } casi[] = {
+        {"S", "", 2, true, false},    {"s", "", 1, true, true},  {"N", "", 2, false, true},
+        {"S", "RIE", 2, false, true}, {"S", "", 0, true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.instMaga) + c.causale + std::to_string(c.risposta));
+        AvvioProva prova;
+        prova.a.host.parametri.insert("Ditta.InstMaga", QString::fromLatin1(c.instMaga));
+        prova.a.box->risposta = [&](const ArgomentiMsgCom&) { return c.risposta; };
+        ValoriAvvio v = AvvioProva::Valori();
+        v.txt[30].clear();
+        v.corrispettivo = true;
+        v.msMagCausaleRientro = QString::fromLatin1(c.causale);
+        EXPECT_EQ(prova.avvio.Avvia(v), c.avviato);
+        EXPECT_EQ(prova.avvii, c.avviato ? 1 : 0);
+        if (c.domanda) {
+            ASSERT_EQ(prova.a.box->boxes.size(), 1u);
+            EXPECT_EQ(prova.a.box->boxes[0].testo, kDomandaMagazzino);
+            EXPECT_EQ(prova.a.box->boxes[0].pulsanti, (QStringList{"&Si", "&No"}));
+        } else {
+            EXPECT_TRUE(prova.a.box->boxes.empty());
+        }
+    }
+}
+
+TEST_F(AvvioEvasioneTest, IlMotoreNasceDopoIlPrimoControlloEPoiRestaLoStesso) {
+    ValoriAvvio v = AvvioProva::Valori();
+    v.msRegMargPre = QStringLiteral("S");
+    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.avvio.Motore(), nullptr);
+
+    v = AvvioProva::Valori();
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    const std::shared_ptr<scEvaPrev> primo = p.avvio.Motore();
+    ASSERT_NE(primo, nullptr);
+    v = AvvioProva::Valori();
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.avvio.Motore(), primo);
+}
+
+// A refused start leaves in the engine only the evasion date and its year.
+TEST_F(AvvioEvasioneTest, UnRifiutoScriveSoloDataEAnno) {
+    ValoriAvvio v = AvvioProva::Valori();
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    scEvaPrev& e = *p.avvio.Motore();
+
+    v = AvvioProva::Valori();
+    v.txt[10] = QStringLiteral("15/03/2025");
+    v.txt[20] = QStringLiteral("PRX");
+    v.txt[130] = QStringLiteral("10");
+    v.txt[150] = QStringLiteral("9");
+    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_EQ(e.otDataEvasione, Data::daGma(2025, 3, 15));
+    EXPECT_EQ(e.oiAnno, 2025);
+    EXPECT_EQ(e.osFattDocPre, u"PRE");
+    EXPECT_EQ(e.olNumDocDa, 0);
+    // The empty "al:" took the evasion date all the same.
+    EXPECT_EQ(v.Testo(70), u"15/03/2025");
+}
+
+TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
+    ValoriAvvio v;
+    v.txt = {{10, "30/06/2026"},
+             {20, "PRE"},
+             {30, "FAT"},
+             {40, "01-01-000001"},
+             {50, "01-01-000002"},
+             {60, "1/3/26"},
+             {70, ""},
+             {80, " 2 "},
+             {90, "7"},
+             {100, "02/03/2026"},
+             {110, "20/03/2026"},
+             {130, "101"},
+             {150, "109"},
+             {160, "M"},
+             {170, "6"},
+             {180, "2026"},
+             {190, "USD"},
+             {200, "ART1"},
+             {210, "MAGLIA"},
+             {220, "01/04/2026"},
+             {230, "31/05/2026"},
+             {240, "Sedie"}};
+    v.suDispon = true;
+    v.creaAcq = 2;
+    v.msRegMargPre = QStringLiteral("N");
+    v.msRegMargEva = QStringLiteral("n");
+    v.miSplitPay = 2;
+    v.osKeySec = QStringLiteral("K9");
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    const scEvaPrev& e = *p.avvio.Motore();
+    EXPECT_FALSE(e.obEvasManule);
+    EXPECT_EQ(e.otDataEvasione, Data::daGma(2026, 6, 30));
+    EXPECT_EQ(e.oiAnno, 2026);
+    EXPECT_EQ(e.osFattDocPre, u"PRE");
+    EXPECT_EQ(e.osTipoDocEva, u"FAT");
+    EXPECT_FALSE(e.obEvACorrisp);
+    EXPECT_EQ(e.osCliDa, u"01-01-000001");
+    EXPECT_EQ(e.osCliA, u"01-01-000002");
+    EXPECT_EQ(e.osArticoloDa, u"ART1");
+    EXPECT_EQ(e.osArticoloA, u"MAGLIA");
+    EXPECT_EQ(e.ovDataConsDa.data(), Data::daGma(2026, 4, 1));
+    EXPECT_EQ(e.ovDataConsA.data(), Data::daGma(2026, 5, 31));
+    EXPECT_EQ(e.ovDataRifDa.data(), Data::daGma(2026, 3, 1));
+    EXPECT_EQ(e.ovDataRifA.data(), Data::daGma(2026, 6, 30));
+    EXPECT_EQ(e.olNumRifDa, 2);
+    EXPECT_EQ(e.olNumRifA, 7);
+    EXPECT_EQ(e.ovDataDocDa.data(), Data::daGma(2026, 3, 2));
+    EXPECT_EQ(e.ovDataDocA.data(), Data::daGma(2026, 3, 20));
+    EXPECT_EQ(e.olNumDocDa, 101);
+    EXPECT_EQ(e.olNumDocA, 109);
+    EXPECT_EQ(e.oiPerIvaMese, 6);
+    EXPECT_EQ(e.oiPerIvaAnno, 2026);
+    EXPECT_EQ(e.osInDesc, u"Sedie");
+    EXPECT_TRUE(e.obSuDispon);
+    EXPECT_EQ(e.osPrefDoc, u"M");
+    EXPECT_EQ(e.osMoneta, u"USD");
+    EXPECT_EQ(e.osRegimeMargine, u"N");
+    EXPECT_EQ(e.oiCreAcq, 2);
+    EXPECT_EQ(e.oiSplitPay, 2);
+
+    // Empty dates and numbers: no bound. No purchase option selected: the last one stays.
+    v = AvvioProva::Valori();
+    v.txt[80].clear();
+    v.creaAcq = -1;
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_TRUE(e.ovDataConsDa.isVuotoONull());
+    EXPECT_TRUE(e.ovDataDocA.isVuotoONull());
+    EXPECT_EQ(e.olNumRifDa, 0);
+    EXPECT_EQ(e.olNumDocA, 0);
+    EXPECT_EQ(e.oiCreAcq, 2);
+}
+
+// The retail-receipt set-up check refuses with the reason it gives; the split-payment state
+// is not written then.
+class DettagliSenzaCausale : public DettagliFinti {
+public:
+    bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) override {
+        chiamate << QStringLiteral("LetCtrFatDocOrdErr:") + e.osFattDocPre;
+        psErrore = QStringLiteral("Nel ") + e.osFattDocPre +
+                   QStringLiteral(" manca la causale di magazzino per evasione a corrispettivo");
+        return true;
+    }
+};
+
+TEST_F(AvvioEvasioneTest, IlCorrispettivoSenzaImpostazioniNonParte) {
+    p.a.finti.dettagli = std::make_shared<DettagliSenzaCausale>();
+    ValoriAvvio v = AvvioProva::Valori();
+    v.txt[30].clear();
+    v.corrispettivo = true;
+    v.msMagCausaleRientro = QStringLiteral("RIE");
+    v.miSplitPay = 2;
+    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.Messaggi(),
+              QStringList{"Nel PRE manca la causale di magazzino per evasione a corrispettivo"});
+    EXPECT_EQ(p.a.finti.dettagli->chiamate, QStringList{"LetCtrFatDocOrdErr:PRE"});
+    EXPECT_EQ(p.avvii, 0);
+    EXPECT_EQ(p.avvio.Motore()->oiSplitPay, 0);
+    EXPECT_TRUE(p.avvio.Motore()->obEvACorrisp);
+
+    // A run that is no retail receipt does not ask.
+    v = AvvioProva::Valori();
+    EXPECT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.a.finti.dettagli->chiamate.size(), 1);
+}
+
+// One line per foreign currency of the selected quotes, with the rate known at the evasion
+// date or 0; member currencies give none.
+TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
+    p.aiuto.finto.cambi.insert(QStringLiteral("USD"), 1.0856);
+    // A second quote in dollars: still one line.
+    p.a.db.Esegui(QStringLiteral("update PreVenTest set Moneta = 'USD' where NumRif = 1"));
+    ValoriAvvio v = AvvioProva::Valori();
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.finestreCambi, 1);
+    EXPECT_EQ(p.cambiChiesti, QStringList{"USD|Dollaro USA|1.0856|30/06/2026"});
+    EXPECT_EQ(p.aiuto.finto.chiamate.filter(u"Esegui"), QStringList{"Esegui|USD|30/06/2026"});
+    EXPECT_EQ(p.avvii, 1);
+
+    // Without a known rate: 0 and no date. A currency without a Monete row is asked too.
+    p.aiuto.finto.cambi.clear();
+    p.cambiChiesti.clear();
+    v = AvvioProva::Valori();
+    v.txt[20] = QStringLiteral("PRX");
+    v.txt[80] = QStringLiteral("9");
+    v.txt[90] = QStringLiteral("9");
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.cambiChiesti, QStringList{"CHF||0|-"});
+    // The collection of the run holds only this run's currencies.
+    EXPECT_EQ(p.avvio.Motore()->ogCambi->Voci().size(), 1u);
+}
+
+TEST_F(AvvioEvasioneTest, SoloMoneteComunitarieNessunaFinestraDeiCambi) {
+    ValoriAvvio v = AvvioProva::Valori();
+    v.txt[80] = QStringLiteral("1");
+    v.txt[90] = QStringLiteral("2");
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.finestreCambi, 0);
+    EXPECT_EQ(p.avvii, 1);
+    EXPECT_TRUE(p.avvio.Motore()->ogCambi->Voci().empty());
+}
+
+TEST_F(AvvioEvasioneTest, CambiAnnullatiNessunaEvasione) {
+    p.confermaCambi = false;
+    ValoriAvvio v = AvvioProva::Valori();
+    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_EQ(p.finestreCambi, 1);
+    EXPECT_EQ(p.avvii, 0);
+}
+
+// The manual selection receives the very engine of the form and the secondary key; no rate is
+// asked and the collection is not touched.
+class SelezioneFinta : public SelezioneManuale {
+public:
+    std::vector<scEvaPrev*> motori;
+    QStringList chiavi;
+    bool clessidra = false;
+    void EvasioneManuale() override {
+        motori.push_back(ogEvaPre.get());
+        chiavi << osKeySec;
+        clessidra = QApplication::overrideCursor() != nullptr;
+    }
+};
+
+TEST_F(AvvioEvasioneTest, IlManualeConsegnaLoStessoMotore) {
+    auto sel = std::make_shared<SelezioneFinta>();
+    p.avvio.selezione = [sel] { return sel; };
+    ValoriAvvio v = AvvioProva::Valori();
+    v.manuale = true;
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    scEvaPrev* motore = p.avvio.Motore().get();
+    motore->ogCambi->Funzione22(QStringLiteral("USD"), true, 1.1);
+    v = AvvioProva::Valori();
+    v.manuale = true;
+    v.osKeySec = QStringLiteral("K2");
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    EXPECT_EQ(sel->motori, (std::vector<scEvaPrev*>{motore, motore}));
+    EXPECT_EQ(sel->chiavi, (QStringList{QString::fromLatin1(kKeySec), "K2"}));
+    EXPECT_TRUE(motore->obEvasManule);
+    EXPECT_TRUE(sel->clessidra);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(p.finestreCambi, 0);
+    EXPECT_EQ(p.avvii, 0);
+    EXPECT_EQ(motore->ogCambi->Voci().size(), 1u);
+}
+
+TEST_F(AvvioEvasioneTest, SenzaSelezioneManualeUnErroreChiaro) {
+    p.avvio.selezione = [] { return std::shared_ptr<SelezioneManuale>(); };
+    ValoriAvvio v = AvvioProva::Valori();
+    v.manuale = true;
+    EXPECT_EQ(NumeroErrore([&] { p.avvio.Avvia(v); }), 438);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// "&Ok" on the quotes' company: the engine's own run converts the three quotes, with the
+// dollar rate given in the rate window.
+TEST_F(AvvioEvasioneTest, LaCorsaParteDavvero) {
+    p.eseguiRun = true;
+    p.aiuto.finto.cambi.insert(QStringLiteral("USD"), 1.0856);
+    ValoriAvvio v = AvvioProva::Valori();
+    ASSERT_TRUE(p.avvio.Avvia(v));
+    for (int n : {1, 2, 3}) {
+        EXPECT_EQ(p.a.Stato(n), u"E") << n;
+    }
+    EXPECT_EQ(p.a.PreventiviNeiDocumenti(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(p.Messaggi(), QStringList{"Elaborazione terminata"});
+    double cambio = 0;
+    p.avvio.Motore()->ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
+    EXPECT_DOUBLE_EQ(cambio, 1.0856);
+}
+
+}  // namespace

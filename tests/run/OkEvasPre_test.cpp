@@ -1,0 +1,186 @@
+// "&Ok" of the parameter form on the demo company: the form as loaded, the real lookup
+// component (rates from the Cambi table), the rate window driven as a user would, and the
+// engine's own run with stand-ins for the steps of the other subsystems.
+#include "AmbienteRun.h"
+#include "common/RiquadriFinti.h"
+#include "company/AiutoUtilPrg.h"
+#include "company/ElencoAiuti.h"
+#include "company/MascheraProva.h"
+#include "company/ParametriAzienda.h"
+#include "run/AvvioEvasione.h"
+#include "run/ModelloCambi.h"
+#include "run/SelezioneManuale.h"
+#include "run/frmCambi.h"
+#include "run/frmEvasPre.h"
+#include "suite/Dravek.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class OkDemo : public ::testing::Test {
+protected:
+    MascheraProva maschera;
+    DbProva db{QStringList{}, true};
+    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
+    ServiziFinti finti;
+    Data lavoro = gtDataLavoro;
+    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    std::unique_ptr<frmEvasPre> f;
+    QStringList righeCambi;  // the rows the rate window showed
+
+    OkDemo() {
+        gtDataLavoro = Data::daGma(2026, 6, 30);
+        gsKeyPrg = QString::fromLatin1(kKeyPrg);
+        gsKeySec = QString::fromLatin1(kKeySec);
+        db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
+        auto& p = maschera.host.parametri;
+        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
+        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+        p.insert("Mag.AnnoCorr", QStringLiteral("2026"));
+        p.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
+        p.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
+        gUtilPrg = std::make_unique<scTeskUtilPrg>();
+        gAiuto = &gUtilPrg->ogTeskAiuti();
+        QWidget* principale = nullptr;
+        OggettoComune* comune = nullptr;
+        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
+                            glColErrore, "p", "dd/mm/yyyy");
+        f = std::make_unique<frmEvasPre>();
+        f->osKeySec = QStringLiteral("EvPr");
+        f->Form_Load();
+        f->Avvio().creaMotore = [this] {
+            auto e = std::make_shared<scEvaPrev>();
+            e->ImpostaServizi(finti.Servizi());
+            return e;
+        };
+    }
+    ~OkDemo() override {
+        f.reset();
+        gAiuto = nullptr;
+        gUtilPrg.reset();
+        gRsLock.reset();
+        frmInElab::Scarica();
+        gtDataLavoro = lavoro;
+        gsKeyPrg = keyPrg;
+        gsKeySec = keySec;
+    }
+
+    // Answers the rate window when it opens: its rows are kept, then `azione` acts on it.
+    void QuandoCambi(std::function<void(FrmInpCambi&)> azione) {
+        QuandoModale([this, azione](QWidget* w) {
+            auto* form = qobject_cast<FrmInpCambi*>(w);
+            ASSERT_NE(form, nullptr);
+            ModelloCambi& m = form->Modello();
+            for (int i = 0; i < m.rowCount(); ++i) {
+                QStringList c;
+                for (int j = 0; j < 4; ++j) {
+                    c << m.index(i, j).data().toString();
+                }
+                righeCambi << c.join(u'|');
+            }
+            azione(*form);
+        });
+    }
+    QString Stato(int numRif) {
+        return db
+            .Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = %1")
+                        .arg(numRif))
+            .testo();
+    }
+};
+
+TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
+    ASSERT_EQ(f->oiLoadOk(), 1);
+    ASSERT_EQ(f->txt(30)->text(), u"FAT");
+    f->OptTipoEva[0]->setChecked(true);
+    QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
+    f->comOk->click();
+
+    EXPECT_EQ(righeCambi, QStringList{"USD|Dollaro USA|02/01/2026|1,0856"});
+    for (int n : {1, 2, 3}) {
+        EXPECT_EQ(Stato(n), u"E") << n;
+    }
+    EXPECT_EQ(db.Conta(QStringLiteral("DocFinto")), 3);
+    EXPECT_EQ(finti.testata->chiamate, (QStringList{"1:S", "2:S", "3:N"}));
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    double cambio = 0;
+    f->Avvio().Motore()->ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
+    EXPECT_DOUBLE_EQ(cambio, 1.0856);
+    // The form stays with its values; "al:" took the evasion date.
+    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(20)->text(), u"PRE");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OkDemo, ChiudereLaFinestraDeiCambiAnnullaLaCorsa) {
+    f->OptTipoEva[0]->setChecked(true);
+    QuandoCambi([](FrmInpCambi& form) { form.close(); });
+    f->comOk->click();
+    EXPECT_EQ(righeCambi.size(), 1);
+    EXPECT_EQ(Stato(1), u"");
+    EXPECT_EQ(Stato(3), u"");
+    EXPECT_EQ(db.Conta(QStringLiteral("DocFinto")), 0);
+    EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
+    EXPECT_TRUE(finti.testata->chiamate.isEmpty());
+    EXPECT_EQ(box->Testi(), QStringList{});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A manual run goes to the selection form with the form's engine and key; no rate is asked.
+class SelezioneRegistrata : public SelezioneManuale {
+public:
+    std::vector<scEvaPrev*> motori;
+    QStringList chiavi;
+    void EvasioneManuale() override {
+        motori.push_back(ogEvaPre.get());
+        chiavi << osKeySec;
+    }
+};
+
+TEST_F(OkDemo, IlManualeVaAllaSelezioneConIlMotoreDelForm) {
+    ASSERT_TRUE(f->OptTipoEva[1]->isChecked());
+    auto sel = std::make_shared<SelezioneRegistrata>();
+    f->Avvio().selezione = [sel] { return sel; };
+    f->comOk->click();
+    f->comOk->click();
+    ASSERT_NE(f->Avvio().Motore(), nullptr);
+    scEvaPrev* motore = f->Avvio().Motore().get();
+    EXPECT_EQ(sel->motori, (std::vector<scEvaPrev*>{motore, motore}));
+    EXPECT_EQ(sel->chiavi, (QStringList{"EvPr", "EvPr"}));
+    EXPECT_TRUE(motore->obEvasManule);
+    EXPECT_EQ(motore->osTipoDocEva, u"FAT");
+    EXPECT_EQ(box->Testi(), QStringList{});
+    EXPECT_EQ(Stato(1), u"");
+}
+
+// Until the manual selection is plugged in, a manual run says the operation is missing.
+TEST_F(OkDemo, SenzaSelezioneManualeLoDice) {
+    f->Avvio().selezione = [] { return std::shared_ptr<SelezioneManuale>(); };
+    f->comOk->click();
+    ASSERT_EQ(box->Testi().size(), 1);
+    EXPECT_TRUE(
+        box->Testi().at(0).startsWith(u"Errore(438): Operazione non disponibile: EvasioneManuale"))
+        << box->Testi().at(0).toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(f->isEnabled());
+}
+
+// A refused "&Ok" tells why and leaves the form as it was, but for "al:".
+TEST_F(OkDemo, UnRifiutoLasciaIlFormComEra) {
+    f->txt(10)->setText(QStringLiteral("30/06/2026"));
+    f->txt(130)->setText(QStringLiteral("10"));
+    f->txt(150)->setText(QStringLiteral("9"));
+    f->comOk->click();
+    EXPECT_EQ(box->Testi(),
+              QStringList{"Si prega di inserire i numeri documento in ordine crescente"});
+    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(130)->text(), u"10");
+}
+
+}  // namespace
