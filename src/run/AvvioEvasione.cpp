@@ -192,6 +192,11 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
             return false;
         }
     }
+    if (v.campoErrato && v.campoErrato()) {
+        msgCom(QStringLiteral("Data Errata o Campo Errato"), QStringLiteral("&Ok"), std::nullopt,
+               std::nullopt, std::nullopt, 80, gbSuona, 600, 12.0, 1);
+        return false;
+    }
     return true;
 }
 

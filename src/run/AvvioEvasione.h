@@ -23,6 +23,9 @@ struct ValoriAvvio {
     QString msMagCausaleRientro;
     int16_t miSplitPay = 0;
     QString osKeySec;  // the form's secondary key
+    // Gives the focus to the first visible field its check left in error and answers true;
+    // false (or none set) when no field is in error.
+    std::function<bool()> campoErrato;
 
     // The text of a field ("" for one the form does not have).
     QString Testo(int indice) const;

@@ -332,12 +332,6 @@ QLineEdit* frmEvasPre::CampoInErrore() const {
 }
 
 void frmEvasPre::comOk_Click() {
-    if (QLineEdit* campo = CampoInErrore()) {
-        campo->setFocus();
-        msgCom(QStringLiteral("Data Errata o Campo Errato"), QStringLiteral("&Ok"), std::nullopt,
-               std::nullopt, std::nullopt, 80, gbSuona, 600, 12.0, 1);
-        return;
-    }
     AvviaEvasione();
 }
 
@@ -361,6 +355,13 @@ ValoriAvvio frmEvasPre::ValoriForm() const {
     v.msMagCausaleRientro = msMagCausaleRientro;
     v.miSplitPay = miSplitPay;
     v.osKeySec = osKeySec;
+    v.campoErrato = [this] {
+        QLineEdit* campo = CampoInErrore();
+        if (campo) {
+            campo->setFocus();
+        }
+        return campo != nullptr;
+    };
     return v;
 }
 

@@ -19,8 +19,8 @@ class QRadioButton;
 // The parameter form of the conversion, the program's only main window: the selection and the
 // mode of a run in the "txt" fields (indices step by ten), the option buttons and boxes, the
 // code lookups (F2 to F5 or "...") and the check of each field when it loses the focus
-// (frmEvasPreCampi.cpp). "&Ok" refuses while a visible field shows the error colour and then
-// hands over to AvviaEvasione, which checks the selection and starts the run through the
+// (frmEvasPreCampi.cpp). "&Ok" hands over to AvviaEvasione, which checks the selection (a
+// visible field left in the error colour among the checks) and starts the run through the
 // form's AvvioEvasione (the engine lives there, from the first start to the form's end).
 //
 // What the frame uses, by name: the launch texts and oiAbilRW (properties), oiLoadOk, Form_Load,

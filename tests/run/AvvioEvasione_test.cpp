@@ -118,6 +118,23 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
         {"numeri documento: il primo controllo fallito vince",
          campi({{80, "5"}, {90, "4"}, {130, "10"}, {150, "9"}}),
          "Si prega di inserire i numeri di inserimento in ordine crescente"},
+        // A field its check left red is told only after every range check.
+        {"campo in errore", [](ValoriAvvio& v) { v.campoErrato = [] { return true; }; },
+         "Data Errata o Campo Errato"},
+        {"campo in errore dopo la data obbligatoria",
+         [](ValoriAvvio& v) {
+             v.txt[10].clear();
+             v.campoErrato = [] { return true; };
+         },
+         "La data evasione è obbligatoria"},
+        {"campo in errore dopo gli intervalli",
+         [&campi](ValoriAvvio& v) {
+             campi({{130, "10"}, {150, "9"}})(v);
+             v.campoErrato = [] { return true; };
+         },
+         "Si prega di inserire i numeri documento in ordine crescente"},
+        {"nessun campo in errore", [](ValoriAvvio& v) { v.campoErrato = [] { return false; }; },
+         ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -3,6 +3,10 @@
 // small database, the host parameters from a fake host.
 #include "run/frmEvasPre.h"
 
+#include "run/AvvioEvasione.h"
+#include "run/SelezioneManuale.h"
+#include "run/scEvaPrev.h"
+
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
@@ -24,13 +28,25 @@ namespace {
 constexpr int32_t kErrore = 0xFF;
 constexpr int32_t kFinestra = static_cast<int32_t>(0x80000005u);
 
-// A form that records the hand-over of "&Ok" instead of starting a run.
+// A manual selection that only counts the runs handed to it.
+class SelezioneContata : public SelezioneManuale {
+public:
+    explicit SelezioneContata(int& avvii) : m_avvii(avvii) {}
+    void EvasioneManuale() override { ++m_avvii; }
+
+private:
+    int& m_avvii;
+};
+
+// A form whose "&Ok", once every check passed, records the run instead of starting it.
 class FormProva : public frmEvasPre {
 public:
     int avvii = 0;
 
-protected:
-    void AvviaEvasione() override { ++avvii; }
+    FormProva() {
+        Avvio().selezione = [this] { return std::make_shared<SelezioneContata>(avvii); };
+        Avvio().lancia = [this](scEvaPrev&) { ++avvii; };
+    }
 };
 
 class FormEvasPre : public ::testing::Test {
@@ -49,6 +65,9 @@ protected:
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         p.insert("Fat.ElePrefDdt", QStringLiteral("BD"));
         p.insert("Fat.PrefDdt", QStringLiteral("B"));
+        p.insert("Mag.AnnoCorr", QStringLiteral("2026"));
+        p.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
+        p.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
         auto& a = aiuto.finto;
         // Quote types and the conversion type each proposes.
         a.Aggiungi("FattDocumento", "PRE", "Preventivo", {{"FattDocEvasione", "FAT"}});
