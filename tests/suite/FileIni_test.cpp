@@ -60,11 +60,14 @@ TEST(FileIni, FileMancanteEDbIniPrima) {
         ScriviFile(dir, QStringLiteral("main.ini"), "[Base]\nA=main\nB=solo main\n");
     const QString db = ScriviFile(dir, QStringLiteral("db.ini"), "[base]\na=db\n");
     QString valore;
-    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"A", QStringLiteral("x"), valore, principale, db), 2);
+    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"A", QStringLiteral("x"), valore, principale, db),
+              2);
     EXPECT_EQ(valore, QStringLiteral("db"));
-    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"B", QStringLiteral("x"), valore, principale, db), 9);
+    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"B", QStringLiteral("x"), valore, principale, db),
+              9);
     EXPECT_EQ(valore, QStringLiteral("solo main"));
-    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"C", QStringLiteral("x"), valore, principale, db), 0);
+    EXPECT_EQ(UtilDbase::LeggiIniFile(u"Base", u"C", QStringLiteral("x"), valore, principale, db),
+              0);
     EXPECT_EQ(valore, QStringLiteral("x"));
     EXPECT_EQ(UtilDbase::LeggiIniFile2(u"Base", u"A", QStringLiteral("x"), valore,
                                        dir.filePath(QStringLiteral("manca.ini"))),
