@@ -6,8 +6,10 @@
 #include "frame/MsgCom.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
+#include "suite/AmbitoTrans.h"
 #include "suite/Data.h"
 #include "suite/Errore.h"
+#include "suite/GestConnessione.h"
 #include "suite/GestRecordset.h"
 #include "suite/MenuClient.h"
 #include "suite/UtilDbase.h"
@@ -89,6 +91,11 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
         } else {
             // Whatever the key held before, it no longer stands for a lock of ours.
             gLockPresi.remove(chiave);
+            // The row is looked for and written in one transaction (a savepoint inside the
+            // caller's): on a file database it first waits for another program's open write,
+            // which may be taking this very lock, and then finds its row, instead of missing
+            // it and failing on the key.
+            AmbitoTrans ambito = pbSoloTest ? AmbitoTrans() : ConnAzienda().IniziaTrans(gsNomeDb);
             chiave =
                 rs.ApriRs(ConnAzienda(), gsNomeDb, chiave,
                           QStringLiteral("Select * from LockGest Where Tipo = ") +
@@ -116,8 +123,10 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                     rs.ScriviCampo(chiave, u"PadreNumReg", plPadreNumReg);
                     rs.Aggiorna(chiave);
                     rs.Riaggiorna(chiave);
-                    gLockPresi.insert(chiave, {rs.LeggiCampo(chiave, u"Utente").testo(),
-                                               rs.LeggiCampo(chiave, u"Ora").data()});
+                    const LockPreso preso{rs.LeggiCampo(chiave, u"Utente").testo(),
+                                          rs.LeggiCampo(chiave, u"Ora").data()};
+                    ambito.Conferma();
+                    gLockPresi.insert(chiave, preso);
                     esito = BloccoPreso;
                 }
             } else {
@@ -125,6 +134,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                 psVarie = rs.LeggiCampo(chiave, u"Varie").testo();
                 psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
                 psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
+                ambito.Conferma();  // before any message: no wait on the user with it open
                 if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
                     esito = BloccoStessoUtente;
                 } else if (pbMessaggio && !pbSoloTest) {

@@ -33,6 +33,9 @@ enum EsitoBlocco : int16_t {
 // with pbMessaggio, shows who holds it and the utility that removes it. Only a lock this
 // process took under the key (result 0) has its state updated; any other key gives result 3.
 // Failures come back as results 2 and 3 (shown with pbMessaggio), never as exceptions.
+// A take looks for the row and writes it in one transaction (a savepoint inside the caller's):
+// on SQLite it waits for another program's open write (up to "DbSecondiAttesa", then 3260)
+// and then finds its lock; messages come after that transaction has ended.
 int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
                      int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
                      const QString& psDescrizione, QString& psUtente, QString& psGestione,
