@@ -46,8 +46,11 @@ function(evaspre_add_tests folder kind sources)
             add_dependencies(${target} ${tool})
         endif()
     endforeach()
+    # Aiuto*.Esegui is the other workstation of the two-process tests: its parent test starts
+    # it with a job to do, ctest never runs it alone.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "-Aiuto*.Esegui"
         TEST_PREFIX "${folder}."
         TEST_LIST ${target}_TESTS
         PROPERTIES TIMEOUT 300)
