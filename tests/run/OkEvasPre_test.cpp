@@ -118,6 +118,52 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// With the program's own header phase and closing (rows and footer still stand-ins): quotes 1
+// and 2 of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping
+// "N", dollars at the rate confirmed in the window) gets its own; both are closed with the
+// footer's totals and nothing stays listed or locked.
+TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
+    f->Avvio().creaMotore = [this] {
+        auto e = std::make_shared<scEvaPrev>();
+        ServiziEvasione s = finti.Servizi();
+        const ServiziEvasione programma = ServiziEvasione::Predefiniti();
+        s.testata = programma.testata;
+        s.chiusura = programma.chiusura;
+        e->ImpostaServizi(s);
+        return e;
+    };
+    PiedeFinto::Totali rossi;
+    rossi.merce = Currency::daIntero(1000);
+    rossi.iva = Currency::daIntero(220);
+    rossi.fattura = Currency::daIntero(1220);
+    rossi.imponibile = Currency::daIntero(1000);
+    finti.piede->totali[1] = rossi;
+    f->OptTipoEva[0]->setChecked(true);
+    QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
+    f->comOk->click();
+
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    for (int n : {1, 2, 3}) {
+        EXPECT_EQ(Stato(n), u"E") << n;
+    }
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest")), 2);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 1 and ContoCli = '000001' and Moneta = 'Euro'")),
+              1);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 2 and ContoCli = '000002' and Moneta = 'USD'")),
+              1);
+    EXPECT_DOUBLE_EQ(
+        db.Valore(QStringLiteral("select Cambio from FatTest where NumRif = 2")).numero(), 1.0856);
+    EXPECT_DOUBLE_EQ(
+        db.Valore(QStringLiteral("select TotDocum from FatTest where NumRif = 1")).numero(),
+        1220.0);
+    EXPECT_DOUBLE_EQ(
+        db.Valore(QStringLiteral("select TotIva from FatTest where NumRif = 1")).numero(), 220.0);
+    EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
+    EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
+}
+
 TEST_F(OkDemo, ChiudereLaFinestraDeiCambiAnnullaLaCorsa) {
     f->OptTipoEva[0]->setChecked(true);
     QuandoCambi([](FrmInpCambi& form) { form.close(); });
