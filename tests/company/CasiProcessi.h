@@ -11,6 +11,7 @@
 
 #include "AmbienteProva.h"
 #include "PostazioniProva.h"
+#include "common/AltraPostazione.h"
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -19,13 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QThread>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -36,10 +33,7 @@ constexpr qint64 kAvvio = 1500;
 
 void Riga(const QString& testo) {
     QString t = testo;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    const QByteArray b = (t + u'\n').toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
-    std::fflush(stdout);
+    SegnalaRiga(t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")));
 }
 
 // ---- The other workstation ----
@@ -129,26 +123,18 @@ TEST(AiutoProcesso, Esegui) {
 class AltroProcesso {
 public:
     AltroProcesso(const DbProva& db, const QString& azione, const QString& utente, int giri = 0,
-                  bool rilascia = false) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kAzione), azione);
-        env.insert(QStringLiteral("EVASPRE_AIUTO_DB"), db.Nome());
-        env.insert(QStringLiteral("EVASPRE_AIUTO_UTENTE"), utente);
-        env.insert(QStringLiteral("EVASPRE_AIUTO_GIRI"), QString::number(giri));
-        env.insert(QStringLiteral("EVASPRE_AIUTO_RILASCIA"), rilascia ? "1" : "0");
-        env.insert(QStringLiteral("EVASPRE_AIUTO_VIA"),
-                   QString::number(QDateTime::currentMSecsSinceEpoch() + kAvvio));
-        m_p.setProcessEnvironment(env);
-        m_p.setProcessChannelMode(QProcess::SeparateChannels);
-        m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=AiutoProcesso.Esegui")});
-    }
+                  bool rilascia = false)
+        : m_p(QStringLiteral("AiutoProcesso.Esegui"),
+              {{QString::fromLatin1(kAzione), azione},
+               {QStringLiteral("EVASPRE_AIUTO_DB"), db.Nome()},
+               {QStringLiteral("EVASPRE_AIUTO_UTENTE"), utente},
+               {QStringLiteral("EVASPRE_AIUTO_GIRI"), QString::number(giri)},
+               {QStringLiteral("EVASPRE_AIUTO_RILASCIA"), rilascia ? "1" : "0"},
+               {QStringLiteral("EVASPRE_AIUTO_VIA"),
+                QString::number(QDateTime::currentMSecsSinceEpoch() + kAvvio)}}) {}
     QStringList Aspetta() {
-        EXPECT_TRUE(m_p.waitForFinished(240000));
-        EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
         QStringList righe;
-        for (const QString& r : QString::fromUtf8(m_p.readAllStandardOutput()).split(u'\n')) {
-            const QString t = r.trimmed();
+        for (const QString& t : m_p.Righe(240000)) {
             if (t.startsWith(QStringLiteral("ESITO|")) || t.startsWith(QStringLiteral("AVVISO|")) ||
                 t.startsWith(QStringLiteral("GARA|")) || t.startsWith(QStringLiteral("NUMERI|"))) {
                 righe << t;
@@ -158,19 +144,10 @@ public:
     }
 
 private:
-    QProcess m_p;
+    AltraPostazione m_p;
 };
 
-class DueProcessiTest : public ::testing::TestWithParam<DbProva::Motore> {
-protected:
-    void SetUp() override { SALTA_SENZA_MOTORE(GetParam()); }
-    DbProva::Opzioni Opzioni(QStringList tabelle) {
-        DbProva::Opzioni o;
-        o.tabelle = std::move(tabelle);
-        o.motore = GetParam();
-        return o;
-    }
-};
+class DueProcessiTest : public ProvaMotore {};
 
 TEST_P(DueProcessiTest, BloccoVistoDallAltroProcesso) {
     DbProva db(Opzioni({QStringLiteral("LockGest")}));

@@ -12,13 +12,11 @@
 #pragma once
 
 #include "AmbienteTestata.h"
+#include "common/AltraPostazione.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <functional>
 #include <iostream>
@@ -92,57 +90,12 @@ TEST(AiutoLockTrans, Esegui) {
 
 // ---- This side (mario) ----
 
-class LuigiLock {
-public:
-    LuigiLock(const DbProva& db, int secondiAttesa) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kAzioneLock), db.Nome());
-        env.insert(QString::fromLatin1(kAttesaLock), QString::number(secondiAttesa));
-        m_p.setProcessEnvironment(env);
-        m_p.setProcessChannelMode(QProcess::SeparateChannels);
-        m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=AiutoLockTrans.Esegui")});
-    }
-    ~LuigiLock() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(10000);
-        }
-    }
-    // The words after the first line that starts with the word (none when no such line comes).
-    std::optional<QStringList> Attendi(const char* parola, int ms = 60000) {
-        while (true) {
-            while (m_p.canReadLine()) {
-                QStringList parole =
-                    QString::fromUtf8(m_p.readLine()).split(u' ', Qt::SkipEmptyParts);
-                if (!parole.isEmpty()) {
-                    parole.last() = parole.last().trimmed();
-                }
-                if (!parole.isEmpty() && parole.first() == QLatin1String(parola)) {
-                    parole.removeFirst();
-                    return parole;
-                }
-            }
-            if (!m_p.waitForReadyRead(ms)) {
-                ADD_FAILURE() << "no line " << parola << " from the other process; stderr: "
-                              << m_p.readAllStandardError().toStdString();
-                return std::nullopt;
-            }
-        }
-    }
-    void Scrivi(const QString& riga) {
-        m_p.write(riga.toUtf8() + '\n');
-        m_p.waitForBytesWritten(5000);
-    }
-    void Termina() {
-        m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
-        EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
-    }
-
-private:
-    QProcess m_p;
-};
+// Luigi, waiting at most `secondiAttesa` for a lock.
+AltraPostazione LuigiLock(const DbProva& db, int secondiAttesa) {
+    return AltraPostazione(QStringLiteral("AiutoLockTrans.Esegui"),
+                           {{QString::fromLatin1(kAzioneLock), db.Nome()},
+                            {QString::fromLatin1(kAttesaLock), QString::number(secondiAttesa)}});
+}
 
 // Luigi's answer to "BLOCCA".
 struct EsitoLuigi {
@@ -232,23 +185,24 @@ const QString kLockMario = QStringLiteral("F|2026|1|mario|0");
 TEST_P(LockInTransazione, LAltroAttendeIlCommitETrovaOccupato) {
     constexpr int kTenuta = 1500;  // ms Mario holds the quote open after Luigi started
     Corsa c(GetParam());
-    LuigiLock luigi(c.a.db, 30);
+    AltraPostazione luigi = LuigiLock(c.a.db, 30);
     QString chiave;
     c.dettagli->pausa = [&](int anno, int numero) {
         chiave = QStringLiteral("%1 %2").arg(anno).arg(numero);
         luigi.Scrivi(QStringLiteral("VEDI ") + chiave);
-        EXPECT_EQ(luigi.Attendi("VISTO"), (QStringList{QStringLiteral("4"), QStringLiteral("-")}));
+        EXPECT_EQ(luigi.AttendiParole("VISTO"),
+                  (QStringList{QStringLiteral("4"), QStringLiteral("-")}));
         luigi.Scrivi(QStringLiteral("BLOCCA ") + chiave);
-        ASSERT_TRUE(luigi.Attendi("PROVO"));
+        ASSERT_TRUE(luigi.AttendiParole("PROVO"));
         QThread::msleep(kTenuta);
     };
     std::optional<EsitoLuigi> esito;
     QStringList lockAlCommit;
     c.chiusura->pausa = [&] {
-        esito = EsitoLuigi::Da(luigi.Attendi("ESITO"));
+        esito = EsitoLuigi::Da(luigi.AttendiParole("ESITO"));
         lockAlCommit = c.a.Lock();
         luigi.Scrivi(QStringLiteral("VEDI ") + chiave);
-        EXPECT_EQ(luigi.Attendi("VISTO"),
+        EXPECT_EQ(luigi.AttendiParole("VISTO"),
                   (QStringList{QStringLiteral("0"), QStringLiteral("mario")}));
     };
     c.a.Evadi(21, 21);
@@ -271,20 +225,20 @@ TEST_P(LockInTransazione, LAltroAttendeIlCommitETrovaOccupato) {
 TEST_P(LockInTransazione, AttesaScadutaDaErrore3260) {
     constexpr int kAttesaLuigi = 1;  // s
     Corsa c(GetParam());
-    LuigiLock luigi(c.a.db, kAttesaLuigi);
+    AltraPostazione luigi = LuigiLock(c.a.db, kAttesaLuigi);
     QString chiave;
     std::optional<EsitoLuigi> scaduto;
     c.dettagli->pausa = [&](int anno, int numero) {
         chiave = QStringLiteral("%1 %2").arg(anno).arg(numero);
         luigi.Scrivi(QStringLiteral("BLOCCA ") + chiave);
-        scaduto = EsitoLuigi::Da(luigi.Attendi("ESITO"));
+        scaduto = EsitoLuigi::Da(luigi.AttendiParole("ESITO"));
     };
     std::optional<EsitoLuigi> dopo;
     QStringList lockAlCommit;
     c.chiusura->pausa = [&] {
         lockAlCommit = c.a.Lock();
         luigi.Scrivi(QStringLiteral("BLOCCA ") + chiave);
-        dopo = EsitoLuigi::Da(luigi.Attendi("ESITO"));
+        dopo = EsitoLuigi::Da(luigi.AttendiParole("ESITO"));
     };
     c.a.Evadi(21, 21);
     luigi.Termina();

@@ -6,14 +6,12 @@
 #pragma once
 
 #include "AmbienteTestata.h"
+#include "common/AltraPostazione.h"
 #include "suite/AmbitoTrans.h"
 #include "suite/UtilDbase.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <iostream>
 #include <string>
@@ -35,23 +33,6 @@ void AiutoInserisci() {
     finti::Segnala("CONFERMATO");
 }
 
-// Takes the lock of invoice 2026/1, says "PRESO", releases it when told "RILASCIA".
-void AiutoBloccaDoc() {
-    QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
-    bool nuovo = true;
-    const int esito =
-        BloccaRecord(QStringLiteral("0"), QStringLiteral("F"), 2026, 1, nuovo, false, chiave,
-                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
-    finti::Segnala(esito == BloccoPreso ? "PRESO" : "NONPRESO");
-    std::string riga;
-    while (std::getline(std::cin, riga)) {
-        if (riga == "RILASCIA") {
-            SbloccaRecord(&chiave, true);
-            finti::Segnala("RILASCIATO");
-        }
-    }
-}
-
 TEST(AiutoTestata, Esegui) {
     const QString azione = qEnvironmentVariable(kAzioneTestata);
     if (azione.isEmpty()) {
@@ -65,7 +46,8 @@ TEST(AiutoTestata, Esegui) {
     if (azione == u"inserisci") {
         AiutoInserisci();
     } else if (azione == u"blocca") {
-        AiutoBloccaDoc();
+        // Takes the lock of invoice 2026/1 and holds it until told "RILASCIA".
+        TieniBloccoFinoARilascio(QStringLiteral("0"), QStringLiteral("F"), 2026, 1);
     }
     gRsLock.reset();
     gConn.reset();
@@ -74,60 +56,20 @@ TEST(AiutoTestata, Esegui) {
 
 // ---- This side ----
 
-class Luigi {
-public:
-    Luigi(const DbProva& db, const QString& azione) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kAzioneTestata), azione);
-        env.insert(QStringLiteral("EVASPRE_TESTATA_DB"), db.Nome());
-        m_p.setProcessEnvironment(env);
-        m_p.setProcessChannelMode(QProcess::SeparateChannels);
-        m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=AiutoTestata.Esegui")});
-    }
-    ~Luigi() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(10000);
-        }
-    }
-    bool Attendi(const char* attesa, int ms = 120000) {
-        while (true) {
-            while (m_p.canReadLine()) {
-                if (QString::fromUtf8(m_p.readLine()).trimmed() == QLatin1String(attesa)) {
-                    return true;
-                }
-            }
-            if (!m_p.waitForReadyRead(ms)) {
-                return false;
-            }
-        }
-    }
-    void Scrivi(const char* riga) {
-        m_p.write(riga);
-        m_p.write("\n");
-        m_p.waitForBytesWritten(5000);
-    }
-    void Termina() {
-        m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
-        EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
-    }
+// Luigi on one of the jobs above.
+AltraPostazione Luigi(const DbProva& db, const QString& azione) {
+    return AltraPostazione(QStringLiteral("AiutoTestata.Esegui"),
+                           {{QString::fromLatin1(kAzioneTestata), azione},
+                            {QStringLiteral("EVASPRE_TESTATA_DB"), db.Nome()}});
+}
 
-private:
-    QProcess m_p;
-};
-
-class TestataDueProcessi : public ::testing::TestWithParam<DbProva::Motore> {
-protected:
-    void SetUp() override { SALTA_SENZA_MOTORE(GetParam()); }
-};
+class TestataDueProcessi : public ProvaMotore {};
 
 // The number the other workstation stores while this run takes the same one: the header gets
 // the next.
 TEST_P(TestataDueProcessi, NumeroPresoDallAltro) {
     AmbienteTestata a(GetParam());
-    Luigi luigi(a.db, QStringLiteral("inserisci"));
+    AltraPostazione luigi = Luigi(a.db, QStringLiteral("inserisci"));
     ASSERT_TRUE(luigi.Attendi("DENTRO"));
     a.Evadi(21, 21);
     EXPECT_TRUE(luigi.Attendi("CONFERMATO"));
@@ -143,7 +85,7 @@ TEST_P(TestataDueProcessi, NumeroPresoDallAltro) {
 TEST_P(TestataDueProcessi, DocumentoBloccatoDallAltro) {
     for (int risposta : {2, 1}) {
         AmbienteTestata a(GetParam());
-        Luigi luigi(a.db, QStringLiteral("blocca"));
+        AltraPostazione luigi = Luigi(a.db, QStringLiteral("blocca"));
         ASSERT_TRUE(luigi.Attendi("PRESO"));
         a.box->risposta = [&](const ArgomentiMsgCom& arg) {
             if (!arg.psLabel.startsWith(QStringLiteral("Doc. in uso"))) {

@@ -8,12 +8,10 @@
 #pragma once
 
 #include "AmbienteRun.h"
+#include "common/AltraPostazione.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <iostream>
 #include <string>
 
@@ -23,23 +21,6 @@ const char* const kAzione = "EVASPRE_RUN_AZIONE";
 const QString kFine = QStringLiteral("Elaborazione terminata");
 
 // ---- The other workstation ----
-
-// Luigi takes the lock of quote 2026/2, says "PRESO", and releases it when told "RILASCIA".
-void AiutoBlocca() {
-    QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
-    bool nuovo = true;
-    const int esito =
-        BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), 2026, 2, nuovo, false, chiave,
-                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
-    finti::Segnala(esito == BloccoPreso ? "PRESO" : "NONPRESO");
-    std::string riga;
-    while (std::getline(std::cin, riga)) {
-        if (riga == "RILASCIA") {
-            SbloccaRecord(&chiave, true);
-            finti::Segnala("RILASCIATO");
-        }
-    }
-}
 
 // Mario's run, stopped for good inside the second quote (see TestataFinta::fermaAlla).
 void AiutoEvasione() {
@@ -64,7 +45,8 @@ TEST(AiutoRun, Esegui) {
     gConn = std::make_unique<GestConnessione>();
     gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_RUN_DB"));
     if (azione == u"blocca") {
-        AiutoBlocca();
+        // Luigi takes the lock of quote 2026/2 and holds it until told "RILASCIA".
+        TieniBloccoFinoARilascio(QStringLiteral("5"), QStringLiteral("P"), 2026, 2);
     } else if (azione == u"evasione") {
         AiutoEvasione();
     }
@@ -75,61 +57,19 @@ TEST(AiutoRun, Esegui) {
 
 // ---- This side ----
 
-class AltroProcesso {
-public:
-    AltroProcesso(const DbProva& db, const QString& azione, const QString& utente) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kAzione), azione);
-        env.insert(QStringLiteral("EVASPRE_RUN_DB"), db.Nome());
-        env.insert(QStringLiteral("EVASPRE_RUN_UTENTE"), utente);
-        m_p.setProcessEnvironment(env);
-        m_p.setProcessChannelMode(QProcess::SeparateChannels);
-        m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=AiutoRun.Esegui")});
-    }
-    ~AltroProcesso() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(10000);
-        }
-    }
-    // Waits for a line of the job (false when it does not come).
-    bool Attendi(const char* attesa, int ms = 120000) {
-        while (true) {
-            while (m_p.canReadLine()) {
-                if (QString::fromUtf8(m_p.readLine()).trimmed() == QLatin1String(attesa)) {
-                    return true;
-                }
-            }
-            if (!m_p.waitForReadyRead(ms)) {
-                return false;
-            }
-        }
-    }
-    void Scrivi(const char* riga) {
-        m_p.write(riga);
-        m_p.write("\n");
-        m_p.waitForBytesWritten(5000);
-    }
-    void Termina() {
-        m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(60000));
-        EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
-    }
-    void Uccidi() {
-        m_p.kill();  // SIGKILL: nothing of the process runs any more
-        EXPECT_TRUE(m_p.waitForFinished(10000));
-    }
-
-private:
-    QProcess m_p;
-};
+// A workstation of user `utente` on one of the jobs above.
+AltraPostazione AltroProcesso(const DbProva& db, const QString& azione, const QString& utente) {
+    return AltraPostazione(QStringLiteral("AiutoRun.Esegui"),
+                           {{QString::fromLatin1(kAzione), azione},
+                            {QStringLiteral("EVASPRE_RUN_DB"), db.Nome()},
+                            {QStringLiteral("EVASPRE_RUN_UTENTE"), utente}});
+}
 
 class DueProcessiRunTest : public ProvaMotore {};
 
 TEST_P(DueProcessiRunTest, RiprovaDopoCheLAltroRilascia) {
     AmbienteRun a(GetParam());
-    AltroProcesso luigi(a.db, QStringLiteral("blocca"), QStringLiteral("luigi"));
+    AltraPostazione luigi = AltroProcesso(a.db, QStringLiteral("blocca"), QStringLiteral("luigi"));
     ASSERT_TRUE(luigi.Attendi("PRESO"));
     a.box->risposta = [&luigi](const ArgomentiMsgCom& arg) {
         if (arg.psLabel.contains(QStringLiteral("in uso da luigi"))) {
@@ -151,7 +91,7 @@ TEST_P(DueProcessiRunTest, RiprovaDopoCheLAltroRilascia) {
 
 TEST_P(DueProcessiRunTest, EsciLasciaSoloIlLockDellAltro) {
     AmbienteRun a(GetParam());
-    AltroProcesso luigi(a.db, QStringLiteral("blocca"), QStringLiteral("luigi"));
+    AltraPostazione luigi = AltroProcesso(a.db, QStringLiteral("blocca"), QStringLiteral("luigi"));
     ASSERT_TRUE(luigi.Attendi("PRESO"));
     a.box->risposta = [](const ArgomentiMsgCom&) { return 2; };
     a.e.LanciaEvasionePrev();
@@ -174,7 +114,8 @@ TEST_P(DueProcessiRunTest, ProcessoUccisoAMetaRun) {
     AmbienteRun a(GetParam());
     const QStringList prima2 = a.Preventivo(2);
     {
-        AltroProcesso mario(a.db, QStringLiteral("evasione"), QStringLiteral("mario"));
+        AltraPostazione mario =
+            AltroProcesso(a.db, QStringLiteral("evasione"), QStringLiteral("mario"));
         ASSERT_TRUE(mario.Attendi("DENTRO"));
         mario.Uccidi();
     }

@@ -4,6 +4,7 @@
 // orders, lock rows and DocDaElab rows), so that what a quote's transaction keeps or takes
 // back can be seen in the database.
 
+#include "common/AltraPostazione.h"
 #include "company/BloccoRecord.h"
 #include "company/Numerazione.h"
 #include "frame/StatoDb.h"
@@ -74,9 +75,7 @@ inline int32_t NumPrev(GestRecordset& recs, const StatoEvaPrev& s) {
 
 // Writes a line on standard output at once (the other process of a test reads it).
 inline void Segnala(const char* riga) {
-    std::fputs(riga, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    SegnalaRiga(QString::fromUtf8(riga));
 }
 
 }  // namespace finti
