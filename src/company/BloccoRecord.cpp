@@ -7,6 +7,7 @@
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "suite/AmbitoTrans.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Data.h"
 #include "suite/Errore.h"
 #include "suite/GestConnessione.h"
@@ -30,10 +31,6 @@ struct LockPreso {
     ::Data ora;
 };
 QHash<QString, LockPreso> gLockPresi;
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // Re-reads the row under the key for a change: true when it is still the one this process
 // wrote (an unlock utility may have removed it, and someone else taken the record since).

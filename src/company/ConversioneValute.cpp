@@ -2,14 +2,11 @@
 
 #include "company/ArrotondaTabelle.h"
 #include "company/ParametriAzienda.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Errore.h"
 #include "suite/UtilDbase.h"
 
 namespace {
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString MonetaDi(const std::optional<Variant>& pvMoneta) {
     return pvMoneta ? pvMoneta->testo() : gsMoneta;

@@ -9,6 +9,7 @@
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmPrincipale.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Errore.h"
 #include "suite/ErroreCorrente.h"
 #include "suite/MenuClient.h"
@@ -24,10 +25,6 @@ namespace {
 // Errors that end an activation quietly: the window went away under it.
 constexpr int kErrFormScaricata = 364;
 constexpr int kErrOggettoMancante = 91;
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 MenuClient& Client() {
     if (!gMenuClient) {

@@ -2,6 +2,7 @@
 
 #include "frame/Agganci.h"
 #include "frame/MsgCom.h"
+#include "suite/ConfrontaTesti.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,10 +33,6 @@ void DopoUscita() {
         g_fineSegnalata = true;
         FineProcesso();
     }
-}
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
 #include "headers/RigheSpesa.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Errore.h"
 #include "suite/ErroreCorrente.h"
 #include "suite/GestRecordset.h"
@@ -24,10 +25,6 @@ struct Gemello {
 
 constexpr Gemello kBancarie{u"SpeseBan", u"R", u"Spese.Importo"};
 constexpr Gemello kBolli{u"Bolli", u"T", u"Spese.Percentuale"};
-
-bool Uguale(const QString& a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The lira and the euro count as one currency; an empty code is neither.
 bool LiraOEuro(const QString& moneta) {

@@ -13,6 +13,7 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Data.h"
 #include "suite/Dravek.h"
 #include "suite/Errore.h"
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr int kTentativiTestata = 10;
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-bool Uguale(const QString& a, const char* b) {
-    return Uguale(a, QLatin1String(b));
-}
 
 const QString kPasso = QStringLiteral("Evasione Preventivi: Evasione di un singolo Preventivo");
 

@@ -4,14 +4,11 @@
 
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
 namespace {
-
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 bool Contiene(const QStringList& elenco, const QString& codice) {
     for (const QString& c : elenco) {

@@ -5,15 +5,12 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Dialetto.h"
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
 namespace {
-
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 // " AND Col=<literal>". The record layer stores an empty text as Null, and a header written
 // by another program may hold Null where this one writes 0: an empty text or a zero matches

@@ -8,16 +8,13 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
 #include <initializer_list>
 
 namespace {
-
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 QString Parametro(const char* nome) {
     return LeggiParametroMenu(QLatin1String(nome)).testo();
@@ -32,17 +29,8 @@ Variant NumeroOVuoto(int16_t valore) {
 
 QStringList LeggiFattDocumento(const QString& codice, const QStringList& colonne) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                                QStringLiteral("SELECT ") + colonne.join(u',') +
-                                    QStringLiteral(" FROM FattDocumenti WHERE FattDocumento = ") +
-                                    Lett(codice, 8),
-                                false, 4);
-    QStringList valori;
-    for (const QString& c : colonne) {
-        valori << rs.LeggiCampo(k, c).testo();
-    }
-    rs.ChiudiRs(k);
-    return valori;
+    return LeggiColonne(rs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"),
+                        codice, colonne);
 }
 
 void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,

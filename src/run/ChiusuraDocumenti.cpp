@@ -8,6 +8,7 @@
 #include "headers/AggSpeBan.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Errore.h"
 #include "suite/ErroreCorrente.h"
 #include "suite/GestRecordset.h"
@@ -21,18 +22,6 @@
 #include <optional>
 
 namespace {
-
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-void AnnullaSenzaErrori(AmbitoTrans& ambito) {
-    try {
-        ambito.Annulla();
-    } catch (const std::exception&) {
-        // The scope rolls back when it goes; nothing else can be done here.
-    }
-}
 
 QString Documento(int16_t piAnno, int32_t plNumRif) {
     return QStringLiteral("Doc. n.rif %1 anno %2 non chiuso: ").arg(plNumRif).arg(piAnno);
@@ -131,7 +120,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
             AggiungiErrore(
                 e, 0, Documento(piAnno, plNumRif) + QStringLiteral("errori nel calcolo del piede"));
             recs.ChiudiRs(chiaveTesta);
-            AnnullaSenzaErrori(ambito);
+            ambito.AnnullaSilenzioso();
             return false;
         }
 
@@ -164,7 +153,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         return true;
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
-        AnnullaSenzaErrori(ambito);
+        ambito.AnnullaSilenzioso();
         recs.ChiudiRs(chiaveTesta);
         if (lockRilasciato) {
             // The rollback put the lock row back; its recordset went with the release, so the

@@ -1,8 +1,10 @@
 #include "run/SqlRun.h"
 
+#include "company/DbAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/Errore.h"
+#include "suite/GestRecordset.h"
 #include "suite/MenuClient.h"
 #include "suite/UtilDbase.h"
 
@@ -34,4 +36,19 @@ void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QSt
         mastro = codice.mid(2, 2);
         conto = codice.mid(4);
     }
+}
+
+QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
+                         const QString& codice, const QStringList& colonne) {
+    const QString k = recs.ApriRs(
+        ConnAzienda(), gsNomeDb, QString(),
+        QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") + tabella +
+            QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") + Lett(codice, 8),
+        false, 4);
+    QStringList valori;
+    for (const QString& c : colonne) {
+        valori << recs.LeggiCampo(k, c).testo();
+    }
+    recs.ChiudiRs(k);
+    return valori;
 }

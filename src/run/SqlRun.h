@@ -3,8 +3,10 @@
 #include "suite/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 class Dialetto;
+class GestRecordset;
 
 // Small pieces shared by the engine's SQL builders.
 
@@ -19,3 +21,8 @@ QString Lett(const Variant& valore, int tipo);
 // from character 7, otherwise the mastro is characters 3 and 4 and the conto runs from
 // character 5. Nothing is checked; a short code gives short or empty parts.
 void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QString& conto);
+
+// The columns of a row read by its code, as the lookup component reads them; a code without
+// a row gives empty values.
+QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
+                         const QString& codice, const QStringList& colonne);

@@ -9,6 +9,7 @@
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/ProprietaControlli.h"
 #include "suite/UtilDbase.h"
 
@@ -36,10 +37,6 @@ Variant Colonne(std::initializer_list<const char*> nomi) {
         a.push_back(QString::fromLatin1(n));
     }
     return a;
-}
-
-bool Uguale(const QString& a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QString Sql(const char* testo) {

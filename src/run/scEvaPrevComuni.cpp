@@ -8,34 +8,14 @@
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/GestRecordset.h"
 #include "suite/IndicatoreAvanz.h"
 
 namespace {
 
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 QString Parametro(const QString& nome) {
     return LeggiParametroMenu(nome).testo();
-}
-
-// The columns of a row read by its code, as the lookup component reads them; a code without
-// a row gives empty values.
-QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
-                         const QString& codice, const QStringList& colonne) {
-    const QString k = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, QString(),
-        QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") + tabella +
-            QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") + Lett(codice, 8),
-        false, 4);
-    QStringList valori;
-    for (const QString& c : colonne) {
-        valori << recs.LeggiCampo(k, c).testo();
-    }
-    recs.ChiudiRs(k);
-    return valori;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "company/BloccoRecord.h"
 #include "frame/MsgCom.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/GestRecordset.h"
 #include "suite/IndicatoreAvanz.h"
 
@@ -46,10 +47,6 @@ int16_t ConfermaLock(int16_t anno, int32_t numRif, QString& chiave) {
     QString utente, gestione = kGestione, varie, statoLetto;
     return BloccaRecord(kStatoLock, kTipoLock, anno, numRif, nuovo, false, chiave, QString(),
                         utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
-}
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

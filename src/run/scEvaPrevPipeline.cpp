@@ -8,6 +8,7 @@
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
+#include "suite/ConfrontaTesti.h"
 #include "suite/Errore.h"
 #include "suite/ErroreCorrente.h"
 #include "suite/GestConnessione.h"
@@ -17,22 +18,6 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
-
-namespace {
-
-bool Uguale(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-void AnnullaSenzaErrori(AmbitoTrans& ambito) {
-    try {
-        ambito.Annulla();
-    } catch (const std::exception&) {
-        // The scope rolls back when it goes; nothing else can be done here.
-    }
-}
-
-}  // namespace
 
 void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     GestRecordset& recs = Recs();
@@ -63,7 +48,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
             }
         } catch (...) {
             const ErroreCorrente errore = ErroreCorrente::Leggi();
-            AnnullaSenzaErrori(ambito);
+            ambito.AnnullaSilenzioso();
             AggiungiErrore(errore.numero, errore.descrizione);
             esciPreventivo = true;
         }

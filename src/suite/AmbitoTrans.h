@@ -31,6 +31,9 @@ public:
 
     void Conferma();
     void Annulla();
+    // Annulla for an error handler, which already reports an error of its own: a failure of
+    // the rollback itself is dropped (the connection rolls back when the scope goes).
+    void AnnullaSilenzioso() noexcept;
 
     // True until it is committed or rolled back (or its connection closes).
     bool Aperto() const;
@@ -40,6 +43,5 @@ public:
 private:
     friend class DbAperto;
     explicit AmbitoTrans(std::shared_ptr<StatoAmbito> stato) : m_stato(std::move(stato)) {}
-    void AnnullaSilenzioso() noexcept;
     std::shared_ptr<StatoAmbito> m_stato;
 };
