@@ -28,10 +28,7 @@ public:
 
     AvvioProva() : m_lavoro(gtDataLavoro) {
         gtDataLavoro = kDataEvasioneProva;
-        auto& p = a.host.parametri;
-        p.insert("Mag.AnnoCorr", QStringLiteral("2026"));
-        p.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
-        p.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
+        EsercizioProva(a.host);
         avvio.creaMotore = [this] {
             auto e = std::make_shared<scEvaPrev>();
             e->ImpostaServizi(a.finti.Servizi());

@@ -17,6 +17,7 @@
 // Customers: 01 01 000001 and 01 01 000002 (PianoConti), 02 05 000010 (no account row).
 
 #include "common/DbProva.h"
+#include "common/MenuClientFinto.h"
 #include "suite/Data.h"
 
 #include <QString>
@@ -27,6 +28,14 @@
 using ChiavePrev = std::pair<int, int>;  // Anno, NumRif
 
 inline const Data kDataEvasioneProva = Data::daGma(2026, 6, 30);
+
+// The fiscal year 2026 (01/01 to 31/12) in the host's parameters, which the check of the
+// evasion date reads.
+inline void EsercizioProva(MenuClientFinto& host) {
+    host.parametri.insert("Mag.AnnoCorr", QStringLiteral("2026"));
+    host.parametri.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
+    host.parametri.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
+}
 
 inline void CreaAziendaPreventivi(DbProva& db) {
     db.Inserisci("Monete", R"(

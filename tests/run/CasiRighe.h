@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AccessoEvaPrev.h"
+#include "ProvaPreventivi.h"
 #include "common/MenuClientFinto.h"
 #include "suite/Errore.h"
 
@@ -14,21 +15,15 @@
 
 namespace {
 
-class RigheTest : public ProvaMotore {
+class RigheTest : public ProvaPreventivi {
 protected:
     void SetUp() override {
-        ProvaMotore::SetUp();
+        ProvaPreventivi::SetUp();
         if (Finita()) {
             return;
         }
-        db.emplace(Opzioni());
-        CreaAziendaPreventivi(*db);
-        host.utente = QStringLiteral("mario");
-        gMenuClient = &host;
-        e.otDataEvasione = kDataEvasioneProva;
         Livelli("N");
     }
-    void TearDown() override { gMenuClient = nullptr; }
 
     void Livelli(const char* valore) {
         AccessoEvaPrev::ImpostaGesTaglie(e, QString::fromLatin1(valore));
@@ -90,9 +85,6 @@ protected:
         return s.join(u' ');
     }
 
-    std::optional<DbProva> db;
-    MenuClientFinto host;
-    scEvaPrev e;
     bool livelli = false;
 };
 

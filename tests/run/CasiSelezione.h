@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AccessoEvaPrev.h"
+#include "ProvaPreventivi.h"
 #include "common/MenuClientFinto.h"
 #include "run/MoneteCambi.h"
 #include "suite/Errore.h"
@@ -16,28 +17,11 @@
 
 namespace {
 
-class SelezioneTest : public ProvaMotore {
+class SelezioneTest : public ProvaPreventivi {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni());
-        CreaAziendaPreventivi(*db);
-        host.utente = QStringLiteral("mario");
-        gMenuClient = &host;
-        e.otDataEvasione = kDataEvasioneProva;
-    }
-    void TearDown() override { gMenuClient = nullptr; }
-
     std::vector<ChiavePrev> Selezionati() {
         return Ordinate(ChiaviSelezione(e.PrepSqlSelPre(false, 0, 0)));
     }
-
-    std::optional<DbProva> db;
-    MenuClientFinto host;
-    scEvaPrev e;
 };
 
 const std::vector<ChiavePrev> kTuttiNormali = {{2025, 1}, {2026, 1}, {2026, 2}, {2026, 3},

@@ -42,9 +42,7 @@ protected:
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        p.insert("Mag.AnnoCorr", QStringLiteral("2026"));
-        p.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
-        p.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
+        EsercizioProva(maschera.host);
         gUtilPrg = std::make_unique<scTeskUtilPrg>();
         gAiuto = &gUtilPrg->ogTeskAiuti();
         QWidget* principale = nullptr;

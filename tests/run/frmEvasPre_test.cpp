@@ -7,6 +7,7 @@
 #include "run/SelezioneManuale.h"
 #include "run/scEvaPrev.h"
 
+#include "AziendaPreventivi.h"
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
@@ -65,9 +66,7 @@ protected:
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         p.insert("Fat.ElePrefDdt", QStringLiteral("BD"));
         p.insert("Fat.PrefDdt", QStringLiteral("B"));
-        p.insert("Mag.AnnoCorr", QStringLiteral("2026"));
-        p.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
-        p.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
+        EsercizioProva(maschera.host);
         auto& a = aiuto.finto;
         // Quote types and the conversion type each proposes.
         a.Aggiungi("FattDocumento", "PRE", "Preventivo", {{"FattDocEvasione", "FAT"}});
