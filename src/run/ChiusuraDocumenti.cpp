@@ -15,9 +15,6 @@
 #include "suite/IndicatoreAvanz.h"
 #include "suite/UtilDbase.h"
 
-#include <algorithm>
-#include <exception>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -114,9 +111,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         calc->CalcPiedeFat(anno, numero, false, -1, bolliCliente);
         if (calc->oiNumErrori > 0) {
             // Totals of a footer that went wrong are not written: its log goes into the run's.
-            e.oiNumErrori = static_cast<int16_t>(std::min<int>(
-                e.oiNumErrori + calc->oiNumErrori, std::numeric_limits<int16_t>::max()));
-            e.osErrori += calc->osErrori;
+            AccodaRegistro(e, calc->oiNumErrori, calc->osErrori);
             AggiungiErrore(
                 e, 0, Documento(piAnno, plNumRif) + QStringLiteral("errori nel calcolo del piede"));
             recs.ChiudiRs(chiaveTesta);

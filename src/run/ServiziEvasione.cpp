@@ -22,6 +22,10 @@ void PassoEvasione::AggiungiErrore(scEvaPrev& e, int32_t plNumErr, const QString
     e.AggiungiErrore(plNumErr, psTesto);
 }
 
+void PassoEvasione::AccodaRegistro(scEvaPrev& e, int16_t piNumErrori, const QString& psErrori) {
+    e.AccodaRegistro(piNumErrori, psErrori);
+}
+
 void PassoEvasione::RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda) {
     e.msDomandaRiprova = psDomanda;
 }

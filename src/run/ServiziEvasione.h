@@ -46,6 +46,8 @@ protected:
     static IndicatoreAvanz& Avanz(scEvaPrev& e);
     // Appends a line to the run log (the current step caption is quoted).
     static void AggiungiErrore(scEvaPrev& e, int32_t plNumErr, const QString& psTesto);
+    // Appends the whole log of another step (the footer calculator's), past the run log's cap.
+    static void AccodaRegistro(scEvaPrev& e, int16_t piNumErrori, const QString& psErrori);
     // Leaves a question for the user ("Riprova"/"Esci") to be asked once the quote has been
     // rolled back; the caller then sets pbEsci and returns.
     static void RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda);

@@ -167,6 +167,8 @@ private:
 
     // Appends an error to the run log (scEvaPrevLog.cpp).
     void AggiungiErrore(int32_t plNumErr, const QString& psTesto);
+    // Appends the whole log of another step (purchase orders, footer), past the cap.
+    void AccodaRegistro(int16_t piNumErrori, const QString& psErrori);
     // The run's recordset set, created on first use.
     GestRecordset& Recs();
     // The progress display, created on first use.

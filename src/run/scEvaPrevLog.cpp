@@ -3,6 +3,7 @@
 
 #include "suite/UtilDbase.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -27,4 +28,10 @@ void scEvaPrev::AggiungiErrore(int32_t plNumErr, const QString& psTesto) {
     if (n < std::numeric_limits<int16_t>::max()) {
         oiNumErrori = static_cast<int16_t>(n + 1);
     }
+}
+
+void scEvaPrev::AccodaRegistro(int16_t piNumErrori, const QString& psErrori) {
+    oiNumErrori = static_cast<int16_t>(
+        std::min<int>(oiNumErrori + piNumErrori, std::numeric_limits<int16_t>::max()));
+    osErrori += psErrori;
 }

@@ -15,9 +15,6 @@
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
-#include <algorithm>
-#include <exception>
-#include <limits>
 
 void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     GestRecordset& recs = Recs();
@@ -268,10 +265,7 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
     acq->obRipri = false;
     acq->LanciaCreaz();
     pbEsci = acq->obEsci;
-    // Its log is appended whole, past the cap of the engine's own lines.
-    oiNumErrori = static_cast<int16_t>(
-        std::min<int>(oiNumErrori + acq->oiNumErrori, std::numeric_limits<int16_t>::max()));
-    osErrori += acq->osErrori;
+    AccodaRegistro(acq->oiNumErrori, acq->osErrori);
 }
 
 void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
