@@ -15,7 +15,6 @@
 #include "suite/GestRecordset.h"
 #include "suite/UtilDbase.h"
 
-
 void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     GestRecordset& recs = Recs();
     // The retail-receipt road posts its movements in transactions of its own.
