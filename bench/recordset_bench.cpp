@@ -8,11 +8,12 @@
 //
 //     recordset_bench            the full run, then the ratios
 //     recordset_bench --smoke    2,000 rows each, one iteration (run by ctest)
-#include "suite/ApriBackend.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/Schema.h"
+#include "suite/db/ApriBackend.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/Schema.h"
+#include "suite/db/ScriviSchema.h"
+#include "suite/values/Errore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -107,7 +108,7 @@ QString NomeDb(Motore motore) {
 void PreparaDatabase(Motore motore = Motore::Sqlite) {
     GestConnessione c;
     const QString nome = c.CreaDb(NomeDb(motore), true);
-    Schema::DaTesto(QString::fromUtf8(SchemaBench), QStringLiteral("bench")).CreaTabelle(c, nome);
+    CreaTabelle(Schema::DaTesto(QString::fromUtf8(SchemaBench), QStringLiteral("bench")), c, nome);
 }
 
 // ---- Through the layer ----

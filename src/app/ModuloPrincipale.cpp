@@ -1,6 +1,8 @@
-#include "ModuloPrincipale.h"
+#include "app/ModuloPrincipale.h"
 
+#include "app/ServiziProgramma.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ParametriDitta.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
@@ -36,6 +38,11 @@ void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString&
 
 }  // namespace
 
+void AgganciAzienda(AgganciProgramma& a) {
+    a.ParametriAzienda = ImpostaParametriPrg;
+    a.CreaComponenteAiuto = CreaUtilPrg;
+}
+
 void InstallaAgganciProgramma() {
     AgganciProgramma a;
     a.EseguiComandoMenu = GestComandoMenu;
@@ -47,6 +54,7 @@ void InstallaAgganciProgramma() {
     a.RitornaAlMenu = AttivaMenu;
     // Only the program's own loop ends, once the running handler and the waits inside it have
     // returned (a "fine" is answered first): the inner loops of host calls run on undisturbed.
+    AgganciAzienda(a);
     a.FineProcesso = [] {
         if (g_ciclo) {
             g_ciclo->exit(CodiceUscita());
@@ -63,6 +71,7 @@ void Main() {
 int EseguiProgramma() {
     QEventLoop ciclo;
     InstallaAgganciProgramma();
+    InstallaServiziProgramma();
     Main();
     if (MaschereCaricate().isEmpty()) {
         return CodiceUscita();  // closed during start-up, before the loop ran

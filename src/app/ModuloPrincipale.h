@@ -2,6 +2,11 @@
 
 // The program's main module: its hooks for the frame and its list of windows.
 
+struct AgganciProgramma;
+
+// The company-level routines of start-up (parameters, lookup component), into `a`.
+void AgganciAzienda(AgganciProgramma& a);
+
 // Installs the program's routines that the frame reaches (frame/Agganci.h).
 void InstallaAgganciProgramma();
 

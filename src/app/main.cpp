@@ -1,6 +1,6 @@
 // The process entry: start-up under the menu host, then the event loop until the last window
 // has been unloaded.
-#include "ModuloPrincipale.h"
+#include "app/ModuloPrincipale.h"
 
 #include <QApplication>
 

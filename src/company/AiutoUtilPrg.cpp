@@ -2,14 +2,13 @@
 
 #include "company/ElencoAiuti.h"
 #include "company/ParametriHost.h"
+#include "frame/Agganci.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 std::unique_ptr<scTeskUtilPrg> gUtilPrg;
-TeskAiuto* gAiuto = nullptr;
-FinestraAiuto* gFrmAiuto = nullptr;
 QString gsNoDecInattivi;
 
 TeskAiuto& ComponenteAiuto() {
@@ -18,6 +17,11 @@ TeskAiuto& ComponenteAiuto() {
                      QStringLiteral("TeskAiuto"));
     }
     return *gAiuto;
+}
+
+TeskAiuto* CreaUtilPrg() {
+    gUtilPrg = std::make_unique<scTeskUtilPrg>(nullptr, [] { RitornaAlMenu(); });
+    return &gUtilPrg->ogTeskAiuti();
 }
 
 scTeskUtilPrg::scTeskUtilPrg(std::unique_ptr<TeskAiuto> componente,

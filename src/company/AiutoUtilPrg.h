@@ -1,6 +1,7 @@
 #pragma once
 
-#include "suite/TeskAiuto.h"
+#include "frame/StatoFrame.h"
+#include "suite/ui/TeskAiuto.h"
 
 #include <QString>
 #include <functional>
@@ -42,13 +43,15 @@ private:
     std::function<void()> m_ritornaAlMenu;
 };
 
-// Module state of the lookups: the holder, the component and its window (set at start-up and
-// kept until the process ends), and the "Articoli"/"NoDecInattivi" setting, read at the first
-// article lookup.
+// Module state of the lookups: the holder (set at start-up and kept until the process ends;
+// the component and its window are the frame's gAiuto and gFrmAiuto) and the
+// "Articoli"/"NoDecInattivi" setting, read at the first article lookup.
 extern std::unique_ptr<scTeskUtilPrg> gUtilPrg;
-extern TeskAiuto* gAiuto;
-extern FinestraAiuto* gFrmAiuto;
 extern QString gsNoDecInattivi;
+
+// Creates the holder with the component, for the frame's start-up (its hook
+// CreaComponenteAiuto); the main menu of the list window brings the host's menu forward.
+TeskAiuto* CreaUtilPrg();
 
 // The component (gAiuto); 438 when start-up has not created it.
 TeskAiuto& ComponenteAiuto();

@@ -1,8 +1,8 @@
 #include "company/ArrotondaTabelle.h"
 
 #include "company/ParametriAzienda.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Numeri.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 void LeggiTabellaArrot(const QString& psTipo, std::vector<double>& FinoA,
                        std::vector<double>& ValArrot, std::vector<QString>& TipoArrot) {

@@ -6,14 +6,14 @@
 #include "frame/MsgCom.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
-#include "suite/AmbitoTrans.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Data.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/AmbitoTrans.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Data.h"
+#include "suite/values/Errore.h"
 
 #include <QDateTime>
 #include <QHash>

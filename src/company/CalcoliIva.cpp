@@ -3,8 +3,8 @@
 #include "company/ParametriAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Numeri.h"
 
 #include <cmath>
 

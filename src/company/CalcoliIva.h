@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/Currency.h"
-#include "suite/Variant.h"
+#include "suite/values/Currency.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "company/ParametriAzienda.h"
 #include "frame/RisVid.h"
 #include "frame/frmConn.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/Data.h"
-#include "suite/Variant.h"
+#include "suite/values/Data.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <cstdint>

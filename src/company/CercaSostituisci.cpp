@@ -3,8 +3,8 @@
 #include "frame/CodiciTasto.h"
 #include "frame/Riquadri.h"
 #include "frame/modHTMLHelp.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "company/ChiaviDocumento.h"
 
-#include "suite/Numeri.h"
+#include "suite/values/Numeri.h"
 
 namespace {
 

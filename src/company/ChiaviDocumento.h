@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/Variant.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 

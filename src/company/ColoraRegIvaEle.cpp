@@ -1,6 +1,6 @@
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <QLineEdit>
 

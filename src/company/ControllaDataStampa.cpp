@@ -1,8 +1,8 @@
 #include "company/CaricaMaschera.h"
 #include "company/ParametriHost.h"
-#include "suite/Errore.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/Numeri.h"
 
 #include <QDate>
 

@@ -2,9 +2,9 @@
 
 #include "company/ArrotondaTabelle.h"
 #include "company/ParametriAzienda.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Errore.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 GestConnessione& ConnAzienda() {
     if (!gConn) {

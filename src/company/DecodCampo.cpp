@@ -4,8 +4,8 @@
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

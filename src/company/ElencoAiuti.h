@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/TeskAiuto.h"
+#include "suite/ui/TeskAiuto.h"
 
 // Every lookup the program asks the help component for, by the name the program passes:
 //

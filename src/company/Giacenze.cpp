@@ -3,8 +3,8 @@
 #include "company/DbAzienda.h"
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
 
 namespace {
 

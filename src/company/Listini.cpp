@@ -4,9 +4,9 @@
 #include "company/Livelli.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/Data.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Data.h"
 
 namespace {
 

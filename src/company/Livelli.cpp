@@ -2,8 +2,8 @@
 
 #include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 
 QString NormLivello(QString& psLivello) {
     qsizetype i = 0;

@@ -2,8 +2,8 @@
 
 #include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
 
 int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piNumDec,
                     QString* psOperatore, QString* psCee) {

@@ -3,13 +3,13 @@
 #include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
-#include "suite/Data.h"
-#include "suite/Dialetto.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Data.h"
+#include "suite/values/Errore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

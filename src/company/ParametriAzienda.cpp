@@ -17,21 +17,9 @@ int16_t giNumDecGestLire = 2;
 int16_t giNumDecEuro = 2;
 int16_t giNumDecGestEuro = 2;
 
-int32_t glColErrore = 0xFF;
-int32_t glColFinestra = static_cast<int32_t>(0x80000005u);
-int32_t glColGotFocus = 0xFFFF80;
-int32_t glColLostFocus = static_cast<int32_t>(0x80000005u);
-int32_t glColForm = 0;
-
-QString gsStatoFinestra;
-
 QString gsArrotIvaEuro = QStringLiteral("A");
 QString gsTastierinoVirgola;
 QString gsDecodHelpAbil = QStringLiteral("N");
 bool gbDecodHelpPersKey = false;
 int16_t giStatoAiuto = 0;
 bool gbArrUnitIntermedio = false;
-
-std::unique_ptr<GestConnessione> gDbDao;
-QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
-std::unique_ptr<OggettoComune> gOggettoComune;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "company/OggettoComune.h"
-#include "suite/Data.h"
-#include "suite/GestConnessione.h"
+#include "frame/ImpostazioniVideo.h"
+#include "suite/values/Data.h"
 
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 // The company parameters and the user's shared settings, read once at start-up and fixed for
 // the life of the process (only giStatoAiuto changes later). Until they are read they hold
@@ -34,16 +32,6 @@ extern int16_t giNumDecGestLire;
 extern int16_t giNumDecEuro;
 extern int16_t giNumDecGestEuro;
 
-// Field colours, as 32-bit colour values (the high bit marks a system colour).
-extern int32_t glColErrore;
-extern int32_t glColFinestra;
-extern int32_t glColGotFocus;
-extern int32_t glColLostFocus;
-extern int32_t glColForm;  // 0: keep the designed colours
-
-// "2" opens forms maximised, "" as designed.
-extern QString gsStatoFinestra;
-
 // Options: VAT rounding ("S" rounds VAT up and truncates extracted nets), the keypad's decimal
 // key, the lookup options, the state of the lookup list and the rounding of unit prices.
 extern QString gsArrotIvaEuro;
@@ -53,8 +41,5 @@ extern bool gbDecodHelpPersKey;
 extern int16_t giStatoAiuto;
 extern bool gbArrUnitIntermedio;
 
-// What start-up hands to the help component: a second handle on the company database (opened
-// with the SQL login, released at the close), the date format and the shared object.
-extern std::unique_ptr<GestConnessione> gDbDao;
-extern QString gsFormatoData;
-extern std::unique_ptr<OggettoComune> gOggettoComune;
+// The help component's database handle (gDbDao), the date format and the shared object start-up
+// hands it, and the form colours: frame/ImpostazioniVideo.h.

@@ -6,10 +6,10 @@
 #include "frame/ApriDatabase.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 #include <QRegularExpression>
 #include <optional>

@@ -3,9 +3,9 @@
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
-#include "suite/Numeri.h"
-#include "suite/Schermo.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/Schermo.h"
+#include "suite/values/Numeri.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "company/ParametriHost.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
 
 bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref) {
     const QString sql = QStringLiteral("Select * from LibriIva Where Anno = ") +

@@ -1,7 +1,7 @@
 #include "company/Sconti.h"
 
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Numeri.h"
 
 #include <exception>
 

@@ -6,10 +6,10 @@
 #include "frame/FunVarie.h"
 #include "frame/StatoFrame.h"
 #include "frame/modHTMLHelp.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -63,3 +63,14 @@ void FineProcesso() {
         f();
     }
 }
+
+void ParametriAzienda() {
+    if (const auto f = Installati().ParametriAzienda) {
+        f();
+    }
+}
+
+TeskAiuto* CreaComponenteAiuto() {
+    const auto f = Installati().CreaComponenteAiuto;
+    return f ? f() : nullptr;
+}

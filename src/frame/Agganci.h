@@ -1,9 +1,11 @@
 #pragma once
 
-#include "suite/Variant.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <functional>
+
+class TeskAiuto;
 
 // The program's routines that the frame reaches: the program's main module installs them once
 // at start-up (src/app), and the frame's shared routines call them through the functions below.
@@ -32,6 +34,10 @@ struct AgganciProgramma {
     // The last window has been unloaded: the process ends once the running handler returns
     // (the entry quits its event loop with CodiceUscita(), frame/Chiusura.h).
     std::function<void()> FineProcesso;
+    // Start-up, once the database is open: reads the company parameters.
+    std::function<void()> ParametriAzienda;
+    // Start-up: creates the lookup component with the holder that answers its events.
+    std::function<TeskAiuto*()> CreaComponenteAiuto;
 };
 
 // Installs the program's routines; returns the ones it replaces (tests put them back).
@@ -48,3 +54,6 @@ void FineCollegamenti();
 void TerminaProgramma(bool pbTermina);
 void RitornaAlMenu();
 void FineProcesso();
+void ParametriAzienda();
+// The component created, or null when no routine is installed.
+TeskAiuto* CreaComponenteAiuto();

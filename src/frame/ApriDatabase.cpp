@@ -1,10 +1,10 @@
 #include "frame/ApriDatabase.h"
 
-#include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/UtilDbase.h"
+#include "frame/ParametriMenu.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 namespace {
 

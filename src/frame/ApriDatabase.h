@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/GestConnessione.h"
+#include "suite/db/GestConnessione.h"
 
 #include <QString>
 #include <functional>

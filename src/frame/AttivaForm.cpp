@@ -1,20 +1,20 @@
 #include "frame/AttivaForm.h"
 
-#include "company/AiutoUtilPrg.h"
-#include "company/ParametriAzienda.h"
 #include "frame/Agganci.h"
 #include "frame/Chiusura.h"
+#include "frame/ImpostazioniVideo.h"
 #include "frame/Maschere.h"
 #include "frame/MostraErrore.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmPrincipale.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/MenuClient.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/TeskAiuto.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
+#include "suite/values/Numeri.h"
 
 #include <QApplication>
 #include <QCoreApplication>

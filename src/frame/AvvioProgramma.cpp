@@ -1,25 +1,24 @@
 #include "frame/AvvioProgramma.h"
 
-#include "company/AiutoUtilPrg.h"
-#include "company/ParametriAzienda.h"
-#include "company/ParametriDitta.h"
-#include "company/ParametriHost.h"
 #include "frame/Agganci.h"
 #include "frame/Chiusura.h"
 #include "frame/ConnessionePrimaria.h"
+#include "frame/ImpostazioniVideo.h"
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/MsgCom.h"
+#include "frame/ParametriMenu.h"
 #include "frame/RisVid.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmPrincipale.h"
 #include "frame/modHTMLHelp.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/TeskAiuto.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <QCoreApplication>
 
@@ -175,13 +174,16 @@ void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
             RichiediChiusura();
             return;
         }
-        ImpostaParametriPrg();
+        ParametriAzienda();
         Verifica();
         const double fattoreHelp = LeggiFattoriRisoluzione();
 
         // The lookup component: created with its holder, which answers its events.
-        gUtilPrg = std::make_unique<scTeskUtilPrg>(nullptr, [] { RitornaAlMenu(); });
-        gAiuto = &gUtilPrg->ogTeskAiuti();
+        gAiuto = CreaComponenteAiuto();
+        if (!gAiuto) {
+            throw Errore(ErrMembroMancante, QStringLiteral("Componente di ricerca non creato"),
+                         QStringLiteral("TeskAiuto"));
+        }
         try {
             gAiuto->FormAiuto().odRisVid = fattoreHelp;
         } catch (...) {

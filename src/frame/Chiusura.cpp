@@ -8,9 +8,9 @@
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmPrincipale.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>

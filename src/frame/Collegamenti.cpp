@@ -1,10 +1,10 @@
 #include "frame/Collegamenti.h"
 
-#include "company/ParametriAzienda.h"
+#include "frame/ImpostazioniVideo.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/MenuClient.h"
+#include "suite/host/MenuClient.h"
 
 void ChiudiCollegamenti() {
     gDbDao.reset();

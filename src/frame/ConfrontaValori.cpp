@@ -1,6 +1,6 @@
 #include "frame/ConfrontaValori.h"
 
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
 
 namespace {
 

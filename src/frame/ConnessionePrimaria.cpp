@@ -1,13 +1,13 @@
 #include "frame/ConnessionePrimaria.h"
 
-#include "company/ParametriHost.h"
 #include "frame/Collegamenti.h"
+#include "frame/ParametriMenu.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 namespace {
 

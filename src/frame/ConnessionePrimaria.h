@@ -2,7 +2,7 @@
 
 #include "frame/ApriDatabase.h"
 #include "frame/FileIniProgramma.h"
-#include "suite/GestConnessione.h"
+#include "suite/db/GestConnessione.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "company/ParametriAzienda.h"
 #include "frame/FunVarie.h"
+#include "frame/ImpostazioniVideo.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <QWidget>
 

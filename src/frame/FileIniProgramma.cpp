@@ -1,9 +1,9 @@
 #include "frame/FileIniProgramma.h"
 
 #include "frame/Riquadri.h"
-#include "suite/Errore.h"
-#include "suite/FileIni.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/FileIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "frame/ArrayControlli.h"
 #include "frame/CaselleTesto.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <QApplication>
 #include <QComboBox>

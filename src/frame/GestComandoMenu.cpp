@@ -1,14 +1,14 @@
 #include "frame/GestComandoMenu.h"
 
-#include "company/AiutoUtilPrg.h"
 #include "frame/Agganci.h"
 #include "frame/Maschere.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/TeskAiuto.h"
+#include "suite/values/Errore.h"
+#include "suite/values/Numeri.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "frame/Agganci.h"
 #include "frame/MsgCom.h"
-#include "suite/ConfrontaTesti.h"
+#include "suite/values/ConfrontaTesti.h"
 
 #include <QApplication>
 #include <QPointer>

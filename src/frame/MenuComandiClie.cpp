@@ -3,8 +3,8 @@
 #include "frame/Agganci.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/MenuClient.h"
-#include "suite/MenuClientSocket.h"
+#include "suite/host/MenuClient.h"
+#include "suite/host/MenuClientSocket.h"
 
 std::unique_ptr<scMenuComandiClie> gScMenu;
 

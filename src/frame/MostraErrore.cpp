@@ -4,11 +4,11 @@
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/MascheraPassword.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/MascheraPassword.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 int MostraErrore(const std::optional<Variant>& pvDescrizione,
                  const std::optional<Variant>& pvNumero, const QString& psPrima,

@@ -2,9 +2,9 @@
 
 #include "frame/Windll.h"
 #include "frame/frmMsgCom.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/MascheraPassword.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/MascheraPassword.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ErroreCorrente.h"
 
 namespace {
 

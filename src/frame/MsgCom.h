@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/Riquadri.h"
-#include "suite/Variant.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <cstdint>

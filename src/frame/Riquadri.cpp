@@ -1,7 +1,7 @@
 #include "frame/Riquadri.h"
 
 #include "frame/RiquadriQt.h"
-#include "suite/MascheraPassword.h"
+#include "suite/db/MascheraPassword.h"
 
 #include <QFile>
 #include <QGuiApplication>

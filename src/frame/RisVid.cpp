@@ -2,8 +2,8 @@
 
 #include "frame/StatoFrame.h"
 #include "frame/Windll.h"
-#include "suite/Schermo.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/Schermo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "frame/FunVarie.h"
 
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -21,3 +21,6 @@ QString gsKeyPrgPrim;
 QString gsKeyPrgSec;
 
 MenuClient* gMenuClient = nullptr;
+
+TeskAiuto* gAiuto = nullptr;
+FinestraAiuto* gFrmAiuto = nullptr;

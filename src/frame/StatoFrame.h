@@ -32,3 +32,10 @@ extern QString gsKeyPrgSec;
 // The host link (owned by the menu-client holder; null until start-up creates it).
 class MenuClient;
 extern MenuClient* gMenuClient;
+
+// The lookup component and its list window, which start-up creates through the program's hook
+// (CreaComponenteAiuto) and which live until the process ends; null before.
+class TeskAiuto;
+class FinestraAiuto;
+extern TeskAiuto* gAiuto;
+extern FinestraAiuto* gFrmAiuto;

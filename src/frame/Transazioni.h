@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/AmbitoTrans.h"
-#include "suite/Variant.h"
+#include "suite/db/AmbitoTrans.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "frame/Windll.h"
 
 #include "frame/StatoFrame.h"
-#include "suite/DispositivoSuono.h"
-#include "suite/Numeri.h"
-#include "suite/Schermo.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/DispositivoSuono.h"
+#include "suite/ui/Schermo.h"
+#include "suite/values/Numeri.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "frame/Maschere.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/Schermo.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/Schermo.h"
+#include "suite/values/Errore.h"
 
 #include <QGridLayout>
 #include <QLabel>

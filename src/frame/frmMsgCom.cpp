@@ -4,7 +4,7 @@
 #include "frame/RisVid.h"
 #include "frame/Windll.h"
 #include "frame/modHTMLHelp.h"
-#include "suite/Schermo.h"
+#include "suite/ui/Schermo.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

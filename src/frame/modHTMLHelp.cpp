@@ -1,7 +1,7 @@
 #include "frame/modHTMLHelp.h"
 
-#include "suite/HtmlHelp.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/HtmlHelp.h"
 
 #include <QApplication>
 #include <QChildEvent>

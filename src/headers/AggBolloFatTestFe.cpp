@@ -3,10 +3,10 @@
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoFrame.h"
 #include "headers/AggSpeBan.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <cmath>
 

@@ -7,11 +7,11 @@
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
 #include "headers/RigheSpesa.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <exception>
 

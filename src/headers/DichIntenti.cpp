@@ -6,10 +6,10 @@
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "headers/DichIntentiValori.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "headers/DichIntenti.h"
 
 #include "headers/DichIntentiValori.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "headers/DichIntentiValori.h"
 
 #include "company/ParametriAzienda.h"
-#include "suite/Numeri.h"
+#include "suite/values/Numeri.h"
 
 #include <cmath>
 

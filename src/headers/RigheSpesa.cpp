@@ -4,12 +4,12 @@
 #include "company/DbAzienda.h"
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
-#include "suite/Currency.h"
-#include "suite/Dialetto.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Currency.h"
+#include "suite/values/Errore.h"
 
 #include <QRegularExpression>
 #include <memory>

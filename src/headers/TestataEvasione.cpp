@@ -13,14 +13,14 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Data.h"
-#include "suite/Dravek.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Data.h"
+#include "suite/values/Dravek.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <QDateTime>
 

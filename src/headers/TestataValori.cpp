@@ -8,9 +8,9 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
 
 #include <initializer_list>
 

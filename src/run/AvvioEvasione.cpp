@@ -11,11 +11,11 @@
 #include "run/MoneteCambi.h"
 #include "run/SelezioneManuale.h"
 #include "run/scEvaPrev.h"
-#include "suite/Dravek.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/TeskAiuto.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/TeskAiuto.h"
+#include "suite/values/Dravek.h"
+#include "suite/values/Errore.h"
 
 namespace {
 

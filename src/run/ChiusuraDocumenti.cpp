@@ -5,15 +5,14 @@
 #include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
-#include "headers/AggSpeBan.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <memory>
 #include <optional>
@@ -122,8 +121,13 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         if (fattura && Uguale(recs.LeggiCampo(chiaveTesta, u"Bolli").testo(), "S")) {
             int32_t numErr = 0;
             QString descErr;
-            if (AggBolloFatTestFe(piAnno, plNumRif, QStringLiteral("S"),
-                                  calc->odTotBolli.toDouble(), numErr, descErr) != 0) {
+            if (!servizi.bolloFatTestFe) {
+                throw Errore(ErrMembroMancante,
+                             QStringLiteral("Operazione non disponibile: AggBolloFatTestFe"),
+                             QStringLiteral("scEvaPrev"));
+            }
+            if (servizi.bolloFatTestFe(piAnno, plNumRif, QStringLiteral("S"),
+                                       calc->odTotBolli.toDouble(), numErr, descErr) != 0) {
                 throw Errore(numErr,
                              QStringLiteral("dati del bollo della fattura elettronica: ") + descErr,
                              QStringLiteral("AggBolloFatTestFe"));

@@ -1,6 +1,6 @@
 #include "run/ModelloCambi.h"
 
-#include "suite/Numeri.h"
+#include "suite/values/Numeri.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class scEvaPrev;
@@ -19,6 +20,9 @@ public:
 
     virtual void EvasioneManuale() = 0;
 
-    // The program's selection form; null while none is plugged in (SelezioneManuale.cpp).
+    // The program's selection form, from the factory the program installed; null without one.
     static std::shared_ptr<SelezioneManuale> Predefinita();
+    // Installs that factory; returns the one it replaces.
+    static std::function<std::shared_ptr<SelezioneManuale>()> InstallaPredefinita(
+        std::function<std::shared_ptr<SelezioneManuale>()> fabbrica);
 };

@@ -4,7 +4,12 @@
 #include "run/ChiusuraDocumenti.h"
 #include "run/scEvaPrev.h"
 
-#include "headers/TestataEvasione.h"
+#include <utility>
+
+namespace {
+// Installed once at start-up by the program (and by the test programs).
+std::function<ServiziEvasione()> mfPredefiniti;
+}  // namespace
 
 StatoEvaPrev& PassoEvasione::Stato(scEvaPrev& e) {
     return e;
@@ -31,10 +36,15 @@ void PassoEvasione::RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda) {
 }
 
 ServiziEvasione ServiziEvasione::Predefiniti() {
-    // Each subsystem plugs its implementation in here as it lands; until then a run that
-    // needs a missing one logs error 438 for it.
+    if (mfPredefiniti) {
+        return mfPredefiniti();
+    }
     ServiziEvasione s;
-    s.testata = std::make_shared<TestataEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     return s;
+}
+
+std::function<ServiziEvasione()> ServiziEvasione::InstallaPredefiniti(
+    std::function<ServiziEvasione()> fabbrica) {
+    return std::exchange(mfPredefiniti, std::move(fabbrica));
 }

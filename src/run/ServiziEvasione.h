@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/Currency.h"
-#include "suite/Variant.h"
+#include "suite/values/Currency.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <cstdint>
@@ -144,7 +144,17 @@ struct ServiziEvasione {
     std::shared_ptr<ServizioChiusura> chiusura;
     std::function<std::unique_ptr<CreatoreAcquisti>()> creaAcq;
     std::function<std::unique_ptr<CalcolatorePiede>()> calcPiede;
+    // Stamp data of an electronic invoice at its closing (subsystem 4): the invoice's year and
+    // number, "S" or "N", the stamp amount; returns 0 or the error number, with the number
+    // and description in the last two arguments for the caller to log.
+    std::function<int32_t(int16_t piAnno, int32_t plNumRif, const QString& psBollo,
+                          double pdImporto, int32_t& plNumErr, QString& psDescErr)>
+        bolloFatTestFe;
 
-    // The program's own implementations, which a new engine starts with.
+    // The services a new engine starts with: those the program installed (src/app assembles
+    // its real ones), else the closing alone.
     static ServiziEvasione Predefiniti();
+    // Installs the factory of the program's services; returns the one it replaces.
+    static std::function<ServiziEvasione()> InstallaPredefiniti(
+        std::function<ServiziEvasione()> fabbrica);
 };

@@ -3,10 +3,10 @@
 #include "company/DbAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 const Dialetto& DialettoRun() {
     if (!gConn) {

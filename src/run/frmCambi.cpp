@@ -3,8 +3,8 @@
 #include "company/CaricaMaschera.h"
 #include "frame/MsgCom.h"
 #include "run/ModelloCambi.h"
-#include "suite/Dravek.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Dravek.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

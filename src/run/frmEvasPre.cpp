@@ -14,10 +14,10 @@
 #include "frame/StatoFrame.h"
 #include "run/AvvioEvasione.h"
 #include "run/frmCambi.h"
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

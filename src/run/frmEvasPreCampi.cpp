@@ -9,9 +9,9 @@
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/ConfrontaTesti.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,6 @@
 #include "run/frmInElab.h"
 
 #include "frame/RisVid.h"
-#include "run/FinestraInElab.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -76,8 +75,4 @@ void frmInElab::Scarica() {
     if (istanza) {
         delete istanza.data();
     }
-}
-
-QWidget* FinestraInElab() {
-    return &frmInElab::Carica();
 }

@@ -1,8 +1,8 @@
 #include "run/scEvaPrev.h"
 
-#include "suite/Dravek.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/Dravek.h"
 
 scEvaPrev::scEvaPrev()
     : ogCambi(std::make_shared<Dravek>()), mgServizi(ServiziEvasione::Predefiniti()) {}

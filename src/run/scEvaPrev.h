@@ -2,8 +2,8 @@
 
 #include "run/ServiziEvasione.h"
 #include "run/StatoEvaPrev.h"
-#include "suite/Data.h"
-#include "suite/Variant.h"
+#include "suite/values/Data.h"
+#include "suite/values/Variant.h"
 
 #include <QString>
 #include <cstdint>

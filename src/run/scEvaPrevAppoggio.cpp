@@ -6,10 +6,10 @@
 #include "company/DbAzienda.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/Dravek.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Dravek.h"
 
 #include <exception>
 

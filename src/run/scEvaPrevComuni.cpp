@@ -1,6 +1,5 @@
 // The run-wide setup: the stored selection, the target family, the document-type values and
 // the progress window.
-#include "run/FinestraInElab.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
@@ -8,9 +7,9 @@
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/ConfrontaTesti.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/ErroreCorrente.h"
 
 #include <exception>
 

@@ -9,9 +9,9 @@
 
 #include "company/BloccoRecord.h"
 #include "frame/MsgCom.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/ConfrontaTesti.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The run log: the errors of a run, shown in one message at its end.
 #include "run/scEvaPrev.h"
 
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
 
 #include <algorithm>
 #include <limits>

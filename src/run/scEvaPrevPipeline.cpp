@@ -8,12 +8,12 @@
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
-#include "suite/ConfrontaTesti.h"
-#include "suite/Errore.h"
-#include "suite/ErroreCorrente.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
 
 void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     GestRecordset& recs = Recs();

@@ -2,9 +2,9 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
-#include "suite/Dialetto.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The grouping fields: the header values that decide whether two quotes may share a document.
 #include "run/scEvaPrev.h"
 
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
-#include "suite/Dialetto.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/UtilDbase.h"
 
 namespace {
 

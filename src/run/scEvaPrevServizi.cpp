@@ -1,7 +1,7 @@
 // The steps of the other subsystems, reached through the engine's services.
 #include "run/scEvaPrev.h"
 
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/DbAperto.h"
-#include "suite/Errore.h"
-#include "suite/Schema.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/DbAperto.h"
+#include "suite/db/Schema.h"
+#include "suite/db/ScriviSchema.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -98,9 +99,9 @@ DbProva::DbProva(const Opzioni& opzioni) : m_primaria(opzioni.primaria), m_motor
         m_nome = m_conn->CreaDb(m_cartella.filePath(QStringLiteral("azienda.db")));
     }
     const Schema& schema = Schema::Incorporato();
-    schema.CreaTabelle(*m_conn, m_nome, opzioni.tabelle);
+    ::CreaTabelle(schema, *m_conn, m_nome, opzioni.tabelle);
     if (opzioni.demo) {
-        schema.ScriviDemo(*m_conn, m_nome, opzioni.tabelle);
+        ::ScriviDemo(schema, *m_conn, m_nome, opzioni.tabelle);
     }
     if (m_primaria) {
         // The fixture's connection takes the place of the primary one for the test.
@@ -162,8 +163,8 @@ int DbProva::Conta(const QString& tabella, const QString& condizione) {
 
 void DbProva::CreaTabelle(const QString& testoSchema) {
     const Schema s = Schema::DaTesto(testoSchema, QStringLiteral("prova"));
-    s.CreaTabelle(*m_c, m_nome);
-    s.ScriviDemo(*m_c, m_nome);
+    ::CreaTabelle(s, *m_c, m_nome);
+    ::ScriviDemo(s, *m_c, m_nome);
 }
 
 void DbProva::Inserisci(const QString& tabella, const QString& righe) {
@@ -173,7 +174,7 @@ void DbProva::Inserisci(const QString& tabella, const QString& righe) {
             testo += QStringLiteral("    ") + r.trimmed() + u'\n';
         }
     }
-    Schema::DaTesto(testo, QStringLiteral("prova")).ScriviDemo(*m_c, m_nome);
+    ::ScriviDemo(Schema::DaTesto(testo, QStringLiteral("prova")), *m_c, m_nome);
 }
 
 std::unique_ptr<GestConnessione> DbProva::NuovaConnessione() const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/GestConnessione.h"
-#include "suite/Variant.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/values/Variant.h"
 
 #include <gtest/gtest.h>
 #include <QString>

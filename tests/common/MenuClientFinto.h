@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/Errore.h"
-#include "suite/MenuClient.h"
+#include "suite/host/MenuClient.h"
+#include "suite/values/Errore.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 // Stand-ins for the platform under the window kit: a screen of a given size, a help viewer and
 // a sound device that record what they are asked, and a scope that installs one of them.
 
-#include "suite/DispositivoSuono.h"
-#include "suite/HtmlHelp.h"
-#include "suite/Schermo.h"
+#include "suite/ui/DispositivoSuono.h"
+#include "suite/ui/HtmlHelp.h"
+#include "suite/ui/Schermo.h"
 
 #include <QStringList>
 #include <memory>

@@ -5,9 +5,9 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/ParametriAzienda.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/TeskAiuto.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/ui/TeskAiuto.h"
 
 #include <QLineEdit>
 #include <QMap>

@@ -8,8 +8,8 @@
 #include "company/CaricaMaschera.h"
 #include "frame/FunVarie.h"
 #include "frame/RisVid.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <gtest/gtest.h>
 #include <QHeaderView>

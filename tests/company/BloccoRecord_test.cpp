@@ -2,7 +2,7 @@
 
 #include "AmbienteProva.h"
 #include "PostazioniProva.h"
-#include "suite/Data.h"
+#include "suite/values/Data.h"
 
 #include <gtest/gtest.h>
 

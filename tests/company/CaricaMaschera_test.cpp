@@ -4,8 +4,8 @@
 #include "MascheraProva.h"
 #include "company/GestoreMaschera.h"
 #include "frame/frmConn.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

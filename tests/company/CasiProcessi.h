@@ -15,8 +15,8 @@
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <gtest/gtest.h>
 

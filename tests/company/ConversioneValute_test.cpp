@@ -1,7 +1,7 @@
 #include "company/ConversioneValute.h"
 
 #include "ParametriProva.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

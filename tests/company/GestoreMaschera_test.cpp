@@ -7,8 +7,8 @@
 #include "frame/CodiciTasto.h"
 #include "frame/MsgCom.h"
 #include "frame/RisVid.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "AmbienteProva.h"
 #include "common/DbProva.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "company/ParametriAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

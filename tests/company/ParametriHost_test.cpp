@@ -2,7 +2,7 @@
 #include "common/MenuClientFinto.h"
 #include "common/NumeroErrore.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "company/BloccoRecord.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 #include <memory>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "company/Sconti.h"
 
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "frame/CodiciTasto.h"
 #include "frame/RisVid.h"
 #include "frame/modHTMLHelp.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

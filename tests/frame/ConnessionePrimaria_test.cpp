@@ -8,9 +8,10 @@
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/Schema.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/Schema.h"
+#include "suite/db/ScriviSchema.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 
@@ -280,11 +281,11 @@ TEST_F(DatabaseDanneggiato, RiparatoERiaperto) {
     {
         GestConnessione c;
         c.ApriDb(db);
-        Schema::DaTesto(
-            "table Voci\n    Id integer\n    Testo text(40)\n    primary key Id\n"
-            "    index Testo Testo\n",
-            "prova")
-            .CreaTabelle(c, db);
+        CreaTabelle(
+            Schema::DaTesto("table Voci\n    Id integer\n    Testo text(40)\n    primary key Id\n"
+                            "    index Testo Testo\n",
+                            "prova"),
+            c, db);
         AmbitoTrans t = c.IniziaTrans();
         for (int i = 0; i < 2000; ++i) {
             c.EseguiSql(db, QString("INSERT INTO Voci VALUES (%1, 'voce %1')").arg(i));

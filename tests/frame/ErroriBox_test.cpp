@@ -7,7 +7,7 @@
 #include "frame/StatoFrame.h"
 #include "frame/frmConn.h"
 #include "frame/frmMsgCom.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "frame/FileIniProgramma.h"
 
 #include "RiquadriCopione.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "company/ParametriAzienda.h"
 #include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Passwords in connect texts and driver messages never reach the screen or a log.
-#include "suite/MascheraPassword.h"
+#include "suite/db/MascheraPassword.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // headless boxes recorded, and a company database with its INI files. Everything is put back
 // at the end: every window unloaded, the links released, the frame's state cleared.
 
+#include "app/ModuloPrincipale.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/RiquadriFinti.h"
@@ -95,6 +96,7 @@ protected:
         a.TerminaProgramma = TerminaApplicazione;
         a.RitornaAlMenu = AttivaMenu;
         a.FineProcesso = [this] { ++fineProcesso; };
+        AgganciAzienda(a);
         m_agganci = InstallaAgganci(std::move(a));
 
         ScriviFile(db.Cartella() + "/main.ini",

@@ -4,7 +4,7 @@
 #include "common/RiquadriFinti.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>

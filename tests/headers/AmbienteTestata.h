@@ -7,8 +7,8 @@
 #include "company/ParametriAzienda.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
-#include "suite/Dravek.h"
-#include "suite/Schema.h"
+#include "suite/db/Schema.h"
+#include "suite/values/Dravek.h"
 
 #include <QStringList>
 #include <memory>

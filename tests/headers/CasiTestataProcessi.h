@@ -7,8 +7,8 @@
 
 #include "AmbienteTestata.h"
 #include "common/AltraPostazione.h"
-#include "suite/AmbitoTrans.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/AmbitoTrans.h"
+#include "suite/db/UtilDbase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/DbProva.h"
 #include "company/ParametriAzienda.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "company/ParametriAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
 

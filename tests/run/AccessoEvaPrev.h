@@ -6,8 +6,8 @@
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/ui/IndicatoreAvanz.h"
 
 #include <algorithm>
 

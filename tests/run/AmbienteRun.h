@@ -15,7 +15,7 @@
 #include "frame/StatoFrame.h"
 #include "run/frmInElab.h"
 #include "run/scEvaPrev.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 #include <QStringList>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "company/ParametriAzienda.h"
 #include "run/AvvioEvasione.h"
 #include "run/scEvaPrev.h"
-#include "suite/Dravek.h"
+#include "suite/values/Dravek.h"
 
 #include <QStringList>
 #include <memory>

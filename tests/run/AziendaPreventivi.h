@@ -18,7 +18,7 @@
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "suite/Data.h"
+#include "suite/values/Data.h"
 
 #include <QString>
 #include <utility>

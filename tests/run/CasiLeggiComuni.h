@@ -4,7 +4,7 @@
 
 #include "AccessoEvaPrev.h"
 #include "AmbienteRun.h"
-#include "suite/Schema.h"
+#include "suite/db/Schema.h"
 
 #include <gtest/gtest.h>
 

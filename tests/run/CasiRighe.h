@@ -6,7 +6,7 @@
 #include "AccessoEvaPrev.h"
 #include "ProvaPreventivi.h"
 #include "common/MenuClientFinto.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "ProvaPreventivi.h"
 #include "common/MenuClientFinto.h"
 #include "run/MoneteCambi.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AmbienteRun.h"
-#include "suite/Dravek.h"
+#include "suite/values/Dravek.h"
 
 #include <gtest/gtest.h>
 

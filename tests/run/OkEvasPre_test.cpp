@@ -2,6 +2,7 @@
 // component (rates from the Cambi table), the rate window driven as a user would, and the
 // engine's own run with stand-ins for the steps of the other subsystems.
 #include "AmbienteRun.h"
+#include "app/ServiziProgramma.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ElencoAiuti.h"
@@ -12,7 +13,7 @@
 #include "run/SelezioneManuale.h"
 #include "run/frmCambi.h"
 #include "run/frmEvasPre.h"
-#include "suite/Dravek.h"
+#include "suite/values/Dravek.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -124,7 +125,7 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
-        const ServiziEvasione programma = ServiziEvasione::Predefiniti();
+        const ServiziEvasione programma = ServiziProgramma();
         s.testata = programma.testata;
         s.chiusura = programma.chiusura;
         e->ImpostaServizi(s);

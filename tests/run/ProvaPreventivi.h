@@ -8,7 +8,7 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "run/scEvaPrev.h"
-#include "suite/MenuClient.h"
+#include "suite/host/MenuClient.h"
 
 #include <optional>
 

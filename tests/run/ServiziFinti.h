@@ -9,15 +9,16 @@
 #include "company/Numerazione.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
+#include "headers/AggSpeBan.h"
 #include "run/ServiziEvasione.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/IndicatoreAvanz.h"
-#include "suite/MenuClient.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
+#include "suite/ui/IndicatoreAvanz.h"
+#include "suite/values/Errore.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -433,6 +434,8 @@ struct ServiziFinti {
         s.creaAcq = [registro] { return std::make_unique<AcquistiFinti>(registro); };
         auto copione = piede;
         s.calcPiede = [copione] { return std::make_unique<PiedeFinto>(copione); };
+        // The stamp data of the closing are the real ones: they write a row of their own.
+        s.bolloFatTestFe = AggBolloFatTestFe;
         return s;
     }
 };

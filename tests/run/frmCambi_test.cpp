@@ -5,7 +5,7 @@
 #include "common/RiquadriFinti.h"
 #include "company/MascheraProva.h"
 #include "run/ModelloCambi.h"
-#include "suite/Dravek.h"
+#include "suite/values/Dravek.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "common/TeskAiutoFinto.h"
 #include "company/MascheraProva.h"
 #include "company/ParametriAzienda.h"
-#include "suite/ProprietaControlli.h"
+#include "suite/ui/ProprietaControlli.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

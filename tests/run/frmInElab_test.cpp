@@ -1,6 +1,5 @@
 #include "run/frmInElab.h"
-#include "run/FinestraInElab.h"
-#include "suite/IndicatoreAvanz.h"
+#include "suite/ui/IndicatoreAvanz.h"
 
 #include <gtest/gtest.h>
 

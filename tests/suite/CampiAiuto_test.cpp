@@ -1,7 +1,7 @@
 // The library's field checks and code formats, and the SQL the lookup component writes.
-#include "suite/Dialetto.h"
-#include "suite/QueryAiuto.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/ui/QueryAiuto.h"
 
 #include <gtest/gtest.h>
 

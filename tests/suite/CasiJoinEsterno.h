@@ -5,7 +5,7 @@
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/ApriBackend.h"
-#include "suite/Errore.h"
-#include "suite/GestRecordset.h"
-#include "suite/Schema.h"
+#include "suite/db/ApriBackend.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/Schema.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

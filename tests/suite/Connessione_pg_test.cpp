@@ -2,9 +2,9 @@
 // (libpq's defaults when it is empty), a libpq service by its name, and the program's
 // numbers for what the server refuses.
 #include "common/DbProva.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

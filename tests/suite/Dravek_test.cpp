@@ -1,6 +1,6 @@
-#include "suite/Dravek.h"
+#include "suite/values/Dravek.h"
 #include "common/NumeroErrore.h"
-#include "suite/Errore.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

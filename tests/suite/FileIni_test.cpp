@@ -1,5 +1,5 @@
-#include "suite/FileIni.h"
-#include "suite/UtilDbase.h"
+#include "suite/values/FileIni.h"
+#include "suite/db/UtilDbase.h"
 
 #include <gtest/gtest.h>
 

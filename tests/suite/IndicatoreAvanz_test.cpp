@@ -1,4 +1,4 @@
-#include "suite/IndicatoreAvanz.h"
+#include "suite/ui/IndicatoreAvanz.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The program's end of the host link against a scripted host in this process (raw JSON lines)
 // and against a host process that never answers.
-#include "suite/MenuClientSocket.h"
+#include "suite/host/MenuClientSocket.h"
 #include "common/NumeroErrore.h"
-#include "suite/Errore.h"
-#include "suite/SocketHost.h"
+#include "suite/host/SocketHost.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

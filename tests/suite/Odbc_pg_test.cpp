@@ -3,11 +3,11 @@
 // registers (ODBCSYSINI; the driver's name in EVASPRE_ODBC_DRIVER, by default
 // "PostgreSQL Unicode").
 #include "common/DbProva.h"
-#include "suite/BackendQt.h"
-#include "suite/DbAperto.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
+#include "suite/db/BackendQt.h"
+#include "suite/db/DbAperto.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "suite/ProtocolloHost.h"
-#include "suite/Errore.h"
-#include "suite/JsonHost.h"
+#include "suite/host/ProtocolloHost.h"
+#include "suite/host/JsonHost.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/GestRecordset.h"
-#include "suite/Schema.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/Schema.h"
+#include "suite/db/ScriviSchema.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,15 @@ protected:
     int CreaDatabase() {
         GestConnessione c;
         c.CreaDb(file);
-        Schema::DaTesto(R"(
+        CreaTabelle(Schema::DaTesto(R"(
 table Voci
     Id     integer
     Testo  text(40)
     primary key Id
     index Testo Testo
 )",
-                        "prova")
-            .CreaTabelle(c, file);
+                                    "prova"),
+                    c, file);
         AmbitoTrans t = c.IniziaTrans();
         for (int i = 0; i < Righe; ++i) {
             c.EseguiSql(file,

@@ -1,7 +1,7 @@
-#include "suite/Schema.h"
+#include "suite/db/Schema.h"
 #include "CasiSchema.h"
-#include "suite/Dialetto.h"
-#include "suite/DialettoPostgres.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/DialettoPostgres.h"
 
 namespace {
 

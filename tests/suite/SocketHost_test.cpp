@@ -1,4 +1,4 @@
-#include "suite/SocketHost.h"
+#include "suite/host/SocketHost.h"
 
 #include <gtest/gtest.h>
 

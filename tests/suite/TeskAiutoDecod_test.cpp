@@ -1,13 +1,13 @@
 // The desktop lookup component over a small company database: decoding, reading fields by
 // code, exchange rates and the list window.
-#include "suite/TeskAiutoDecod.h"
+#include "suite/ui/TeskAiutoDecod.h"
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/ProprietaControlli.h"
-#include "suite/frmAiuto.h"
+#include "suite/ui/ProprietaControlli.h"
+#include "suite/ui/frmAiuto.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

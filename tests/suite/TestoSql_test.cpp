@@ -1,7 +1,7 @@
 // How the server backends read a statement's text and the values the server writes.
-#include "suite/TestoSql.h"
-#include "suite/Errore.h"
-#include "suite/ValoriServer.h"
+#include "suite/db/TestoSql.h"
+#include "suite/db/ValoriServer.h"
+#include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "common/NumeroErrore.h"
-#include "suite/Currency.h"
-#include "suite/Data.h"
-#include "suite/Errore.h"
-#include "suite/Numeri.h"
-#include "suite/UtilDbase.h"
-#include "suite/Variant.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/Currency.h"
+#include "suite/values/Data.h"
+#include "suite/values/Errore.h"
+#include "suite/values/Numeri.h"
+#include "suite/values/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // makedb [--demo] [--force] TARGET: creates the company database at TARGET (a SQLite file
 // path, or a database name on the server) with every table of the schema files, and with
 // --demo the small demo company. An existing TARGET is refused unless --force.
-#include "suite/ApriBackend.h"
-#include "suite/Errore.h"
-#include "suite/GestConnessione.h"
-#include "suite/Schema.h"
+#include "suite/db/ApriBackend.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/Schema.h"
+#include "suite/db/ScriviSchema.h"
+#include "suite/values/Errore.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -53,9 +54,9 @@ int main(int argc, char** argv) {
         }
         GestConnessione conn;
         const QString nome = conn.CreaDb(destinazione, forza);
-        schema.CreaTabelle(conn, nome);
+        CreaTabelle(schema, conn, nome);
         if (demo) {
-            schema.ScriviDemo(conn, nome);
+            ScriviDemo(schema, conn, nome);
         }
         Scrivi(stdout, QStringLiteral("Database creato: %1 (%2 tabelle%3)")
                            .arg(nome)

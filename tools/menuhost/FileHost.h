@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/FileIni.h"
+#include "suite/values/FileIni.h"
 
 #include <QHash>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "HostMenu.h"
 
-#include "suite/Errore.h"
-#include "suite/JsonHost.h"
-#include "suite/MenuClient.h"
-#include "suite/MenuClientSocket.h"
-#include "suite/Numeri.h"
-#include "suite/SocketHost.h"
+#include "suite/host/JsonHost.h"
+#include "suite/host/MenuClient.h"
+#include "suite/host/MenuClientSocket.h"
+#include "suite/host/SocketHost.h"
+#include "suite/values/Errore.h"
+#include "suite/values/Numeri.h"
 
 #include <pwd.h>
 #include <unistd.h>

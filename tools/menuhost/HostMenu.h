@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileHost.h"
-#include "suite/CanaleHost.h"
+#include "suite/host/CanaleHost.h"
 
 #include <QByteArray>
 #include <QList>

@@ -16,11 +16,11 @@
 // "RICEVUTO|line" for each line it reads.
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
-#include "suite/Errore.h"
-#include "suite/JsonHost.h"
-#include "suite/MenuClientSocket.h"
-#include "suite/SocketHost.h"
-#include "suite/UtilDbase.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/host/JsonHost.h"
+#include "suite/host/MenuClientSocket.h"
+#include "suite/host/SocketHost.h"
+#include "suite/values/Errore.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,0 +1,26 @@
+// Each subsystem plugs its implementation in here as it lands; until then a run that needs a
+// missing one logs error 438 for it.
+#include "app/ServiziProgramma.h"
+
+#include "headers/AggSpeBan.h"
+#include "headers/TestataEvasione.h"
+#include "run/ChiusuraDocumenti.h"
+#include "run/frmInElab.h"
+#include "suite/ui/IndicatoreAvanz.h"
+
+#include <memory>
+
+ServiziEvasione ServiziProgramma() {
+    ServiziEvasione s;
+    s.testata = std::make_shared<TestataEvasione>();
+    s.chiusura = std::make_shared<ChiusuraDocumenti>();
+    s.bolloFatTestFe = AggBolloFatTestFe;
+    return s;
+}
+
+void InstallaServiziProgramma() {
+    ServiziEvasione::InstallaPredefiniti(ServiziProgramma);
+    InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
+    // The manual selection form installs its factory here when it lands
+    // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "suite/db/BackendDb.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+// A SQLite database file through the C API: WAL journal, synchronous=NORMAL, a busy
+// timeout, IMMEDIATE transactions. SQLite's result codes become the program's numbers.
+class BackendSqlite : public BackendDb {
+public:
+    // Opens the file; it must exist unless `crea`. A file that is not a database, or whose
+    // first page is damaged, raises 3343.
+    static std::unique_ptr<BackendSqlite> Apri(const QString& percorso, bool crea = false,
+                                               int attesaSecondi = 60);
+    ~BackendSqlite() override;
+
+    const Dialetto& dialetto() const override;
+    bool SuServer() const override { return false; }
+    bool ScrittoreEsclusivo() const override { return true; }
+
+    std::unique_ptr<IstruzioneDb> Prepara(const QString& sql) override;
+
+    void Inizia() override;
+    void Conferma() override;
+    void Annulla() override;
+    void CreaPunto(const QString& nome) override;
+    void RilasciaPunto(const QString& nome) override;
+    void TornaAlPunto(const QString& nome) override;
+
+    InfoTabella LeggiTabella(const QString& nome) override;
+    QStringList Tabelle() override;
+    void ImpostaAttesa(int secondi) override;
+
+    // Runs statements that take no values and return nothing (pragmas, transaction control).
+    void EseguiDiretto(const char* sql);
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit BackendSqlite(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+};
+
+// Raises the program's error for a SQLite result code (extended codes) and its message.
+[[noreturn]] void SollevaErroreSqlite(int codice, const QString& messaggio);
+
+// Repairs a damaged SQLite file: 0 when it is sound or was repaired by copying every
+// readable row into a new file that takes its place (the damaged one kept beside it as
+// "<file>.danneggiato"), 3343 when not even that was possible (the file is left as it was).
+int RiparaFileSqlite(const QString& percorso);

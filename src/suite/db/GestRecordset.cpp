@@ -1,0 +1,201 @@
+#include "suite/db/GestRecordset.h"
+
+#include "suite/db/DbAperto.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/Recordset.h"
+#include "suite/values/Errore.h"
+
+GestRecordset::GestRecordset() = default;
+GestRecordset::~GestRecordset() = default;
+
+Recordset& GestRecordset::Rs(const QString& chiave) {
+    // The same key is asked many times in a row: try the last one first.
+    if (m_ultimo < m_rs.size() && m_rs[m_ultimo].first == chiave) {
+        return *m_rs[m_ultimo].second;
+    }
+    for (size_t i = 0; i < m_rs.size(); ++i) {
+        if (m_rs[i].first == chiave) {
+            m_ultimo = i;
+            return *m_rs[i].second;
+        }
+    }
+    throw Errore(
+        ErrIndice, DescrizioneErrore(ErrIndice),
+        QStringLiteral("GestRecordset: nessun recordset aperto con la chiave \"%1\"").arg(chiave));
+}
+
+QString GestRecordset::ApriRs(GestConnessione& conn, const QString& nomeDb, const QString& chiave,
+                              const QString& sql, bool, int tipo, const Variant&) {
+    auto rs = std::make_unique<Recordset>(conn.Db(nomeDb), sql, tipo);
+    rs->Apri();
+    QString k = chiave;
+    if (k.isEmpty()) {
+        do {
+            k = QStringLiteral("RS%1").arg(++m_contatore);
+        } while (Aperto(k));
+    }
+    for (auto& voce : m_rs) {
+        if (voce.first == k) {
+            voce.second = std::move(rs);
+            return k;
+        }
+    }
+    m_rs.emplace_back(k, std::move(rs));
+    return k;
+}
+
+void GestRecordset::ImpostaRs(const QString& chiave, const QString& sql, int tipo, const Variant&) {
+    Rs(chiave).Imposta(sql, tipo);
+}
+
+void GestRecordset::ChiudiRs(const QString& chiave) {
+    if (chiave.isEmpty()) {
+        return;
+    }
+    for (auto it = m_rs.begin(); it != m_rs.end(); ++it) {
+        if (it->first == chiave) {
+            m_rs.erase(it);
+            m_ultimo = 0;
+            return;
+        }
+    }
+}
+
+bool GestRecordset::Aperto(const QString& chiave) const {
+    for (const auto& voce : m_rs) {
+        if (voce.first == chiave) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Variant GestRecordset::LeggiCampo(const QString& chiave, QStringView campo, int tipo) {
+    return Rs(chiave).LeggiCampo(campo, tipo);
+}
+
+Variant GestRecordset::ValoreCampo(const QString& chiave, QStringView campo) {
+    return Rs(chiave).ValoreCampo(campo);
+}
+
+void GestRecordset::ScriviCampo(const QString& chiave, QStringView campo, const Variant& valore) {
+    Rs(chiave).ScriviCampo(campo, valore);
+}
+
+void GestRecordset::Aggiungi(const QString& chiave) {
+    Rs(chiave).Aggiungi();
+}
+
+void GestRecordset::Modifica(const QString& chiave) {
+    Rs(chiave).Modifica();
+}
+
+void GestRecordset::Aggiorna(const QString& chiave) {
+    Rs(chiave).Aggiorna();
+}
+
+void GestRecordset::Riaggiorna(const QString& chiave) {
+    Rs(chiave).Riaggiorna();
+}
+
+void GestRecordset::Elimina(const QString& chiave) {
+    Rs(chiave).Elimina();
+}
+
+bool GestRecordset::Eof(const QString& chiave) {
+    return Rs(chiave).Eof();
+}
+
+bool GestRecordset::NessunRecord(const QString& chiave) {
+    return Rs(chiave).NessunRecord();
+}
+
+void GestRecordset::MuoviPrimo(const QString& chiave) {
+    Rs(chiave).MuoviPrimo();
+}
+
+void GestRecordset::MuoviSucc(const QString& chiave) {
+    Rs(chiave).MuoviSucc();
+}
+
+void GestRecordset::MuoviPrec(const QString& chiave) {
+    Rs(chiave).MuoviPrec();
+}
+
+void GestRecordset::MuoviUlt(const QString& chiave) {
+    Rs(chiave).MuoviUlt();
+}
+
+void GestRecordset::MuoviA(const QString& chiave, int posizione) {
+    Rs(chiave).MuoviA(posizione);
+}
+
+bool GestRecordset::CercaPrimo(const QString& chiave, QStringView criteri) {
+    return Rs(chiave).CercaPrimo(criteri);
+}
+
+bool GestRecordset::NonTrovato(const QString& chiave) {
+    return Rs(chiave).NonTrovato();
+}
+
+int GestRecordset::NumRecord(const QString& chiave) {
+    return Rs(chiave).NumRecord();
+}
+
+int GestRecordset::Posizione(const QString& chiave) {
+    return Rs(chiave).Posizione();
+}
+
+std::vector<std::pair<int, int>> GestRecordset::Mappa(const Recordset& da, const Recordset& a) {
+    std::vector<std::pair<int, int>> mappa;
+    for (int c = 0; c < a.NumColonne(); ++c) {
+        if (!a.ColonnaScrivibile(c)) {
+            continue;
+        }
+        const int s = da.TrovaColonna(a.NomeColonna(c));
+        if (s >= 0) {
+            mappa.emplace_back(s, c);
+        }
+    }
+    return mappa;
+}
+
+void GestRecordset::CopiaCorrente(Recordset& da, Recordset& a,
+                                  const std::vector<std::pair<int, int>>& mappa) {
+    a.Aggiungi();
+    for (const auto& [s, d] : mappa) {
+        a.ScriviColonna(d, da.ValoreColonna(s));
+    }
+    a.Aggiorna();
+}
+
+int GestRecordset::CopiaRiga(const QString& chiaveDa, const QString& chiaveA, bool, bool, bool) {
+    Recordset& da = Rs(chiaveDa);
+    Recordset& a = Rs(chiaveA);
+    if (da.Posizione() < 0) {
+        throw Errore(ErrNessunRecord, DescrizioneErrore(ErrNessunRecord),
+                     QStringLiteral("CopiaRiga: nessun record corrente da copiare"));
+    }
+    CopiaCorrente(da, a, Mappa(da, a));
+    return 0;
+}
+
+int GestRecordset::CopiaTutto(const QString& chiaveDa, const QString& chiaveA, bool, bool, bool) {
+    Recordset& da = Rs(chiaveDa);
+    Recordset& a = Rs(chiaveA);
+    const auto mappa = Mappa(da, a);
+    const int posizione = da.Eof() ? da.NumRecord() : da.Posizione();
+    AmbitoTrans ambito = a.Db().Inizia();
+    try {
+        for (int r = 0; r < da.NumRecord(); ++r) {
+            da.MuoviA(r);
+            CopiaCorrente(da, a, mappa);
+        }
+        ambito.Conferma();
+    } catch (...) {
+        da.MuoviA(posizione);
+        throw;
+    }
+    da.MuoviA(posizione);
+    return 0;
+}
