@@ -31,7 +31,7 @@ protected:
 };
 
 bool InLayout(const QLayout* layout, const QWidget* w) {
-    return layout && layout->indexOf(const_cast<QWidget*>(w)) >= 0;
+    return layout && layout->indexOf(w) >= 0;
 }
 
 bool PostoDalLayout(const QWidget* w) {
@@ -47,7 +47,7 @@ bool PostoDalLayout(const QWidget* w) {
                        [w](const QLayout* l) { return InLayout(l, w); });
 }
 
-// The caption as it is drawn: a mnemonic's "&" shows only where the label has a buddy.
+// The caption as it is drawn: a label with a buddy shows its mnemonic underlined, not its "&".
 QString TestoMostrato(const QLabel* l) {
     QString testo = l->text();
     if (l->buddy() && l->textFormat() != Qt::RichText) {
