@@ -158,7 +158,8 @@ void frmEvasPre::CreaControlli() {
     CheSuDispon =
         new QCheckBox(QStringLiteral("Considero Prenotato Cliente e ordinato a Fornitore"), this);
     CheSuDispon->setObjectName(QStringLiteral("CheSuDispon"));
-    Posiziona(CheSuDispon, 7560 - 2400, 6960, 5235, 255);
+    // Under the buttons' row: at the designed top 6960 its caption ran under "&Annulla".
+    Posiziona(CheSuDispon, 7560 - 2400, 7185, 5235, 255);
 
     comOk = new QPushButton(QStringLiteral("&Ok"), this);
     comOk->setObjectName(QStringLiteral("comOk"));
