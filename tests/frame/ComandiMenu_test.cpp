@@ -1,5 +1,6 @@
 // The host's commands and the roads to the end of the program.
 #include "ProgrammaProva.h"
+#include "common/TeskAiutoFinto.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -22,21 +23,6 @@ protected:
             e->accept();
         }
     }
-};
-
-// The lookup component's window, recording what the frame asks of it.
-class AiutoProva : public FinestraAiuto {
-public:
-    bool visibile = false;
-    QStringList richieste;
-    bool Visible() const override { return visibile; }
-    void SetFocus() override { richieste << "SetFocus"; }
-    void ButtonComando(const QString& c) override { richieste << "ButtonComando|" + c; }
-    void HideFrm() override {
-        richieste << "HideFrm";
-        visibile = false;
-    }
-    QWidget* ofrmAttiva() const override { return nullptr; }
 };
 
 Variant Array(std::initializer_list<Variant> v) {
@@ -176,14 +162,14 @@ TEST_F(Comandi, FineRifiutataDaUnaFinestraNonRipeteLaModaleDiPrima) {
 
 TEST_F(Comandi, RitornoaSenzaNomeAggiornaSoltantoLaLista) {
     Avvia();
-    AiutoProva aiuto;
+    FinestraAiutoFinta aiuto;
     aiuto.visibile = true;
     gFrmAiuto = &aiuto;
     aperture.clear();
     const int prima = MaschereCaricate().size();
     EXPECT_EQ(host.Comando("ritornoa", QString()), Variant(QString()));
     EXPECT_EQ(host.Comando("ritornoa", QString("frmNonCaricata")), Variant(QString()));
-    EXPECT_EQ(aiuto.richieste, (QStringList{"ButtonComando|Aggiorna", "ButtonComando|Aggiorna"}));
+    EXPECT_EQ(aiuto.comandi, (QStringList{"Button|Aggiorna", "Button|Aggiorna"}));
     EXPECT_TRUE(aperture.isEmpty());
     EXPECT_EQ(MaschereCaricate().size(), prima);
     EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();

@@ -90,7 +90,7 @@ TEST_P(TransazioniTest, UnAnnullamentoSenzaTransazioneNonFaNulla) {
 }
 
 TEST_P(TransazioniTest, LAnnullamentoDiChiNonHaIniziatoLasciaApertaQuellaDelChiamante) {
-    // The Parts' error handlers roll back whether or not they began a transaction.
+    // Error handlers roll back whether or not they began a transaction.
     const auto procedura = [this] {
         AmbitoTrans propria;  // this procedure begins nothing
         try {
