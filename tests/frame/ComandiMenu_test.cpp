@@ -267,8 +267,9 @@ TEST_F(Comandi, LaChiusuraRinviataRiprovaFinoAQuandoPuo) {
     int tentativi = 0;
     QObject::connect(gFrmPrincipale->timChiudi, &QTimer::timeout, &guardia,
                      [&tentativi] { ++tentativi; });
-    ASSERT_TRUE(Attendi([&tentativi] { return tentativi >= 3; }, 10000));
+    Attendi([&] { return tentativi >= 3 || fineProcesso > 0; }, 10000);
     EXPECT_EQ(fineProcesso, 0);
+    ASSERT_GE(tentativi, 3);
     EXPECT_TRUE(gFrmPrincipale->timChiudi->isActive());
     EXPECT_EQ(gFrmPrincipale->timChiudi->interval(), 100);
     inUso->setProperty("obInUso", false);
@@ -287,7 +288,7 @@ TEST_F(Comandi, LaChiusuraRinviataAttendeLaFinestraModale) {
             return;
         }
         tentativi.append({MaschereCaricate().size(), fineProcesso});
-        if (tentativi.size() == 2) {
+        if (tentativi.size() == 2 || fineProcesso > 0) {
             modale.accept();
         }
     });
