@@ -2,11 +2,13 @@
 // missing one logs error 438 for it.
 #include "app/ServiziProgramma.h"
 
+#include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "suite/ui/IndicatoreAvanz.h"
+#include "suite/ui/frmAiuto.h"
 
 #include <memory>
 
@@ -21,6 +23,7 @@ ServiziEvasione ServiziProgramma() {
 void InstallaServiziProgramma() {
     ServiziEvasione::InstallaPredefiniti(ServiziProgramma);
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
+    InstallaErroreAiuto([] { MsgErrfrm(); });
     // The manual selection form installs its factory here when it lands
     // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
 }
