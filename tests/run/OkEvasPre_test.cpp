@@ -164,9 +164,9 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
     QStringList righe;
     GestRecordset rs;
-    const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(),
-                                QStringLiteral("select * from FatDett order by NumRif, RigDet"),
-                                false, 4);
+    const QString k =
+        rs.ApriRs(db.Conn(), db.Nome(), QString(),
+                  QStringLiteral("select * from FatDett order by NumRif, RigDet"), false, 4);
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         QStringList r;
         for (const char16_t* c : {u"NumRif", u"RigDet", u"RigLiv", u"Articolo", u"Qta", u"UM"}) {
@@ -174,8 +174,8 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
         }
         righe << r.join(u'|');
     }
-    EXPECT_EQ(righe, (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR",
-                                  "2|1|1|MAGLIA01|10|NR"}));
+    EXPECT_EQ(righe,
+              (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR", "2|1|1|MAGLIA01|10|NR"}));
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }
