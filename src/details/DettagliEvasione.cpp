@@ -83,6 +83,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
 
         // 5. The descriptive reference rows.
         s.msPasso = kPassoDett + QStringLiteral(": Creazione riga descrittiva");
+        ScriviRigheRiferimento(e, v, piRigheCreate);
 
         // 7. Row by row.
         while (!recs.Eof(msKeyDett) && !pbEsci) {
@@ -123,9 +124,15 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
 
 void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
     StatoEvaPrev& s = Stato(e);
-    GestRecordset& recs = Recs(e);
     s.msPasso = kPassoDett + QStringLiteral(": Creazione dettagli documento: Creazione dettaglio");
     CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
+    NuovaRigaDett(e, v, piRigheCreate);
+    ScriviArticoloRiga(e, v);
+    SalvaRigaDett(e);
+}
+
+void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
+    GestRecordset& recs = Recs(e);
     if (v.lRigDet == INT32_MAX || v.lRigLiv == INT32_MAX || piRigheCreate == INT16_MAX) {
         SollevaErrore(ErrOverflow, QStringLiteral("EvadoPreDett"));
     }
@@ -137,7 +144,10 @@ void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigh
     recs.ScriviCampo(msKeyDocDett, u"NumRif", v.lNumRifDoc);
     recs.ScriviCampo(msKeyDocDett, u"RigDet", v.lRigDet);
     recs.ScriviCampo(msKeyDocDett, u"RigLiv", v.lRigLiv);
-    ScriviArticoloRiga(e, v);
+}
+
+void DettagliEvasione::SalvaRigaDett(scEvaPrev& e) {
+    GestRecordset& recs = Recs(e);
     // A row is no RAEE row's article until it is linked to one.
     recs.ScriviCampo(msKeyDocDett, u"RigLivRAEE", 0);
     recs.Aggiorna(msKeyDocDett);

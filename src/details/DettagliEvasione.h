@@ -52,6 +52,13 @@ private:
     // article, quantity, price and discount fields; stored at the end.
     void CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate);
     void ScriviArticoloRiga(scEvaPrev& e, ValoriDett& v);
+    // The descriptive rows that open the quote's block: its reference, the customer's
+    // reference, the free header texts; numbered on from the document's last row.
+    void ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate);
+    // A new row under the numbers after v.lRigDet and v.lRigLiv (which it takes), counted in
+    // piRigheCreate, with its key written; SalvaRigaDett stores it.
+    void NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate);
+    void SalvaRigaDett(scEvaPrev& e);
     // With levels managed, the records that follow the current one and belong to the same
     // quote row: the current record becomes the last of them.
     void SaltaLivelliRiga(scEvaPrev& e);
@@ -89,6 +96,12 @@ QuantitaRiga CalcolaQuantitaRiga(bool pbManuale, const Variant& pvQta, const Var
 // A quote row without packages gives 0.
 int32_t ColliRiga(int16_t piColli, int32_t plPezziPerConf, double pdDivPezziConf,
                   Currency puQtaEvadere, Currency puQtaRiga);
+
+// The text of the quote-reference row: "Prev RIF. N. 57 DEL 03/03/2024" for a quote without
+// printed number, "Prev N. A/12 DEL 05/03/2024" for one with; psEtichetta blank gives "Prev".
+QString TestoRiferimentoPreventivo(const QString& psEtichetta, const Variant& pvNumRif,
+                                   const Variant& pvDataRif, const QString& psPreDoc,
+                                   const Variant& pvNumDoc, const Variant& pvDataDoc);
 
 // Where the target row prints the long description: the quote row's placement, or, with
 // "StDesLunDaDoc", that of the document type (psDoveDoc) when it is 0, 1 or 2.
