@@ -9,6 +9,7 @@
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
@@ -60,7 +61,8 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         }
 
         // 3. The rows; none: nothing to write.
-        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(0, pbRipri), false, 2);
+        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(0, pbRipri), false,
+                                kRsModificabile);
         if (recs.NessunRecord(msKeyDett)) {
             return;
         }
@@ -72,12 +74,12 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         msKeyDocDett = recs.ApriRs(
             conn, gsNomeDb, msKeyDocDett,
             QStringLiteral("Select * from ") + s.msTabDett + QStringLiteral(" Where 0=1"), false,
-            2);
+            kRsModificabile);
         if (livelli) {
             msKeyDocLiv = recs.ApriRs(
                 conn, gsNomeDb, msKeyDocLiv,
                 QStringLiteral("Select * from ") + s.msTabLiv + QStringLiteral(" Where 0=1"), false,
-                2);
+                kRsModificabile);
         }
         recs.MuoviPrimo(msKeyDett);
 
@@ -88,7 +90,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         // 7. Row by row.
         while (!recs.Eof(msKeyDett) && !pbEsci) {
             msKeyRilDett = recs.ApriRs(conn, gsNomeDb, msKeyRilDett,
-                                       e.PrepSqlRilettPreDett(msKeyDett), false, 2);
+                                       e.PrepSqlRilettPreDett(msKeyDett), false, kRsModificabile);
             const QuantitaRiga q =
                 CalcolaQuantitaRiga(e.obEvasManule, recs.LeggiCampo(msKeyDett, u"PreVenDett.Qta"),
                                     recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),

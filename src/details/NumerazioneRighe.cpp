@@ -9,6 +9,7 @@
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/values/CodiciTipo.h"
 
 void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int32_t& plUltRigLiv,
                                          int32_t plNumRif) {
@@ -20,11 +21,11 @@ void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int
     const auto massimo = [&](const QString& colonna) {
         const QString sql = DialettoRun().PrimeRighe(
             QStringLiteral("Select ") + colonna + QStringLiteral(" from ") + s.msTabDett +
-                QStringLiteral(" where Anno = ") + Lett(e.oiAnno, 2) +
-                QStringLiteral(" AND NumRif = ") + Lett(plNumRif, 3) +
+                QStringLiteral(" where Anno = ") + Lett(e.oiAnno, kTipoIntero) +
+                QStringLiteral(" AND NumRif = ") + Lett(plNumRif, kTipoLungo) +
                 QStringLiteral(" order by ") + colonna + QStringLiteral(" DESC"),
             1);
-        msKeyUltRig = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyUltRig, sql, false, 4);
+        msKeyUltRig = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyUltRig, sql, false, kRsSoloLettura);
         const bool vuoto = recs.NessunRecord(msKeyUltRig);
         const int32_t valore = vuoto ? 0 : recs.LeggiCampo(msKeyUltRig, colonna).intero();
         recs.ChiudiRs(msKeyUltRig);

@@ -8,6 +8,7 @@
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 
@@ -42,13 +43,14 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
                 QStringLiteral(" and PreVenEvaSpese.Riga = PreVenSpese.Riga") +
                 QStringLiteral(" left join Spese on PreVenSpese.Spesa = Spese.Spesa") +
                 QStringLiteral(" Where PreVenSpese.Anno = ") +
-                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), 2) +
+                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), kTipoIntero) +
                 QStringLiteral(" AND PreVenSpese.NumRif = ") +
-                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif"), 3) +
-                QStringLiteral(" AND PreVenEvaSpese.Utente = ") + Lett(UtenteRun(), 8) +
-                QStringLiteral(" AND PreVenEvaSpese.Selez = ") + Lett(QStringLiteral("S"), 8) +
+                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif"), kTipoLungo) +
+                QStringLiteral(" AND PreVenEvaSpese.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+                QStringLiteral(" AND PreVenEvaSpese.Selez = ") +
+                Lett(QStringLiteral("S"), kTipoTesto) +
                 QStringLiteral(" Order by PreVenSpese.Riga"),
-            false, 4);
+            false, kRsSoloLettura);
         if (!recs.NessunRecord(msKeySpesePre)) {
             recs.MuoviPrimo(msKeySpesePre);
             int32_t riga = CercaUltRigaSpese(e, numRif);
@@ -83,7 +85,7 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
                     msKeySpeseDoc = doc.ApriRs(ConnAzienda(), gsNomeDb, msKeySpeseDoc,
                                                QStringLiteral("Select * from ") + s.msTabSpese +
                                                    QStringLiteral(" Where 0=1"),
-                                               false, 2);
+                                               false, kRsModificabile);
                     if (riga == INT32_MAX) {
                         SollevaErrore(ErrOverflow, QStringLiteral("EvadeSpese"));
                     }
