@@ -87,7 +87,8 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         s.msPasso = kPassoDett + QStringLiteral(": Creazione riga descrittiva");
         ScriviRigheRiferimento(e, v, piRigheCreate);
 
-        // 7. Row by row.
+        // 6. Row by row; each quote row is re-read alone, for the updates that record its
+        // delivery.
         while (!recs.Eof(msKeyDett) && !pbEsci) {
             msKeyRilDett = recs.ApriRs(conn, gsNomeDb, msKeyRilDett,
                                        e.PrepSqlRilettPreDett(msKeyDett), false, kRsModificabile);
@@ -114,7 +115,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         pbEsci = true;
     }
 
-    // 8. Closing; a recordset that is not open is no error here.
+    // 7. Closing; a recordset that is not open is no error here.
     s.msPasso = kPassoDett + QStringLiteral(": Chiusura recordset");
     for (const QString* chiave : {&msKeyDett, &msKeyDocDett, &msKeyDocLiv, &msKeyRilDett}) {
         try {
