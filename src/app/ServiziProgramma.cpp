@@ -2,6 +2,7 @@
 // missing one logs error 438 for it.
 #include "app/ServiziProgramma.h"
 
+#include "details/DettagliEvasione.h"
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
@@ -15,6 +16,7 @@
 ServiziEvasione ServiziProgramma() {
     ServiziEvasione s;
     s.testata = std::make_shared<TestataEvasione>();
+    s.dettagli = std::make_shared<DettagliEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
     return s;
