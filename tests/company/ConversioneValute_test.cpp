@@ -4,6 +4,7 @@
 #include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QLocale>
 #include <clocale>
@@ -28,6 +29,11 @@ struct CasoCambio {
     Opz decimali;
     double atteso;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoCambio& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class ConversioneTest : public ::testing::TestWithParam<CasoCambio> {
 protected:
@@ -180,6 +186,11 @@ struct CasoConverti {
     Opz decEuro;
     double lire, euro, valMoneta;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoConverti& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class ConvertiValoriTest : public ::testing::TestWithParam<CasoConverti> {
 protected:

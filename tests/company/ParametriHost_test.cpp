@@ -5,6 +5,7 @@
 #include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,6 +85,11 @@ struct CasoElenco {
     bool atteso;
     const char* codiceDopo;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoElenco& c, std::ostream* os) {
+    *os << '"' << c.codice << "\" in \"" << c.elenco << '"';
+}
 
 class InElencoCodiciTest : public ::testing::TestWithParam<CasoElenco> {};
 

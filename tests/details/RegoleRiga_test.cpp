@@ -3,6 +3,7 @@
 #include "details/DettagliEvasione.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -23,6 +24,11 @@ struct CasoQuantita {
     double evadere, entroResiduo;
     bool crea;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoQuantita& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class QuantitaRigaTest : public ::testing::TestWithParam<CasoQuantita> {};
 
@@ -83,6 +89,11 @@ struct CasoColli {
     double evadere, riga;
     int32_t atteso;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoColli& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class ColliRigaTest : public ::testing::TestWithParam<CasoColli> {};
 

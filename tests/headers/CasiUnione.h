@@ -6,6 +6,7 @@
 #include "AmbienteTestata.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <tuple>
 #include <vector>
@@ -21,6 +22,11 @@ struct CasoUnione {
     int16_t splitPay;
     bool unisce;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoUnione& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class UnioneTestata : public ::testing::TestWithParam<std::tuple<DbProva::Motore, CasoUnione>> {
 protected:

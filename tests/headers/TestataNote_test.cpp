@@ -3,6 +3,7 @@
 #include "AmbienteTestata.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <vector>
 
@@ -18,6 +19,11 @@ struct CasoNote {
     bool unita;                    // quote 22 joins the header quote 21 made
     const char* note;              // NumNota1|NumNota2|NumNota3 of header 1
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoNote& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class NoteFisseTestata : public ::testing::TestWithParam<CasoNote> {};
 

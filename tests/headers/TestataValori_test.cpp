@@ -3,6 +3,7 @@
 #include "AmbienteTestata.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <functional>
 #include <map>
@@ -191,6 +192,11 @@ struct CasoRegola {
     const char* campo;
     const char* atteso;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoRegola& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class RegoleTestata : public ::testing::TestWithParam<CasoRegola> {};
 

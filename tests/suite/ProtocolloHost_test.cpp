@@ -3,6 +3,7 @@
 #include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -13,6 +14,11 @@ struct CasoScrittura {
     Variant valore;
     const char* json;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoScrittura& c, std::ostream* os) {
+    *os << c.descrizione;
+}
 
 class ScriviJsonTest : public ::testing::TestWithParam<CasoScrittura> {};
 
@@ -108,6 +114,11 @@ struct CasoMessaggio {
     const char* testo;
 };
 
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoMessaggio& c, std::ostream* os) {
+    *os << c.riga;
+}
+
 class MessaggioTest : public ::testing::TestWithParam<CasoMessaggio> {};
 
 TEST_P(MessaggioTest, DecodificaERicodificaLaStessaRiga) {
@@ -189,6 +200,11 @@ struct CasoLog {
     const char* messaggio;  // what is printed: the request itself or its answer
     const char* atteso;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoLog& c, std::ostream* os) {
+    *os << c.descrizione;
+}
 
 class LogTest : public ::testing::TestWithParam<CasoLog> {};
 

@@ -7,6 +7,7 @@
 #include "suite/values/Variant.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <clocale>
 #include <cstring>
@@ -21,6 +22,11 @@ struct CasoArrotonda {
     std::optional<int> potenza;
     double atteso;
 };
+
+// Names the case in the test listing and in a failure.
+[[maybe_unused]] void PrintTo(const CasoArrotonda& c, std::ostream* os) {
+    *os << c.valore << " " << c.modo << " " << c.passo;
+}
 
 class ArrotondaTest : public ::testing::TestWithParam<CasoArrotonda> {};
 
