@@ -6,6 +6,7 @@
 #include "headers/TestataEvasione.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
+#include "stock/frmErrAggMov.h"
 #include "suite/ui/IndicatoreAvanz.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ ServiziEvasione ServiziProgramma() {
 void InstallaServiziProgramma() {
     ServiziEvasione::InstallaPredefiniti(ServiziProgramma);
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
+    ImpostaFinestraErrAggMov(std::make_unique<FinestraFormErrAggMov>());
     // The manual selection form installs its factory here when it lands
     // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
 }
