@@ -5,6 +5,7 @@
 // of the article, and the posting state filled with the row's quantity and values.
 
 #include "AmbienteStock.h"
+#include "company/ArrotondaTabelle.h"
 #include "stock/ArticoliRighe.h"
 #include "stock/StatoPosting.h"
 #include "suite/db/UtilDbase.h"
@@ -15,7 +16,14 @@ class AmbienteArticoli : public AmbienteStock {
 public:
     explicit AmbienteArticoli(DbProva::Motore motore)
         : AmbienteStock(motore, {QStringLiteral("ArticoliProg"), QStringLiteral("ArticoliCosti"),
-                                 QStringLiteral("ArticoliFor")}) {
+                                 QStringLiteral("ArticoliFor"), QStringLiteral("ArtListini"),
+                                 QStringLiteral("Listini"), QStringLiteral("Monete"),
+                                 QStringLiteral("TabIva"), QStringLiteral("PianoConti")}),
+          m_arrotLire(gTabArrotLire),
+          m_arrotEuro(gTabArrotEuro) {
+        // No rounding brackets: converted prices round to the currency's decimals.
+        gTabArrotLire = TabellaArrot{{}, {}, {QStringLiteral("Nessuno")}, 1};
+        gTabArrotEuro = gTabArrotLire;
         db.Inserisci(QStringLiteral("Articoli"), QStringLiteral(R"(
             Articolo | Descrizione | ArtMag | FlagLivLis
             ART1     | Sedia       | S      | 0
@@ -26,7 +34,11 @@ public:
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("S");
         StatoPosting() = StatoPostingMov();
     }
-    ~AmbienteArticoli() { StatoPosting() = StatoPostingMov(); }
+    ~AmbienteArticoli() {
+        StatoPosting() = StatoPostingMov();
+        gTabArrotLire = m_arrotLire;
+        gTabArrotEuro = m_arrotEuro;
+    }
 
     // The reason of the movement: "Column=value" pairs over an empty reason.
     void Causale(const QStringList& campi) {
@@ -114,12 +126,15 @@ public:
     QString tes, dett, costi, tab;
 
 private:
-    static void Stato(double qta, double valEuro, double valLire, double unitario) {
+    TabellaArrot m_arrotLire, m_arrotEuro;
+
+    static void Stato(double qta, double valEuro, double valLire, double unitario,
+                      double unitarioLire = 0) {
         StatoPostingMov& s = StatoPosting();
         s.mdQtaAggMag = qta;
         s.mdValEuro = valEuro;
         s.mdValLire = valLire;
         s.mdValUnitEuro = unitario;
-        s.mdValUnitLire = 0;
+        s.mdValUnitLire = unitarioLire;
     }
 };
