@@ -188,6 +188,28 @@ TEST_P(Progressivi, ScaricoValorizzato) {
     }
 }
 
+// An unload valued at the weighted average (3,5 / 6777) posted then taken back: every
+// reversible field back at its start, the last-unload date kept.
+TEST_P(Progressivi, ScaricoEDisaggiornamento) {
+    a->Causale({QStringLiteral("CarScar=S"), QStringLiteral("Segno=+"),
+                QStringLiteral("ValorizzScarico=P")});
+    a->db.Inserisci(QStringLiteral("ArticoliProg"), QStringLiteral(R"(
+        Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaIniziale | ValIniziale | ValInizialeLire | QtaCarico | ValCarico | ValCaricoLire | QtaScarico | ValScarico | ValScaricoLire | ValScaUC | ValScaUCLire
+        2026 | 01        | ART1     | ~ç~      | ~ç~      | 8           | 100         | 193627          | 5         | 60        | 116176        | 1          | 15         | 29044          | 3        | 5809)"));
+    a->db.Inserisci(QStringLiteral("ArticoliCosti"), QStringLiteral(R"(
+        Anno | Articolo | Livello1 | Livello2 | MedioPonderale | MedioPonderaleLire
+        2026 | ART1     | ~ç~      | ~ç~      | 3.5            | 6777)"));
+    const QStringList prima = Prog();
+    a->Riga(2, 30, 58088);
+    EXPECT_DOUBLE_EQ(Posta(*a, "01", false, "A").varGiacenza, -2);
+    EXPECT_EQ(Prog(), QStringList{QStringLiteral(
+                          "01|~ç~|~ç~|8|100|193627|5|60|116176|3|45|87132|10|19363|-|02/04/2026")});
+    a->db.Esegui(QStringLiteral("update ArticoliCosti set MedioPonderale = 9"));
+    EXPECT_DOUBLE_EQ(Posta(*a, "01", false, "D").varGiacenza, 2);
+    EXPECT_EQ(Prog(), QStringList{prima.value(0).replace(QStringLiteral("|-|-"),
+                                                         QStringLiteral("|-|02/04/2026"))});
+}
+
 // A load with Segno "-" takes off the loads and its valuation adds to ValScaUC; the last-load
 // date only moves forward (an empty one takes the movement's).
 TEST_P(Progressivi, CaricoNegativoEDate) {

@@ -1,6 +1,7 @@
 // The posting error window offscreen: what it shows, "Prosegui", the headless run, and the
 // report of a failed row reaching the window the program installed.
 #include "stock/frmErrAggMov.h"
+#include "app/ServiziProgramma.h"
 #include "common/RiquadriFinti.h"
 #include "stock/ErrAggMov.h"
 #include "suite/db/GestRecordset.h"
@@ -101,6 +102,13 @@ TEST(frmErrAggMov, RapportoAllaFinestraInstallata) {
     EXPECT_EQ(viste,
               (QStringList{QStringLiteral("Errore durante l'Aggiornamento|Errore (13) x|MovMagLiv"),
                            QStringLiteral("t|e|MovMagDett")}));
+}
+
+// The program reports failed rows in this window.
+TEST(frmErrAggMov, InstallataDalProgramma) {
+    InstallaServiziProgramma();
+    auto installata = ImpostaFinestraErrAggMov(nullptr);
+    EXPECT_NE(dynamic_cast<FinestraFormErrAggMov*>(installata.get()), nullptr);
 }
 
 // Numbers as the window writes them.
