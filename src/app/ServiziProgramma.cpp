@@ -8,6 +8,7 @@
 #include "headers/TestataEvasione.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
+#include "stock/frmErrAggMov.h"
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/ui/frmAiuto.h"
 
@@ -26,6 +27,7 @@ void InstallaServiziProgramma() {
     ServiziEvasione::InstallaPredefiniti(ServiziProgramma);
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
     InstallaErroreAiuto([] { MsgErrfrm(); });
+    ImpostaFinestraErrAggMov(std::make_unique<FinestraFormErrAggMov>());
     // The manual selection form installs its factory here when it lands
     // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
 }

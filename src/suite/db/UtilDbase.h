@@ -82,6 +82,10 @@ public:
     // years from 00 to 29 are 20xx, the others 19xx), with "-" or "." in place of "/",
     // "ddmmyyyy", "ddmmyy" or ISO. Null when the value is no date. The flag is the suite's.
     static Variant Funzione55(const Variant& valore, bool flag = true);
+    // The library's date conversion: the date a value stands for (as Funzione55 reads it),
+    // Null when it is none. Code 7 gives the day alone, without a time of day; the other
+    // codes the date as it is.
+    static Variant ConvertiData(const Variant& valore, int codice);
     // The reverse search: {start (1-based), text, search text, comparison mode (0 exact,
     // 1 letters without regard to case)} gives the 1-based position of the last occurrence
     // that starts at or before the start, 0 when there is none.

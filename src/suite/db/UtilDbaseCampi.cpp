@@ -120,6 +120,14 @@ Variant UtilDbase::Funzione55(const Variant& valore, bool) {
     return Variant::Null();
 }
 
+Variant UtilDbase::ConvertiData(const Variant& valore, int codice) {
+    const Variant d = Funzione55(valore, true);
+    if (codice != 7 || d.tipo() != Variant::Tipo::Data) {
+        return d;
+    }
+    return d.data().soloData();
+}
+
 int32_t UtilDbase::CercaIndietro(const Variant::Array& argomenti) {
     if (argomenti.size() < 3) {
         SollevaErrore(ErrIndice, QStringLiteral("CercaIndietro"));

@@ -1,0 +1,6 @@
+#include "stock/StatoPosting.h"
+
+StatoPostingMov& StatoPosting() {
+    static StatoPostingMov stato;
+    return stato;
+}

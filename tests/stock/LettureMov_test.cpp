@@ -1,0 +1,8 @@
+#include "CasiLettureMov.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, LettureMov, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace

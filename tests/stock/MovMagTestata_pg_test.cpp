@@ -1,0 +1,8 @@
+#include "CasiMovMagTestata.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, TestataMovMag, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
