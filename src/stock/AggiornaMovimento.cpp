@@ -141,7 +141,8 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
             QString livelli, dettagli;
             int32_t rc = DisaggiornaMovimenti(piAnno, plNumReg, recs, livelli, QStringLiteral("L"),
                                               pbInElab, tes, &esito);
-            if (rc == 0) {
+            // A detail row goes only once its level rows are gone.
+            if (rc == 0 && esito.righeFallite == 0) {
                 rc = DisaggiornaMovimenti(piAnno, plNumReg, recs, dettagli, QStringLiteral("D"),
                                           pbInElab, tes, &esito);
             }

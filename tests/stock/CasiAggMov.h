@@ -237,6 +237,42 @@ TEST_P(AggMov, RigaInErroreRestaInAttesa) {
                                    QStringLiteral("01|ART3|S|0|2|30|20")}));
 }
 
+// A posted row that cannot be taken back stays posted, and the re-post posts nothing: the
+// staged rows would meet it under the same key.
+TEST_P(AggMov, RipostaFermaSeUnaRigaNonSiDisaggiorna) {
+    Stadia();
+    ASSERT_TRUE(Aggiorna().Completo());
+    Stadia(4, 20, false);
+    InstallaRigaMov([](const QString& modo, GestRecordset& recs, const QString& tes,
+                       const QString& dett, const QString& tipo, double& base, QString& modoRip,
+                       QStringList* avvisi) {
+        AggiornaRigaMov(modo, recs, tes, dett, tipo, base, modoRip, avvisi);
+        if (modo == u"D" && tipo == u"L" &&
+            recs.LeggiCampo(dett, u"MovMagLiv.Livello1").testo() == u"M") {
+            throw Errore(ErrDriver, QStringLiteral("guasto"));
+        }
+    });
+    const EsitoAggMov e = Aggiorna(true);
+    EXPECT_NE(e.errore, 0);
+    EXPECT_EQ(e.righeFallite, 1);
+    ASSERT_EQ(finestre.size(), 1U);
+    EXPECT_EQ(finestre[0].titolo, QStringLiteral("Errore durante il Disaggiornamento"));
+    EXPECT_EQ(finestre[0].tabRiga, QStringLiteral("MovMagLiv"));
+    EXPECT_EQ(finestre[0].Lab(90), QStringLiteral("ART3"));
+    EXPECT_EQ(finestre[0].Lab(100), QStringLiteral("3,000"));
+    EXPECT_EQ(StatoBlocco(), QStringLiteral("2"));
+    // Size M still posted, S taken back, the detail rows left for after their levels;
+    // nothing of the new rows posted.
+    EXPECT_EQ(a->Valori(QStringLiteral("MovMagLiv"), {QStringLiteral("Livello1")}),
+              QStringList{QStringLiteral("M")});
+    EXPECT_EQ(a->Valori(QStringLiteral("MovMagDett"), {QStringLiteral("RigLiv")}),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(Prog(), (QStringList{QStringLiteral("01|ART1|~ç~|0|10|50|0"),
+                                   QStringLiteral("01|ART3|M|0|3|75|60"),
+                                   QStringLiteral("01|ART3|S|0|0|0|0")}));
+    EXPECT_EQ(Conta(QStringLiteral("MovMagDettApp")), 1);
+}
+
 // Staged rows the posting cannot select (an unknown article, a size row without its detail
 // row) stay staged and are counted.
 TEST_P(AggMov, RigheSenzaArticoloRestanoInAttesa) {
@@ -271,6 +307,73 @@ TEST_P(AggMov, StatoDelBloccoNonScrittoFermaTutto) {
     EXPECT_EQ(StatoBlocco(), QStringLiteral("0"));
     EXPECT_EQ(Conta(QStringLiteral("MovMagDettApp")), 2);
     EXPECT_EQ(a->Valori(QStringLiteral("MovMagDett"), {QStringLiteral("RigLiv")}),
+              QStringList{QStringLiteral("7")});
+}
+
+// A movement that cannot be posted at all stops before its first row, with its error: every
+// staged row stays staged. A movement with expenses whose basis cannot be computed is not
+// posted with a basis of 0.
+TEST_P(AggMov, FermoPrimaDelleRighe) {
+    struct Caso {
+        const char* nome;
+        QStringList guasto;
+        int errore;
+    };
+    for (const Caso& c : {Caso{"testata_mancante", {QStringLiteral("delete from MovMagTes")}, 3021},
+                          Caso{"base_spese",
+                               {QStringLiteral("update MovMagTes set ImportoSpese = 10"),
+                                QStringLiteral("update MagCausali set RipartSpese = 'V'"),
+                                QStringLiteral("alter table MovMagDettApp drop column ValTotale")},
+                               3146}}) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        Stadia();
+        for (const QString& sql : c.guasto) {
+            a->db.Esegui(sql);
+        }
+        RiquadriRegistrati box;
+        const EsitoAggMov e = Aggiorna();
+        EXPECT_EQ(e.errore, c.errore);
+        EXPECT_EQ(box.righe.size(), 1);
+        EXPECT_EQ(Conta(QStringLiteral("MovMagDettApp")), 2);
+        EXPECT_EQ(Conta(QStringLiteral("MovMagLivApp")), 2);
+        EXPECT_EQ(Conta(QStringLiteral("MovMagDett")), 0);
+        EXPECT_EQ(Conta(QStringLiteral("ArticoliProg")), 0);
+    }
+}
+
+// A price list the new cost cannot set is undone alone: the row is posted, and the message
+// comes once its transaction has committed. Here the fixed list date is that of a later row
+// already there (a duplicate key).
+TEST_P(AggMov, ListinoNonAggiornatoDopoLaRiga) {
+    a->Causale({QStringLiteral("TipoMov=C"), QStringLiteral("Prov=F"), QStringLiteral("Dest=M"),
+                QStringLiteral("CarScar=C"), QStringLiteral("AggCostoUlt=S")});
+    a->db.Inserisci(QStringLiteral("Monete"),
+                    QStringLiteral("Moneta | NumDec | NumDecGest\nEuro | 2 | 2"));
+    a->db.Inserisci(QStringLiteral("Listini"),
+                    QStringLiteral("Listino | Moneta | Ivato\nEU | Euro | N"));
+    a->db.Inserisci(QStringLiteral("ArtListini"), QStringLiteral(R"(
+        Articolo | Listino | Livello1 | Livello2 | DataInizio | DataFine   | Prezzo
+        ART1     | EU      | ~ç~      | ~ç~      | 2026-05-01 | 9999-12-31 | 7)"));
+    a->host.parametri[QStringLiteral("Mag.QualeDataLis")] = QStringLiteral("D");
+    a->host.parametri[QStringLiteral("Mag.DataListino")] = QStringLiteral("01/05/2026");
+    Stadia(1, 10, false);
+    a->db.Esegui(QStringLiteral("update MovMagDettApp set ListDaAgg = 'EU'"));
+    RiquadriRegistrati box;
+    const EsitoAggMov e = Aggiorna();
+    EXPECT_TRUE(e.Completo()) << e.messaggi.join(u'\n').toStdString();
+    ASSERT_EQ(box.righe.size(), 1);
+    EXPECT_TRUE(box.righe[0].startsWith(QStringLiteral("MSGBOX|OK|Errore(3022)")))
+        << box.righe[0].toStdString();
+    EXPECT_TRUE(box.righe[0].endsWith(QStringLiteral("\\nListino non aggiornato")))
+        << box.righe[0].toStdString();
+    EXPECT_EQ(a->Valori(QStringLiteral("MovMagDett"), {QStringLiteral("RigLiv")}),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(a->Valori(QStringLiteral("ArticoliCosti"), {QStringLiteral("CostoUltimo")},
+                        QStringLiteral("Articolo = 'ART1'")),
+              QStringList{QStringLiteral("10")});
+    EXPECT_EQ(a->Valori(QStringLiteral("ArtListini"), {QStringLiteral("Prezzo")}),
               QStringList{QStringLiteral("7")});
 }
 
