@@ -108,8 +108,9 @@ void CampiAggiuntivi::PrepCampiAggTe() {
         const QStringList p = Pezzi(valore);
         const QString campo = ColonnaSql(m_schema, p[0], {"PreVenTest", "PreVenEvaTest"});
         if (!campo.isEmpty()) {
-            testa.push_back(
-                {campo, p[1].isEmpty() ? p[0] : p[1], UtilDbase::Funzione45(p[2]), p[3]});
+            // Read by the head query itself: no type, no spare column.
+            testa.push_back({campo, p[1].isEmpty() ? p[0] : p[1], UtilDbase::Funzione45(p[2]), p[3],
+                             -1, QString()});
         }
     }
 }
