@@ -152,6 +152,17 @@ TEST_P(SpuntaTest, UnPreventivoInUso) {
     EXPECT_TRUE(Dett(2).isEmpty());
 }
 
+// A lock the database refuses: no holder to name, and "Esci" leaves the quote unticked.
+TEST_P(SpuntaTest, UnLockRifiutato) {
+    a->db.Esegui("DROP TABLE LockGest");
+    a->box->risposta = [](const ArgomentiMsgCom&) { return 2; };
+    Testa(20, "S");
+    EXPECT_EQ(a->box->Testi(), (QStringList{"Preventivo n.rif 20 anno 2026 in uso da "}));
+    EXPECT_EQ(Teste(), (QStringList{"20|N|N"}));
+    EXPECT_TRUE(Dett().isEmpty());
+    EXPECT_TRUE(sel->LockPresi().empty());
+}
+
 // Ticked again (after a change of "EvadeTutto"): the lock is already its own, the rows are
 // copied afresh.
 TEST_P(SpuntaTest, SpuntatoDiNuovo) {
@@ -162,6 +173,21 @@ TEST_P(SpuntaTest, SpuntatoDiNuovo) {
     EXPECT_EQ(a->Lock(), (QStringList{"P|2026|20|mario|0"}));
     EXPECT_TRUE(a->box->boxes.empty());
     EXPECT_EQ(sel->LockPresi().size(), 1u);
+}
+
+// The keys of the locks go to the run, which then holds them: the selection's clearing no
+// longer releases them, and the key releases the lock as this program's own.
+TEST_P(SpuntaTest, LeChiaviDeiLockPassanoAllEvasione) {
+    Testa(20, "S");
+    scPreEvaManu::ChiaviLock chiavi = sel->PrendiLock();
+    ASSERT_EQ(chiavi.size(), 1u);
+    QString chiave = chiavi.at({2026, 20});
+    EXPECT_TRUE(RsLock().Aperto(chiave));
+    EXPECT_TRUE(sel->LockPresi().empty());
+    EXPECT_TRUE(sel->PulisciSelezione());
+    EXPECT_EQ(a->Lock(), (QStringList{"P|2026|20|mario|0"}));
+    SbloccaRecord(&chiave, true);
+    EXPECT_TRUE(a->Lock().isEmpty());
 }
 
 // Unticked: the lock released and this user's rows of the quote deleted; another user's rows
