@@ -40,11 +40,12 @@ void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QSt
 
 QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
                          const QString& codice, const QStringList& colonne) {
-    const QString k = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, QString(),
-        QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") + tabella +
-            QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") + Lett(codice, 8),
-        false, 4);
+    const QString k =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                    QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") +
+                        tabella + QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") +
+                        Lett(codice, kTipoTesto),
+                    false, kRsSoloLettura);
     QStringList valori;
     for (const QString& c : colonne) {
         valori << recs.LeggiCampo(k, c).testo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Variant.h"
 
 #include <QString>

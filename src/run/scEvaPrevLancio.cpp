@@ -106,8 +106,8 @@ void scEvaPrev::EseguiEvasione() {
 
     GestRecordset& recs = Recs();
     IndicatoreAvanz& avanz = Avanz();
-    msKeyPre =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0), false, 2);
+    msKeyPre = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0),
+                           false, kRsModificabile);
     if (recs.NessunRecord(msKeyPre)) {
         msgCom(QStringLiteral("Non ci sono Preventivi vendita nell'intervallo"));
         return;
@@ -117,12 +117,13 @@ void scEvaPrev::EseguiEvasione() {
     mlProgresso = 1;
 
     msPasso = QStringLiteral("Evasione Preventivi: Controllo elaborazioni in corso");
-    msKeyDocDaElab = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, msKeyDocDaElab,
-        QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
-            Lett(utente, 8) + QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, 8) +
-            QStringLiteral(" AND Anno = ") + Lett(oiAnno, 2),
-        false, 2);
+    msKeyDocDaElab =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyDocDaElab,
+                    QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
+                        Lett(utente, kTipoTesto) + QStringLiteral(" AND Programma = ") +
+                        Lett(gsKeyPrg + gsKeySec, kTipoTesto) + QStringLiteral(" AND Anno = ") +
+                        Lett(oiAnno, kTipoIntero),
+                    false, kRsModificabile);
     if (!recs.NessunRecord(msKeyDocDaElab)) {
         msgCom(
             QStringLiteral("(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il "

@@ -58,7 +58,9 @@ protected:
     void ControllaAperto(const QString& nome) {
         ASSERT_TRUE(conn.Aperto(nome));
         GestRecordset rs;
-        EXPECT_EQ(rs.NumRecord(rs.ApriRs(conn, nome, {}, "SELECT * FROM LockGest", false, 4)), 0);
+        EXPECT_EQ(rs.NumRecord(
+                      rs.ApriRs(conn, nome, {}, "SELECT * FROM LockGest", false, kRsSoloLettura)),
+                  0);
     }
 
     std::unique_ptr<DbProva> db;

@@ -273,7 +273,8 @@ TEST(PrepConnect, UnaSecondaConnessioneSulloStessoFile) {
     EXPECT_TRUE(dao->DatabaseDao(file).EsisteTabella("Voci"));
     GestRecordset rs;
     EXPECT_EQ(
-        rs.LeggiCampo(rs.ApriRs(*dao, file, {}, "SELECT Testo FROM Voci", false, 4), u"Testo"),
+        rs.LeggiCampo(rs.ApriRs(*dao, file, {}, "SELECT Testo FROM Voci", false, kRsSoloLettura),
+                      u"Testo"),
         Variant("uno"));
     EXPECT_EQ(dao->LeggiProprieta("DbSqlPubUID"), Variant("mario"));
 }

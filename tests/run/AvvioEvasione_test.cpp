@@ -45,7 +45,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
         {"margine prima della data",
          [](ValoriAvvio& v) {
              v.msRegMargEva = "S";
-             v.txt[10].clear();
+             v.txt[kCampoDataEva].clear();
          },
          "Tipi documento con diversa gestione del regime del margine"},
         {"margine uguale senza badare alle maiuscole",
@@ -65,8 +65,8 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
         {"tipo preventivo vuoto", campi({{20, ""}}), "Vanno specificati i due tipi di documento"},
         {"tipo preventivo vuoto anche con corrispettivo",
          [](ValoriAvvio& v) {
-             v.txt[20].clear();
-             v.txt[30].clear();
+             v.txt[kCampoTipoDocPrev].clear();
+             v.txt[kCampoDocEva].clear();
              v.corrispettivo = true;
          },
          "Vanno specificati i due tipi di documento"},
@@ -77,7 +77,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
          "corrispettivo"},
         {"corrispettivo senza tipo di evasione",
          [](ValoriAvvio& v) {
-             v.txt[30].clear();
+             v.txt[kCampoDocEva].clear();
              v.corrispettivo = true;
          },
          ""},
@@ -123,7 +123,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
          "Data Errata o Campo Errato"},
         {"campo in errore dopo la data obbligatoria",
          [](ValoriAvvio& v) {
-             v.txt[10].clear();
+             v.txt[kCampoDataEva].clear();
              v.campoErrato = [] { return true; };
          },
          "La data evasione è obbligatoria"},
@@ -181,7 +181,7 @@ TEST(AvvioEvasioneCasi, AvvisoDiMagazzinoDelCorrispettivo) {
         prova.a.host.parametri.insert("Ditta.InstMaga", QString::fromLatin1(c.instMaga));
         prova.a.box->risposta = [&](const ArgomentiMsgCom&) { return c.risposta; };
         ValoriAvvio v = AvvioProva::Valori();
-        v.txt[30].clear();
+        v.txt[kCampoDocEva].clear();
         v.corrispettivo = true;
         v.msMagCausaleRientro = QString::fromLatin1(c.causale);
         EXPECT_EQ(prova.avvio.Avvia(v), c.avviato);
@@ -218,17 +218,17 @@ TEST_F(AvvioEvasioneTest, UnRifiutoScriveSoloDataEAnno) {
     scEvaPrev& e = *p.avvio.Motore();
 
     v = AvvioProva::Valori();
-    v.txt[10] = QStringLiteral("15/03/2025");
-    v.txt[20] = QStringLiteral("PRX");
-    v.txt[130] = QStringLiteral("10");
-    v.txt[150] = QStringLiteral("9");
+    v.txt[kCampoDataEva] = QStringLiteral("15/03/2025");
+    v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
+    v.txt[kCampoNumDocDa] = QStringLiteral("10");
+    v.txt[kCampoNumDocA] = QStringLiteral("9");
     EXPECT_FALSE(p.avvio.Avvia(v));
     EXPECT_EQ(e.otDataEvasione, Data::daGma(2025, 3, 15));
     EXPECT_EQ(e.oiAnno, 2025);
     EXPECT_EQ(e.osFattDocPre, u"PRE");
     EXPECT_EQ(e.olNumDocDa, 0);
     // The empty "al:" took the evasion date all the same.
-    EXPECT_EQ(v.Testo(70), u"15/03/2025");
+    EXPECT_EQ(v.Testo(kCampoDataRifA), u"15/03/2025");
 }
 
 TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
@@ -295,7 +295,7 @@ TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
 
     // Empty dates and numbers: no bound. No purchase option selected: the last one stays.
     v = AvvioProva::Valori();
-    v.txt[80].clear();
+    v.txt[kCampoNumRifDa].clear();
     v.creaAcq = -1;
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_TRUE(e.ovDataConsDa.isVuotoONull());
@@ -320,7 +320,7 @@ public:
 TEST_F(AvvioEvasioneTest, IlCorrispettivoSenzaImpostazioniNonParte) {
     p.a.finti.dettagli = std::make_shared<DettagliSenzaCausale>();
     ValoriAvvio v = AvvioProva::Valori();
-    v.txt[30].clear();
+    v.txt[kCampoDocEva].clear();
     v.corrispettivo = true;
     v.msMagCausaleRientro = QStringLiteral("RIE");
     v.miSplitPay = 2;
@@ -355,9 +355,9 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
     p.aiuto.finto.cambi.clear();
     p.cambiChiesti.clear();
     v = AvvioProva::Valori();
-    v.txt[20] = QStringLiteral("PRX");
-    v.txt[80] = QStringLiteral("9");
-    v.txt[90] = QStringLiteral("9");
+    v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
+    v.txt[kCampoNumRifDa] = QStringLiteral("9");
+    v.txt[kCampoNumRifA] = QStringLiteral("9");
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_EQ(p.cambiChiesti, QStringList{"CHF||0|-"});
     // The collection of the run holds only this run's currencies.
@@ -366,8 +366,8 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
 
 TEST_F(AvvioEvasioneTest, SoloMoneteComunitarieNessunaFinestraDeiCambi) {
     ValoriAvvio v = AvvioProva::Valori();
-    v.txt[80] = QStringLiteral("1");
-    v.txt[90] = QStringLiteral("2");
+    v.txt[kCampoNumRifDa] = QStringLiteral("1");
+    v.txt[kCampoNumRifA] = QStringLiteral("2");
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_EQ(p.finestreCambi, 0);
     EXPECT_EQ(p.avvii, 1);

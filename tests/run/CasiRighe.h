@@ -75,7 +75,7 @@ protected:
     }
     QString Elenco(const QString& sql) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
         QStringList s;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             const QString segno = rs.LeggiCampo(k, u"FlagStato").testo();

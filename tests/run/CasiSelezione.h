@@ -267,8 +267,9 @@ TEST_P(SelezioneTest, LOrdinamentoSuiCampiDiRottura) {
 // The currencies whose rate is asked: foreign ones, and one without a Monete row.
 TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta", false, 4);
+    const QString k =
+        rs.ApriRs(*gConn, gsNomeDb, QString(),
+                  PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta", false, kRsSoloLettura);
     QStringList monete;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         monete << rs.LeggiCampo(k, u"PreVenTest.Moneta").testo() + u'|' +
@@ -277,7 +278,7 @@ TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
     EXPECT_EQ(monete, (QStringList{"CHF|", "USD|Dollaro USA"}));
     // The run's filter applies: a customer range without the CHF quote.
     e.osCliA = QStringLiteral("0101000001");
-    rs.ImpostaRs(k, PrepSqlMoneteCambi(e), 4);
+    rs.ImpostaRs(k, PrepSqlMoneteCambi(e), kRsSoloLettura);
     EXPECT_TRUE(rs.NessunRecord(k));
 }
 

@@ -96,7 +96,7 @@ protected:
 
 TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     ASSERT_EQ(f->oiLoadOk(), 1);
-    ASSERT_EQ(f->txt(30)->text(), u"FAT");
+    ASSERT_EQ(f->txt(kCampoDocEva)->text(), u"FAT");
     f->OptTipoEva[0]->setChecked(true);
     QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
     f->comOk->click();
@@ -112,8 +112,8 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     f->Avvio().Motore()->ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
     EXPECT_DOUBLE_EQ(cambio, 1.0856);
     // The form stays with its values; "al:" took the evasion date.
-    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
-    EXPECT_EQ(f->txt(20)->text(), u"PRE");
+    EXPECT_EQ(f->txt(kCampoDataRifA)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(kCampoTipoDocPrev)->text(), u"PRE");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -218,14 +218,14 @@ TEST_F(OkDemo, SenzaSelezioneManualeLoDice) {
 
 // A refused "&Ok" tells why and leaves the form as it was, but for "al:".
 TEST_F(OkDemo, UnRifiutoLasciaIlFormComEra) {
-    f->txt(10)->setText(QStringLiteral("30/06/2026"));
-    f->txt(130)->setText(QStringLiteral("10"));
-    f->txt(150)->setText(QStringLiteral("9"));
+    f->txt(kCampoDataEva)->setText(QStringLiteral("30/06/2026"));
+    f->txt(kCampoNumDocDa)->setText(QStringLiteral("10"));
+    f->txt(kCampoNumDocA)->setText(QStringLiteral("9"));
     f->comOk->click();
     EXPECT_EQ(box->Testi(),
               QStringList{"Si prega di inserire i numeri documento in ordine crescente"});
-    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
-    EXPECT_EQ(f->txt(130)->text(), u"10");
+    EXPECT_EQ(f->txt(kCampoDataRifA)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(kCampoNumDocDa)->text(), u"10");
 }
 
 }  // namespace

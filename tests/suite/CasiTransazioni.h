@@ -43,7 +43,7 @@ table Voci
     // Rows as another connection sees them: committed rows only.
     int Confermate() {
         GestRecordset r;
-        return r.NumRecord(r.ApriRs(*altra, {}, {}, "SELECT * FROM Voci", false, 4));
+        return r.NumRecord(r.ApriRs(*altra, {}, {}, "SELECT * FROM Voci", false, kRsSoloLettura));
     }
     int Livello() { return gConn->LivelloTrans(gsNomeDb); }
 
@@ -137,7 +137,7 @@ TEST_P(TransazioniTest, LAnnullamentoRieseguiLeQueryDeiRecordsetToccati) {
     const QString nuove = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci WHERE 0 = 1");
     const QString tutte = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id");
     const QString letture =
-        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id", false, 4);
+        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id", false, kRsSoloLettura);
     rs.MuoviUlt(letture);
     rs.MuoviUlt(tutte);
 

@@ -44,7 +44,7 @@ TEST(FormattaSql, LetteraliDiOgniTipo) {
     }
     EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql(QStringLiteral("a") + QChar(0)); }),
               ErrDriver);
-    EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql("dodici", 3); }), ErrTipo);
+    EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql("dodici", kTipoLungo); }), ErrTipo);
     EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql(std::numeric_limits<double>::infinity()); }),
               ErrOverflow);
 }

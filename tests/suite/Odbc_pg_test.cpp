@@ -165,8 +165,9 @@ TEST_F(OdbcTest, UnFileDsnColLoginSql) {
     c.ScriviProprieta("DbSqlPubPWD", 12, qEnvironmentVariable("PGPASSWORD"));
     c.ApriDb(file);
     GestRecordset rs;
-    EXPECT_EQ(rs.LeggiCampo(rs.ApriRs(c, file, {}, "SELECT Descrizione FROM Articoli", false, 4),
-                            u"Descrizione"),
+    EXPECT_EQ(rs.LeggiCampo(
+                  rs.ApriRs(c, file, {}, "SELECT Descrizione FROM Articoli", false, kRsSoloLettura),
+                  u"Descrizione"),
               Variant("Vite"));
     GestConnessione sbagliata;
     sbagliata.ScriviProprieta("DbSqlPubUID", 12, qEnvironmentVariable("PGUSER"));
