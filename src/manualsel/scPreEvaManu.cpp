@@ -35,9 +35,9 @@ void scPreEvaManu::EvasioneManuale() {
             LeggiPersonal(QStringLiteral("Ddt"), QStringLiteral("PartitaEnse"), QString()).testo();
         // Compatible quotes must follow each other: the list is ordered on the grouping
         // fields.
-        msKeyPrev =
-            mgRs->ApriRs(ConnAzienda(), gsNomeDb, msKeyPrev,
-                         ogEvaPre->PrepSqlSelPre(false, 0, 0) + ogEvaPre->PrepSqlOrder(), false, 4);
+        msKeyPrev = mgRs->ApriRs(ConnAzienda(), gsNomeDb, msKeyPrev,
+                                 ogEvaPre->PrepSqlSelPre(false, 0, 0) + ogEvaPre->PrepSqlOrder(),
+                                 false, kRsSoloLettura);
         if (mgRs->NessunRecord(msKeyPrev)) {
             msgCom(QStringLiteral("Non ci sono dati nell'intervallo specificato"));
             if (ogVista) {
@@ -93,9 +93,10 @@ void scPreEvaManu::EstraeOrdiniCoerenti() {
             ConnAzienda().EseguiSql(
                 gsNomeDb, QStringLiteral("INSERT INTO PreVenEvaTest (Utente, Anno, NumRif, Selez, "
                                          "EvadeTutto) VALUES (") +
-                              Lett(utente, 8) + u',' +
-                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.Anno"), 2) + u',' +
-                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.NumRif"), 3) +
+                              Lett(utente, kTipoTesto) + u',' +
+                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.Anno"), kTipoIntero) +
+                              u',' +
+                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.NumRif"), kTipoLungo) +
                               QStringLiteral(",'N','N')"));
             mbGruppo = true;
             if (primo) {
@@ -150,12 +151,13 @@ bool scPreEvaManu::PulisciSelezione() {
     if (mbGruppo) {
         try {
             GestRecordset rs;
-            const QString k = rs.ApriRs(
-                ConnAzienda(), gsNomeDb, QString(),
-                QStringLiteral("SELECT Anno, NumRif FROM PreVenEvaTest WHERE Utente = ") +
-                    Lett(UtenteRun(), 8) + QStringLiteral(" AND Selez = ") +
-                    Lett(QStringLiteral("S"), 8) + QStringLiteral(" ORDER BY Anno, NumRif"),
-                false, 4);
+            const QString k =
+                rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                          QStringLiteral("SELECT Anno, NumRif FROM PreVenEvaTest WHERE Utente = ") +
+                              Lett(UtenteRun(), kTipoTesto) + QStringLiteral(" AND Selez = ") +
+                              Lett(QStringLiteral("S"), kTipoTesto) +
+                              QStringLiteral(" ORDER BY Anno, NumRif"),
+                          false, kRsSoloLettura);
             for (; !rs.Eof(k); rs.MuoviSucc(k)) {
                 spuntati.emplace_back(rs.LeggiCampo(k, u"Anno").intero16(),
                                       rs.LeggiCampo(k, u"NumRif").intero());
@@ -172,7 +174,7 @@ bool scPreEvaManu::PulisciSelezione() {
     }
     mcLock.clear();
     try {
-        const QString utente = Lett(UtenteRun(), 8);
+        const QString utente = Lett(UtenteRun(), kTipoTesto);
         AmbitoTrans ambito = ConnAzienda().IniziaTrans(gsNomeDb);
         for (const char* tabella : {"PreVenEvaTest", "PreVenEvaDett", "PreVenEvaSpese"}) {
             ConnAzienda().EseguiSql(

@@ -20,9 +20,9 @@ const QString kRiepilogo = QStringLiteral("*liv");
 
 // The condition on the user's rows of the body row's quote.
 QString DoveUtente(const RigaCorpo& riga) {
-    return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(), 8) +
-           QStringLiteral(" AND Anno = ") + Lett(riga.anno, 2) + QStringLiteral(" AND NumRif = ") +
-           Lett(riga.numRif, 3);
+    return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+           QStringLiteral(" AND Anno = ") + Lett(riga.anno, kTipoIntero) +
+           QStringLiteral(" AND NumRif = ") + Lett(riga.numRif, kTipoLungo);
 }
 
 void MostraErroreLivelli() {
@@ -37,13 +37,14 @@ void scPreEvaManu::CorpoAggiornato(int16_t piAnno, int32_t plNumRif, int32_t plR
     RigaCorpo riga;
     try {
         GestRecordset rs;
-        const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                                    QStringLiteral("SELECT * FROM PreVenEvaDett") +
-                                        DoveUtente({piAnno, plNumRif, 0, 0, {}, {}, {}, {}, {}}) +
-                                        QStringLiteral(" AND RigLiv = ") + Lett(plRigLiv, 3) +
-                                        QStringLiteral(" AND Livello1 = ") + Lett(psLivello1, 8) +
-                                        QStringLiteral(" AND Livello2 = ") + Lett(psLivello2, 8),
-                                    false, 4);
+        const QString k =
+            rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                      QStringLiteral("SELECT * FROM PreVenEvaDett") +
+                          DoveUtente({piAnno, plNumRif, 0, 0, {}, {}, {}, {}, {}}) +
+                          QStringLiteral(" AND RigLiv = ") + Lett(plRigLiv, kTipoLungo) +
+                          QStringLiteral(" AND Livello1 = ") + Lett(psLivello1, kTipoTesto) +
+                          QStringLiteral(" AND Livello2 = ") + Lett(psLivello2, kTipoTesto),
+                      false, kRsSoloLettura);
         if (rs.NessunRecord(k)) {
             return;
         }
@@ -79,8 +80,8 @@ void scPreEvaManu::AggLivDaDetRiep(const RigaCorpo& riga) {
                           (zero ? QStringLiteral("QtaDaEva = 0")
                                 : QStringLiteral("QtaDaEva = Qta - COALESCE(QtaEvasa, 0)")) +
                           DoveUtente(riga) + QStringLiteral(" AND RigDet = ") +
-                          Lett(riga.rigDet, 2) + QStringLiteral(" AND Livello1 <> ") +
-                          Lett(kRiepilogo, 8));
+                          Lett(riga.rigDet, kTipoIntero) + QStringLiteral(" AND Livello1 <> ") +
+                          Lett(kRiepilogo, kTipoTesto));
     } catch (...) {
         MostraErroreLivelli();
     }
@@ -92,11 +93,11 @@ void scPreEvaManu::AggQtaRAEE(const RigaCorpo& riga) {
         if (raee <= 0) {
             return;
         }
-        ConnAzienda().EseguiSql(gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
-                                              Lett(riga.qtaDaEva, 5) +
-                                              QStringLiteral(", ASaldo = ") + Lett(riga.aSaldo, 8) +
-                                              DoveUtente(riga) + QStringLiteral(" AND RigLiv = ") +
-                                              Lett(raee, 3));
+        ConnAzienda().EseguiSql(
+            gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
+                          Lett(riga.qtaDaEva, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
+                          Lett(riga.aSaldo, kTipoTesto) + DoveUtente(riga) +
+                          QStringLiteral(" AND RigLiv = ") + Lett(raee, kTipoLungo));
     } catch (...) {
         MostraErroreLivelli();
         return;

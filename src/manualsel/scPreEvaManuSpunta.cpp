@@ -38,10 +38,10 @@ void Esegui(const QString& sql) {
 // one is given.
 QString DovePreventivo(const QString& tabella, int16_t anno, int32_t numRif,
                        const QString& utente = {}) {
-    QString s = QStringLiteral(" WHERE %1.Anno = ").arg(tabella) + Lett(anno, 2) +
-                QStringLiteral(" AND %1.NumRif = ").arg(tabella) + Lett(numRif, 3);
+    QString s = QStringLiteral(" WHERE %1.Anno = ").arg(tabella) + Lett(anno, kTipoIntero) +
+                QStringLiteral(" AND %1.NumRif = ").arg(tabella) + Lett(numRif, kTipoLungo);
     if (!utente.isEmpty()) {
-        s += QStringLiteral(" AND %1.Utente = ").arg(tabella) + Lett(utente, 8);
+        s += QStringLiteral(" AND %1.Utente = ").arg(tabella) + Lett(utente, kTipoTesto);
     }
     return s;
 }
@@ -77,7 +77,7 @@ void scPreEvaManu::TestaAggiornata(int16_t piAnno, int32_t plNumRif) {
                            " ON PreVenEvaTest.Anno = PreVenTest.Anno"
                            " AND PreVenEvaTest.NumRif = PreVenTest.NumRif") +
                 DovePreventivo(QStringLiteral("PreVenEvaTest"), piAnno, plNumRif, UtenteRun()),
-            false, 4);
+            false, kRsSoloLettura);
         t.selez = rs.LeggiCampo(k, u"Selez").testo();
         t.evadeTutto = rs.LeggiCampo(k, u"EvadeTutto").testo();
         t.dataCons = rs.ValoreCampo(k, u"DataCons");
@@ -178,7 +178,7 @@ void scPreEvaManu::CopiaRighe(const Testa& t) {
            DovePreventivo(QStringLiteral("PreVenEvaSpese"), t.anno, t.numRif));
     Esegui(QStringLiteral("INSERT INTO PreVenEvaSpese (Utente, Anno, NumRif, Riga, Selez)"
                           " SELECT ") +
-           Lett(utente, 8) +
+           Lett(utente, kTipoTesto) +
            QStringLiteral(", PreVenSpese.Anno, PreVenSpese.NumRif, PreVenSpese.Riga, 'N'"
                           " FROM PreVenSpese") +
            DovePreventivo(QStringLiteral("PreVenSpese"), t.anno, t.numRif));
@@ -189,7 +189,7 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
     const QString evasaRiga = QStringLiteral("COALESCE(PreVenDett.QtaEvasa, 0)");
     const QString evasaLiv = QStringLiteral("COALESCE(PreVenLiv.QtaEvasa, 0)");
     const QString descrittiva =
-        QStringLiteral("PreVenDett.TipoRiga = ") + Lett(QStringLiteral("D"), 8);
+        QStringLiteral("PreVenDett.TipoRiga = ") + Lett(QStringLiteral("D"), kTipoTesto);
 
     QString sql = QStringLiteral(
         "INSERT INTO PreVenEvaDett (Utente, Anno, NumRif, RigDet, RigLiv, Livello1, Livello2,"
@@ -198,12 +198,12 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
     for (const CampoAggiuntivo& c : ogCampiAgg.corpo) {
         sql += QStringLiteral(", ") + c.colonna;
     }
-    sql += QStringLiteral(") SELECT ") + Lett(UtenteRun(), 8) +
+    sql += QStringLiteral(") SELECT ") + Lett(UtenteRun(), kTipoTesto) +
            QStringLiteral(
                ", PreVenDett.Anno, PreVenDett.NumRif, PreVenDett.RigDet,"
                " PreVenDett.RigLiv, ");
     if (pbRiepilogo) {
-        sql += Lett(QStringLiteral("*liv"), 8) + QStringLiteral(", ' ', ");
+        sql += Lett(QStringLiteral("*liv"), kTipoTesto) + QStringLiteral(", ' ', ");
     } else {
         sql += QStringLiteral(
             "COALESCE(PreVenLiv.Livello1, ' '), COALESCE(PreVenLiv.Livello2, ' '), ");
@@ -276,10 +276,11 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
     }
     sql += QStringLiteral(" LEFT JOIN Articoli ON PreVenDett.Articolo = Articoli.Articolo") +
            DovePreventivo(QStringLiteral("PreVenDett"), t.anno, t.numRif) +
-           QStringLiteral(" AND PreVenDett.TipoRiga <> ") + Lett(QStringLiteral("C"), 8);
+           QStringLiteral(" AND PreVenDett.TipoRiga <> ") + Lett(QStringLiteral("C"), kTipoTesto);
 
     // Open rows only: a row's own state, or each level's.
-    const QString aperta = QStringLiteral("(%1.StatoRiga <> ") + Lett(QStringLiteral("E"), 8) +
+    const QString aperta = QStringLiteral("(%1.StatoRiga <> ") +
+                           Lett(QStringLiteral("E"), kTipoTesto) +
                            QStringLiteral(" OR %1.StatoRiga IS NULL)");
     if (pbRiepilogo) {
         sql += QStringLiteral(" AND ") + aperta.arg(QStringLiteral("PreVenDett"));
@@ -297,10 +298,10 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
     if (da || a) {
         QStringList limiti;
         if (da) {
-            limiti << QStringLiteral("PreVenDett.DataCons >= ") + Lett(e.ovDataConsDa, 7);
+            limiti << QStringLiteral("PreVenDett.DataCons >= ") + Lett(e.ovDataConsDa, kTipoData);
         }
         if (a) {
-            limiti << QStringLiteral("PreVenDett.DataCons <= ") + Lett(e.ovDataConsA, 7);
+            limiti << QStringLiteral("PreVenDett.DataCons <= ") + Lett(e.ovDataConsA, kTipoData);
         }
         sql += QStringLiteral(" AND ((") + limiti.join(QStringLiteral(" AND ")) +
                (SenzaDataPassano(t.dataCons, e.ovDataConsDa, e.ovDataConsA)
@@ -308,10 +309,10 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
                     : QStringLiteral("))"));
     }
     if (!UtilDbase::Vuoto(e.osArticoloDa)) {
-        sql += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(e.osArticoloDa, 8);
+        sql += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(e.osArticoloDa, kTipoTesto);
     }
     if (!UtilDbase::Vuoto(e.osArticoloA)) {
-        sql += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(e.osArticoloA, 8);
+        sql += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(e.osArticoloA, kTipoTesto);
     }
     if (pbRiepilogo) {
         sql += QStringLiteral(
