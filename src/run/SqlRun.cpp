@@ -27,17 +27,6 @@ QString Lett(const Variant& valore, int tipo) {
     return UtilDbase::FormattaSql(valore, tipo);
 }
 
-void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QString& conto) {
-    gruppo = codice.left(2);
-    if (codice.contains(u'-')) {
-        mastro = codice.mid(3, 2);
-        conto = codice.mid(6);
-    } else {
-        mastro = codice.mid(2, 2);
-        conto = codice.mid(4);
-    }
-}
-
 QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
                          const QString& codice, const QStringList& colonne) {
     const QString k =

@@ -317,7 +317,15 @@ void frmEvasPre::txt_GotFocus(int Index) {
 }
 
 void frmEvasPre::ComHlp_Click(int Index) {
-    LanciaHelpCampo(this, static_cast<int16_t>(Index), 113);
+    // A click handler: the lookup reads the database, and its failure is told, never let out.
+    try {
+        LanciaHelpCampo(this, static_cast<int16_t>(Index), 113);
+    } catch (...) {
+        try {
+            MsgErrfrm();
+        } catch (...) {
+        }
+    }
 }
 
 void frmEvasPre::CheCorrispettivo_Click() {

@@ -4,6 +4,7 @@
 #include "run/scEvaPrev.h"
 
 #include "company/BloccoRecord.h"
+#include "company/CaricaMaschera.h"
 #include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
@@ -21,8 +22,8 @@ namespace {
 const QString kProgramma = QStringLiteral("scEvaPrev");
 
 // A read-only launch ("/RO" in the host's launch parameters) may look but not convert.
-bool LancioSolaLettura() {
-    return !UtilDbase::CampoParametro(HostAzienda().ParametriLancio().osParam, u"RO").isEmpty();
+bool LancioHostSolaLettura() {
+    return LancioSolaLettura(HostAzienda().ParametriLancio().osParam);
 }
 
 template <typename F>
@@ -76,7 +77,7 @@ void scEvaPrev::LanciaEvasionePrev() {
 }
 
 void scEvaPrev::EseguiEvasione() {
-    if (LancioSolaLettura()) {
+    if (LancioHostSolaLettura()) {
         msgCom(QStringLiteral(
             "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."));
         return;

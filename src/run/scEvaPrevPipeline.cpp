@@ -336,13 +336,12 @@ void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t p
                      QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
                      statoLetto);
     }
-    msKeyDocDaElab =
-        recs.ApriRs(conn, gsNomeDb, msKeyDocDaElab,
-                    QStringLiteral("Select * from DocDaElab Where Utente = ") +
-                        Lett(psUtente, kTipoTesto) + QStringLiteral(" AND Programma = ") +
-                        Lett(QStringLiteral("EvaPre") + QStringLiteral("EvPr"), kTipoTesto) +
-                        QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, kTipoIntero),
-                    false, kRsModificabile);
+    msKeyDocDaElab = recs.ApriRs(
+        conn, gsNomeDb, msKeyDocDaElab,
+        QStringLiteral("Select * from DocDaElab Where Utente = ") + Lett(psUtente, kTipoTesto) +
+            QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, kTipoTesto) +
+            QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, kTipoIntero),
+        false, kRsModificabile);
     if (obEvACorrisp) {
         bool nuovo = true;
         QString utente, gestione = QStringLiteral("3"), varie, statoLetto;

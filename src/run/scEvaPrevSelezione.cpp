@@ -2,6 +2,7 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
+#include "company/AiutoUtilPrg.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/UtilDbase.h"
 
@@ -38,7 +39,7 @@ QString ContoCliente(const Dialetto& d) {
 // A bound typed with or without "-" separators compares with the joined header columns.
 QString LimiteCliente(const Dialetto& d, const QString& codice, const char* op) {
     QString g, m, c;
-    SeparaContoRun(codice, g, m, c);
+    SeparaConto(codice, g, m, c);
     return QStringLiteral(" and ") +
            d.ConfrontoTesto(ContoCliente(d), QString::fromLatin1(op), Lett(g + m + c, kTipoTesto));
 }

@@ -117,16 +117,18 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With the program's own header phase and closing (rows and footer still stand-ins): quotes 1
-// and 2 of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping
-// "N", dollars at the rate confirmed in the window) gets its own; both are closed with the
-// footer's totals and nothing stays listed or locked.
+// With the program's own header phase, rows and closing (the footer still a stand-in): quotes
+// 1 and 2 of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping
+// "N", dollars at the rate confirmed in the window) gets its own; each open quote row becomes
+// an invoice row of its residual quantity, numbered on after the rows already there; both
+// invoices are closed with the footer's totals and nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
         const ServiziEvasione programma = ServiziProgramma();
         s.testata = programma.testata;
+        s.dettagli = programma.dettagli;
         s.chiusura = programma.chiusura;
         e->ImpostaServizi(s);
         return e;
@@ -159,6 +161,21 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
         1220.0);
     EXPECT_DOUBLE_EQ(
         db.Valore(QStringLiteral("select TotIva from FatTest where NumRif = 1")).numero(), 220.0);
+    // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
+    QStringList righe;
+    GestRecordset rs;
+    const QString k =
+        rs.ApriRs(db.Conn(), db.Nome(), QString(),
+                  QStringLiteral("select * from FatDett order by NumRif, RigDet"), false, 4);
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        QStringList r;
+        for (const char16_t* c : {u"NumRif", u"RigDet", u"RigLiv", u"Articolo", u"Qta", u"UM"}) {
+            r << rs.LeggiCampo(k, QStringView(c)).testo();
+        }
+        righe << r.join(u'|');
+    }
+    EXPECT_EQ(righe,
+              (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR", "2|1|1|MAGLIA01|10|NR"}));
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }

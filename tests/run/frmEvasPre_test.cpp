@@ -11,9 +11,11 @@
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
+#include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
 #include "company/ParametriAzienda.h"
 #include "suite/ui/ProprietaControlli.h"
+#include "suite/ui/TeskAiutoDecod.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -220,6 +222,30 @@ TEST_F(FormEvasPre, IlBottoneTrePuntiFaComeF2) {
     EXPECT_EQ(f.txt(kCampoArticoloDa)->text(), u"A2");
     EXPECT_EQ(f.Lab(kCampoArticoloDa)->text(), u"Articolo due");
     EXPECT_EQ(f.ComHlp(kCampoArticoloDa)->focusPolicy(), Qt::NoFocus);
+}
+
+// The button's lookup reads the database under the click: a failure (here the real component
+// on a database without the articles table) is told with the error box and the form stays.
+TEST_F(FormEvasPre, UnErroreDelDatabaseSottoIlBottoneTrePuntiVieneSoloMostrato) {
+    FormProva f;
+    f.Form_Load();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    TeskAiutoDecod componente(CatalogoAiutiAzienda());
+    QWidget* principale = nullptr;
+    OggettoComune* comune = nullptr;
+    componente.Inizializza(principale, nullptr, comune, &db.Conn(), db.Nome(), 0, kErrore, "p",
+                           "dd/mm/yyyy");
+    gAiuto = &componente;
+    riquadri.righe.clear();
+    f.ComHlp(200)->click();
+    gAiuto = &aiuto.finto;
+    ASSERT_EQ(riquadri.righe.size(), 1) << riquadri.righe.join(u'\n').toStdString();
+    EXPECT_TRUE(riquadri.righe[0].startsWith(u"MSGBOX|&Ok|Errore(3146): "))
+        << riquadri.righe[0].toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.txt(200)->text(), u"");
+    EXPECT_FALSE(componente.FormAiuto().Visible());
 }
 
 TEST_F(FormEvasPre, IlCorrispettivoSvuotaIlTipoDiEvasione) {

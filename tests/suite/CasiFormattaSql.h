@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/DbAperto.h"
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-inline int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class TestiInsidiosi : public ProvaMotore {
 protected:

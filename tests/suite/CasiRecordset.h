@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -34,15 +35,6 @@ demo Articoli
     A2     | Bullone     | 2,5    | 0,5 | 7     | 2026-02-01 | 0
     A3     | Dado        | 0,1    |     | 1     |            | -1
 )";
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class RecordsetTest : public ProvaMotore {
 protected:

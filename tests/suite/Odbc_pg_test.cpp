@@ -3,6 +3,7 @@
 // registers (ODBCSYSINI; the driver's name in EVASPRE_ODBC_DRIVER, by default
 // "PostgreSQL Unicode").
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "suite/db/BackendQt.h"
 #include "suite/db/DbAperto.h"
 #include "suite/db/GestConnessione.h"
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class OdbcTest : public ::testing::Test {
 protected:
