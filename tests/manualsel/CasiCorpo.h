@@ -87,20 +87,27 @@ TEST_P(CorpoTest, LaRigaRaeeSegueLArticolo) {
 }
 
 // Extra body columns from the user's settings, copied with the rows: an article's field on
-// every row of that article, a level's field on level rows only (a summary row has none).
+// every row of that article, a level's field on level rows only (a summary row has none), a
+// bare name typed by the order rows (Colli whole, DescPers1 text) and read from the quote row.
 TEST_P(CorpoTest, ICampiAggiuntiviCopiatiConLeRighe) {
     Personal(QStringLiteral("EvaLisCampiAgg1"), QStringLiteral("Articoli.PezziPerConf"));
     Personal(QStringLiteral("EvaLisCampiAgg2"),
              QStringLiteral("PreVenLiv.ValUnitario:Prezzo liv."));
     Personal(QStringLiteral("EvaLisCampiAgg3"), QStringLiteral("Articoli.Nessuno"));
+    Personal(QStringLiteral("EvaLisCampiAgg4"), QStringLiteral("colli"));
+    Personal(QStringLiteral("EvaLisCampiAgg5"), QStringLiteral("DescPers1"));
     sel->ogCampiAgg.PrepCampiAgg();
-    ASSERT_EQ(sel->ogCampiAgg.corpo.size(), 2u);
+    ASSERT_EQ(sel->ogCampiAgg.corpo.size(), 4u);
+    a->db.Esegui(
+        "UPDATE PreVenDett SET Colli = 2, DescPers1 = 'rosso' WHERE NumRif = 20 AND "
+        "RigLiv = 1");
     Testa(20, "S");
     EXPECT_EQ(a->Righe("SELECT * FROM PreVenEvaDett WHERE Utente = 'mario' ORDER BY RigLiv, "
                        "Livello1",
-                       {"RigLiv", "Livello1", "AltriDouble1", "AltriDouble2"}),
-              (QStringList{"1| |4|-", "2| |-|-", "5|*liv|1|-", "5|L|1|31", "5|M|1|30", "6| |-|-",
-                           "7| |-|-"}));
+                       {"RigLiv", "Livello1", "AltriDouble1", "AltriDouble2", "AltriLong",
+                        "AltriTesto1"}),
+              (QStringList{"1| |4|-|2|rosso", "2| |-|-|-|-", "5|*liv|1|-|-|-", "5|L|1|31|-|-",
+                           "5|M|1|30|-|-", "6| |-|-|-|-", "7| |-|-|-|-"}));
 }
 
 }  // namespace
