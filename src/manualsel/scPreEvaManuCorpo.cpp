@@ -18,11 +18,11 @@ namespace {
 
 const QString kRiepilogo = QStringLiteral("*liv");
 
-// The condition on the user's rows of the body row's quote.
-QString DoveUtente(const RigaCorpo& riga) {
+// The condition on the user's rows of a quote.
+QString DoveUtente(int16_t anno, int32_t numRif) {
     return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(), kTipoTesto) +
-           QStringLiteral(" AND Anno = ") + Lett(riga.anno, kTipoIntero) +
-           QStringLiteral(" AND NumRif = ") + Lett(riga.numRif, kTipoLungo);
+           QStringLiteral(" AND Anno = ") + Lett(anno, kTipoIntero) +
+           QStringLiteral(" AND NumRif = ") + Lett(numRif, kTipoLungo);
 }
 
 void MostraErroreLivelli() {
@@ -39,8 +39,7 @@ void scPreEvaManu::CorpoAggiornato(int16_t piAnno, int32_t plNumRif, int32_t plR
         GestRecordset rs;
         const QString k =
             rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                      QStringLiteral("SELECT * FROM PreVenEvaDett") +
-                          DoveUtente({piAnno, plNumRif, 0, 0, {}, {}, {}, {}, {}}) +
+                      QStringLiteral("SELECT * FROM PreVenEvaDett") + DoveUtente(piAnno, plNumRif) +
                           QStringLiteral(" AND RigLiv = ") + Lett(plRigLiv, kTipoLungo) +
                           QStringLiteral(" AND Livello1 = ") + Lett(psLivello1, kTipoTesto) +
                           QStringLiteral(" AND Livello2 = ") + Lett(psLivello2, kTipoTesto),
@@ -79,7 +78,7 @@ void scPreEvaManu::AggLivDaDetRiep(const RigaCorpo& riga) {
             gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET ") +
                           (zero ? QStringLiteral("QtaDaEva = 0")
                                 : QStringLiteral("QtaDaEva = Qta - COALESCE(QtaEvasa, 0)")) +
-                          DoveUtente(riga) + QStringLiteral(" AND RigDet = ") +
+                          DoveUtente(riga.anno, riga.numRif) + QStringLiteral(" AND RigDet = ") +
                           Lett(riga.rigDet, kTipoIntero) + QStringLiteral(" AND Livello1 <> ") +
                           Lett(kRiepilogo, kTipoTesto));
     } catch (...) {
@@ -96,7 +95,7 @@ void scPreEvaManu::AggQtaRAEE(const RigaCorpo& riga) {
         ConnAzienda().EseguiSql(
             gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
                           Lett(riga.qtaDaEva, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
-                          Lett(riga.aSaldo, kTipoTesto) + DoveUtente(riga) +
+                          Lett(riga.aSaldo, kTipoTesto) + DoveUtente(riga.anno, riga.numRif) +
                           QStringLiteral(" AND RigLiv = ") + Lett(raee, kTipoLungo));
     } catch (...) {
         MostraErroreLivelli();
