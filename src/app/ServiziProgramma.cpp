@@ -2,6 +2,7 @@
 // missing one logs error 438 for it.
 #include "app/ServiziProgramma.h"
 
+#include "footer/scCalcPiedeFat.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
 #include "run/ChiusuraDocumenti.h"
@@ -15,6 +16,7 @@ ServiziEvasione ServiziProgramma() {
     s.testata = std::make_shared<TestataEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
+    s.calcPiede = [] { return std::make_unique<scCalcPiedeFat>(); };
     return s;
 }
 

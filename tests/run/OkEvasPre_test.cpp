@@ -3,6 +3,7 @@
 // engine's own run with stand-ins for the steps of the other subsystems.
 #include "AmbienteRun.h"
 #include "app/ServiziProgramma.h"
+#include "footer/RigheDocumento.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ElencoAiuti.h"
@@ -117,31 +118,33 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With the program's own header phase and closing (rows and footer still stand-ins): quotes 1
-// and 2 of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping
-// "N", dollars at the rate confirmed in the window) gets its own; both are closed with the
-// footer's totals and nothing stays listed or locked.
+// With the program's own header phase, closing and footer calculator (the rows still
+// stand-ins, which write no invoice row): quotes 1 and 2 of Rossi (grouping "S", same terms)
+// share one invoice, quote 3 of Bianchi (grouping "N", dollars at the rate confirmed in the
+// window) gets its own. The footer finds no valued row in either: a notice each, and both
+// close with totals 0; nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
+    CreaRigheDocumentoMancanti(db);
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
         const ServiziEvasione programma = ServiziProgramma();
         s.testata = programma.testata;
         s.chiusura = programma.chiusura;
+        s.calcPiede = programma.calcPiede;
         e->ImpostaServizi(s);
         return e;
     };
-    PiedeFinto::Totali rossi;
-    rossi.merce = Currency::daIntero(1000);
-    rossi.iva = Currency::daIntero(220);
-    rossi.fattura = Currency::daIntero(1220);
-    rossi.imponibile = Currency::daIntero(1000);
-    finti.piede->totali[1] = rossi;
     f->OptTipoEva[0]->setChecked(true);
     QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
     f->comOk->click();
 
-    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    const QString avvisi = QStringLiteral(
+        "Errore n°0 : Documento senza dettagli: 1 2026 in  CalcPiedeFat (Lettura Dettagli "
+        "Normali) \r\n"
+        "Errore n°0 : Documento senza dettagli: 2 2026 in  CalcPiedeFat (Lettura Dettagli "
+        "Normali) \r\n");
+    EXPECT_EQ(box->Testi(), (QStringList{avvisi, "Elaborazione terminata"}));
     for (int n : {1, 2, 3}) {
         EXPECT_EQ(Stato(n), u"E") << n;
     }
@@ -154,11 +157,8 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
               1);
     EXPECT_DOUBLE_EQ(
         db.Valore(QStringLiteral("select Cambio from FatTest where NumRif = 2")).numero(), 1.0856);
-    EXPECT_DOUBLE_EQ(
-        db.Valore(QStringLiteral("select TotDocum from FatTest where NumRif = 1")).numero(),
-        1220.0);
-    EXPECT_DOUBLE_EQ(
-        db.Valore(QStringLiteral("select TotIva from FatTest where NumRif = 1")).numero(), 220.0);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"), QStringLiteral("TotDocum = 0 and TotMerce = 0")),
+              2);
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }
