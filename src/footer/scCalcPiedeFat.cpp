@@ -134,28 +134,9 @@ int16_t scCalcPiedeFat::oiSpeseScadNum() const {
 
 // ---- Stages of the later steps of the footer; each names itself for the log. ----
 
-void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
-    (void)pbCalcRitAcc;
-    msFase = QStringLiteral("Lettura Spese");
-}
-
-void scCalcPiedeFat::CalcIvSpese() {}
-
-void scCalcPiedeFat::CalcScontoPagam() {}
-
-void scCalcPiedeFat::CalcIva() {}
-
-void scCalcPiedeFat::RipartizioneSpese() {
-    msFase = QStringLiteral("Ripartizione IVA spese");
-}
-
 void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
     (void)pdPercRitAcc;
     msFase = QStringLiteral("Calcola ritenuta d'acconto");
-}
-
-void scCalcPiedeFat::CalcoloTotali() {
-    msFase = QStringLiteral("Calcolo totali");
 }
 
 void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {

@@ -19,12 +19,16 @@ class GestRecordset;
 // replaced by a stamp-duty expense row.
 struct ParametriBolli {
     bool presenti = false;  // a stamp table row (or a stamp-duty expense row) was read
+    bool daSpesa = false;   // they come from a stamp-duty expense row
     QString iva;            // VAT code of the stamp
     QString conto;          // its account: group, ledger and account joined
     Currency perc;          // stamp by percentage (bills of exchange)
     Currency soglia;        // exempt amount below which no stamp is due
     Currency esente;        // stamp on exempt amounts
     Currency arrotonda;     // rounding multiple
+    QString modoArrotonda;  // rounding mode of a stamp-duty expense row ("N" handed on as "5")
+    double minimo = 0;      // bounds of the stamp per instalment (stamp-duty expense row)
+    double massimo = 0;
     // Bank-receipt brackets 1 to 5 (element 0 stays 0): limit and stamp.
     std::array<Currency, 6> limiti{};
     std::array<Currency, 6> importi{};
@@ -120,6 +124,11 @@ private:
 
     QString PrepSqlTestata() const;
     QString PrepSqlDettagli() const;
+    QString PrepSqlSpese() const;
+    // The amount of one expense row by its kind (percentage, weight, fixed) and bounds.
+    Currency ImportoSpesa(const QString& psTipo, const QString& psRiga);
+    // A stamp-duty expense row of a document paid by bills of exchange: its stamp parameters.
+    void BolliDaSpesa();
     // The discount levels of one goods row on its VAT line.
     // Returns false when a chain of the row was rejected.
     bool LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta, const QString& psSconti);
