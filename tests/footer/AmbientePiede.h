@@ -15,14 +15,21 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <ostream>
+
+// Amounts in failure messages as "1234,5".
+inline void PrintTo(const Currency& c, std::ostream* os) {
+    *os << c.testo().toStdString();
+}
 
 namespace {
 
 inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore) {
     DbProva::Opzioni o;
     o.motore = motore;
-    o.tabelle = {"FatTest", "DdtTest",    "Monete", "FattDocumenti", "Pagamenti", "PagTipi",
-                 "TabIva",  "PianoConti", "Stati",  "TaBolli",       "Articoli"};
+    o.tabelle = {"FatTest",       "DdtTest",   "FatSpese", "Spese",  "Monete",
+                 "FattDocumenti", "Pagamenti", "PagTipi",  "TabIva", "PianoConti",
+                 "Stati",         "TaBolli",   "Articoli"};
     for (const char* t : {"FatDett", "FatLiv"}) {
         if (Schema::Incorporato().Tabella(QString::fromLatin1(t)) != nullptr) {
             o.tabelle << QString::fromLatin1(t);
@@ -47,15 +54,19 @@ public:
             FMA           | Margine     | F    | +     | S)"));
         db.Inserisci(QStringLiteral("PagTipi"), QStringLiteral(R"(
             PagTipo | TipoEffetto | AddBolli
-            RB      | 1           | S)"));
+            RB      | 1           | S
+            TR      | 3           | N)"));
         db.Inserisci(QStringLiteral("Pagamenti"), QStringLiteral(R"(
             Pagamento | PagTipo | NumScad
-            RB30      | RB      | 1)"));
+            RB30      | RB      | 1
+            TR60      | TR      | 2)"));
         db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
             Iva | Descrizione        | DescrizioneBreve | Aliquota | TipoIva | ApplBolloEse
             22  | Aliquota ordinaria | Iva 22%          | 22       | 0       | S
             10  | Aliquota ridotta   | Iva 10%          | 10       | 0       | S
-            E15 | Esente art. 15     | Es. 15           | 0        | 3       | N)"));
+            4   | Aliquota minima    | Iva 4%           | 4        | 0       | S
+            E15 | Esente art. 15     | Es. 15           | 0        | 3       | N
+            E10 | Esente art. 10     | Es. 10           | 0        | 2       | NULL)"));
         db.Inserisci(QStringLiteral("PianoConti"), QStringLiteral(R"(
             Gruppo | Mastro | Conto  | Descrizione | Stato
             01     | 01     | 000001 | Rossi srl   | IT)"));
@@ -76,7 +87,7 @@ public:
         calc.osTabTesta = QStringLiteral("FatTest");
         calc.osTabDett = QStringLiteral("FatDett");
         calc.osTabLiv = QStringLiteral("FatLiv");
-        calc.osTabSpese = QString();
+        calc.osTabSpese = QStringLiteral("FatSpese");
     }
     ~AmbientePiede() { gMenuClient = m_hostPrima; }
     AmbientePiede(const AmbientePiede&) = delete;
@@ -94,6 +105,7 @@ public:
     // Rows of invoice 2026/1, written as a demo block without Anno and NumRif.
     void Righe(const QString& righe) { Inserisci(QStringLiteral("FatDett"), righe); }
     void Livelli(const QString& righe) { Inserisci(QStringLiteral("FatLiv"), righe); }
+    void RigheSpese(const QString& righe) { Inserisci(QStringLiteral("FatSpese"), righe); }
     void Personale(const char* sezione, const char* chiave, const char* valore) {
         host.parametri.insert(
             QStringLiteral("Personal.%1.§%2").arg(QLatin1String(sezione), QLatin1String(chiave)),
