@@ -3,12 +3,12 @@
 // engine's own run with stand-ins for the steps of the other subsystems.
 #include "AmbienteRun.h"
 #include "app/ServiziProgramma.h"
-#include "footer/RigheDocumento.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
 #include "company/ParametriAzienda.h"
+#include "footer/RigheDocumento.h"
 #include "run/AvvioEvasione.h"
 #include "run/ModelloCambi.h"
 #include "run/SelezioneManuale.h"
@@ -118,13 +118,22 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With the program's own header phase, closing and footer calculator (the rows still
-// stand-ins, which write no invoice row): quotes 1 and 2 of Rossi (grouping "S", same terms)
-// share one invoice, quote 3 of Bianchi (grouping "N", dollars at the rate confirmed in the
-// window) gets its own. The footer finds no valued row in either: a notice each, and both
-// close with totals 0; nothing stays listed or locked.
+// With the program's own header phase, closing and footer calculator (the rows still a
+// stand-in, whose rows a trigger copies into the invoice rows): quotes 1 and 2 of Rossi
+// (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping "N", dollars at
+// the rate confirmed in the window) gets its own; both are closed with their footer's totals
+// and nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     CreaRigheDocumentoMancanti(db);
+    // The rows' stand-in writes its own table: each of its rows becomes an invoice row valued
+    // at the quote row's unit price.
+    db.Esegui(QStringLiteral(
+        "create trigger RigaFattura after insert on RigaDocFinto begin "
+        "insert into FatDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Iva, Omaggio, Qta, "
+        "ValUnitario, ValTotale) select new.Anno, new.NumRif, new.Riga, new.Riga, 'A', "
+        "new.Articolo, d.Iva, 'N', new.Qta, d.ValUnitario, new.Qta * d.ValUnitario from "
+        "PreVenDett d where d.Anno = new.PrevAnno and d.NumRif = new.PrevNumRif and d.RigLiv = "
+        "new.RigLiv; end"));
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
@@ -139,12 +148,7 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
     f->comOk->click();
 
-    const QString avvisi = QStringLiteral(
-        "Errore n°0 : Documento senza dettagli: 1 2026 in  CalcPiedeFat (Lettura Dettagli "
-        "Normali) \r\n"
-        "Errore n°0 : Documento senza dettagli: 2 2026 in  CalcPiedeFat (Lettura Dettagli "
-        "Normali) \r\n");
-    EXPECT_EQ(box->Testi(), (QStringList{avvisi, "Elaborazione terminata"}));
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
     for (int n : {1, 2, 3}) {
         EXPECT_EQ(Stato(n), u"E") << n;
     }
@@ -157,8 +161,16 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
               1);
     EXPECT_DOUBLE_EQ(
         db.Valore(QStringLiteral("select Cambio from FatTest where NumRif = 2")).numero(), 1.0856);
-    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"), QStringLiteral("TotDocum = 0 and TotMerce = 0")),
-              2);
+    // Invoice 1: 12 x 45 (quote 1) + 4 x 45 (the 4 chairs left of quote 2) = 720, VAT 22 %
+    // 158,40, total 878,40. Invoice 2: 10 x 30 = 300 dollars, VAT 66, total 366. No charges.
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 1 and TotMerce = 720 and TotImpon = 720 and "
+                                      "TotIva = 158.4 and TotDocum = 878.4 and TotSpese = 0")),
+              1);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 2 and TotMerce = 300 and TotImpon = 300 and "
+                                      "TotIva = 66 and TotDocum = 366 and TotSpese = 0")),
+              1);
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }
