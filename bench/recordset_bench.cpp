@@ -145,7 +145,8 @@ void LavoroStrato(GestConnessione& conn, const QString& nome, int righe, int64_t
         rs.MuoviSucc(k);
     }
     rs.ChiudiRs(k);
-    const QString l = rs.ApriRs(conn, nome, {}, QStringLiteral("SELECT * FROM Bench"), false, 4);
+    const QString l =
+        rs.ApriRs(conn, nome, {}, QStringLiteral("SELECT * FROM Bench"), false, kRsSoloLettura);
     while (!rs.Eof(l)) {
         for (int c = 0; c < NumColonne; ++c) {
             const Variant v = rs.LeggiCampo(l, d.nomi[c]);

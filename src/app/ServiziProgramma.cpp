@@ -2,18 +2,22 @@
 // missing one logs error 438 for it.
 #include "app/ServiziProgramma.h"
 
+#include "details/DettagliEvasione.h"
 #include "footer/scCalcPiedeFat.h"
+#include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "suite/ui/IndicatoreAvanz.h"
+#include "suite/ui/frmAiuto.h"
 
 #include <memory>
 
 ServiziEvasione ServiziProgramma() {
     ServiziEvasione s;
     s.testata = std::make_shared<TestataEvasione>();
+    s.dettagli = std::make_shared<DettagliEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
     s.calcPiede = [] { return std::make_unique<scCalcPiedeFat>(); };
@@ -23,6 +27,7 @@ ServiziEvasione ServiziProgramma() {
 void InstallaServiziProgramma() {
     ServiziEvasione::InstallaPredefiniti(ServiziProgramma);
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
+    InstallaErroreAiuto([] { MsgErrfrm(); });
     // The manual selection form installs its factory here when it lands
     // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
 }

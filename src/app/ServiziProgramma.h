@@ -7,5 +7,6 @@
 ServiziEvasione ServiziProgramma();
 
 // Makes them what every new engine starts with (ServiziEvasione::Predefiniti), and installs
-// the manual selection form (SelezioneManuale::Predefinita). The program calls it at start-up.
+// the manual selection form (SelezioneManuale::Predefinita) and the error box of the lookup
+// list. The program calls it at start-up.
 void InstallaServiziProgramma();

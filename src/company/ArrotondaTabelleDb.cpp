@@ -13,7 +13,7 @@ void LeggiTabellaArrot(const QString& psTipo, std::vector<double>& FinoA,
                   QStringLiteral("Select * from") +
                       (lire ? QStringLiteral(" ArrotLire") : QStringLiteral(" ArrotEuro")) +
                       QStringLiteral(" Order By FinoA"),
-                  false, 4);
+                  false, kRsSoloLettura);
     if (rs.NessunRecord(k)) {
         TipoArrot.assign(1, QStringLiteral("Nessuno"));
     } else {

@@ -99,7 +99,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                               UtilDbase::FormattaSql(psTipo) + QStringLiteral(" AND Anno = ") +
                               UtilDbase::FormattaSql(piAnno) + QStringLiteral(" AND NumReg = ") +
                               UtilDbase::FormattaSql(plNumReg),
-                          false, 2);
+                          false, kRsModificabile);
             gLockPresi.remove(chiave);
             if (rs.NessunRecord(chiave)) {
                 if (pbSoloTest) {

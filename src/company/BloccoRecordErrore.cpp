@@ -7,7 +7,7 @@ struct ErroreBlocco {
     int numero = 0;
     QString descrizione;
 };
-// Like the error object of the original library: the last failure stays until the next call.
+// As the suite's error object: the last failure stays until the next call.
 ErroreBlocco gUltimoErrore;
 
 }  // namespace

@@ -68,6 +68,11 @@ QVariant Proprieta(const QWidget* frm, const char* nome) {
 
 }  // namespace
 
+bool LancioSolaLettura(const QString& psParam) {
+    return UtilDbase::CampoParametro(psParam, u"RO")
+               .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0;
+}
+
 QString TitoloMaschera(const QString& psTitolo) {
     return psTitolo + QStringLiteral(" - ") + gsDescAzie;
 }
@@ -88,9 +93,7 @@ void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattor
     if (pbLeggiRO) {
         const QString param = Proprieta(frm, "osParam").toString();
         Proprieta(frm, "oiAbilRW");
-        const bool soloLettura = UtilDbase::CampoParametro(param, u"RO")
-                                     .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0;
-        frm->setProperty("oiAbilRW", soloLettura ? 0 : 1);
+        frm->setProperty("oiAbilRW", LancioSolaLettura(param) ? 0 : 1);
     }
     if (pbFattore) {
         Prova([&] {

@@ -39,6 +39,10 @@ void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattor
 void FineCaricaMaschera(QWidget* frm, bool pbTieniSplash, bool pbAdatta,
                         const std::optional<Variant::Array>& pvEccezioni = std::nullopt);
 
+// Whether a launch parameter text opens the program read-only: its field "RO" is "/RO" (any
+// case). The form load and the run use this one rule.
+bool LancioSolaLettura(const QString& psParam);
+
 // psTitolo & " - " & gsDescAzie.
 QString TitoloMaschera(const QString& psTitolo);
 

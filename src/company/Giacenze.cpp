@@ -37,7 +37,7 @@ double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
         sql += QStringLiteral(" and Livello2 = ") + UtilDbase::FormattaSql(*pvLivello2);
     }
     GestRecordset rs;
-    const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, 4);
+    const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsSoloLettura);
     // Sums over no rows are Null: they count as 0.
     const auto somma = [&](const char16_t* campo) {
         return UtilDbase::Valore(rs.ValoreCampo(k, campo));

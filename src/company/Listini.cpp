@@ -33,7 +33,7 @@ void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString p
                       UtilDbase::FormattaSql(livello1) + QStringLiteral(" and Livello2 = ") +
                       UtilDbase::FormattaSql(livello2) + QStringLiteral(" and Listino = ") +
                       UtilDbase::FormattaSql(psListino) + QStringLiteral(" order by DataInizio"),
-                  false, 2);
+                  false, kRsModificabile);
     if (rs.NessunRecord(k)) {
         return;
     }

@@ -26,7 +26,7 @@ QString PrepSqlLivelli(int16_t piNumLivelli, const std::optional<Variant>& pvLiv
                              !pbNoLivelli && !gesTaglie.isNull() &&
                              gesTaglie.testo().compare(u"S", Qt::CaseInsensitive) == 0;
         sql += k == 1 ? QStringLiteral(" And Livello1 = ") : QStringLiteral(" And Livello2 = ");
-        sql += UtilDbase::FormattaSql(proprio ? *livello : Variant(kLivelloVuoto), 8);
+        sql += UtilDbase::FormattaSql(proprio ? *livello : Variant(kLivelloVuoto), kTipoTesto);
     }
     return sql;
 }

@@ -11,7 +11,7 @@ int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piN
     const QString k = rs.ApriRs(
         ConnAzienda(), gsNomeDb, {},
         QStringLiteral("Select * from Monete where moneta = ") + UtilDbase::FormattaSql(psMoneta),
-        false, 4);
+        false, kRsSoloLettura);
     int32_t numDec = 2;
     int32_t numDecGest = 2;
     QString operatore = QStringLiteral("/");

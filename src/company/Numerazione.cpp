@@ -52,7 +52,7 @@ bool Riserva(GestConnessione& conn, const QString& tabella, const QString& campo
     try {
         const QString k =
             rs.ApriRs(conn, gsNomeDb, {}, QStringLiteral("Select * from NumeriRiservati where 0=1"),
-                      false, 2);
+                      false, kRsModificabile);
         rs.Aggiungi(k);
         rs.ScriviCampo(k, u"Tabella", tabella);
         rs.ScriviCampo(k, u"Campo", campo);
@@ -72,7 +72,7 @@ bool Riserva(GestConnessione& conn, const QString& tabella, const QString& campo
                   QStringLiteral("Select Processo from NumeriRiservati") +
                       CondizioneSerie(tabella, campo, serie) + QStringLiteral(" and Numero = ") +
                       UtilDbase::FormattaSql(numero),
-                  false, 4);
+                  false, kRsSoloLettura);
     return !rs.NessunRecord(k) && rs.LeggiCampo(k, u"Processo").testo() == IdProcesso();
 }
 
@@ -85,7 +85,7 @@ bool NumeroUsato(GestConnessione& conn, const QString& tabella, const QString& c
                       (condizione.isEmpty() ? QStringLiteral(" where ")
                                             : condizione + QStringLiteral(" and ")) +
                       campo + QStringLiteral(" = ") + UtilDbase::FormattaSql(numero),
-                  false, 4);
+                  false, kRsSoloLettura);
     return !rs.NessunRecord(k);
 }
 
@@ -117,7 +117,7 @@ int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& 
             QStringLiteral(" order by ") + psCampo + QStringLiteral(" DESC"),
         1);
     GestRecordset rs;
-    const QString k = rs.ApriRs(conn, gsNomeDb, {}, sql, false, 4);
+    const QString k = rs.ApriRs(conn, gsNomeDb, {}, sql, false, kRsSoloLettura);
     int32_t numero = 1;
     if (!rs.NessunRecord(k)) {
         numero = rs.LeggiCampo(k, psCampo).intero() + 1;

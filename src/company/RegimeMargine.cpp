@@ -10,7 +10,7 @@ bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pre
                         UtilDbase::FormattaSql(tipoReg) + QStringLiteral(" And Pref = ") +
                         UtilDbase::FormattaSql(pref);
     GestRecordset rs;
-    const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+    const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
     const bool margine =
         !rs.NessunRecord(chiave) &&
         rs.LeggiCampo(chiave, u"RegimeMargine").testo().compare(u"S", Qt::CaseInsensitive) == 0;

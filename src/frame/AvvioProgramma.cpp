@@ -1,6 +1,7 @@
 #include "frame/AvvioProgramma.h"
 
 #include "frame/Agganci.h"
+#include "frame/CarattereProgramma.h"
 #include "frame/Chiusura.h"
 #include "frame/ConnessionePrimaria.h"
 #include "frame/ImpostazioniVideo.h"
@@ -126,6 +127,8 @@ void DividiChiaviPrg(const QString& psCampoP, QString& psKeyPrg, QString& psKeyS
 }
 
 void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
+    // Before any window: every window and box takes the font its layout was drawn for.
+    ImpostaCarattereProgramma();
     gsModoAiuto = QStringLiteral("p");
     gbSuona = false;
     gsRispFine.clear();

@@ -17,12 +17,12 @@ int32_t AggBolloFatTestFe(int16_t piAnno, int32_t plNumRif, const QString& psBol
     // A set of its own: the row is never left half written in the charges' set.
     GestRecordset rs;
     try {
-        const QString chiave =
-            rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                      QStringLiteral("Select * from FatTestFe Where Anno = ") +
-                          UtilDbase::FormattaSql(piAnno, 2) + QStringLiteral(" And NumRif = ") +
-                          UtilDbase::FormattaSql(plNumRif, 3),
-                      false, 2);
+        const QString chiave = rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                                         QStringLiteral("Select * from FatTestFe Where Anno = ") +
+                                             UtilDbase::FormattaSql(piAnno, kTipoIntero) +
+                                             QStringLiteral(" And NumRif = ") +
+                                             UtilDbase::FormattaSql(plNumRif, kTipoLungo),
+                                         false, kRsModificabile);
         if (rs.NessunRecord(chiave)) {
             rs.Aggiungi(chiave);
             rs.ScriviCampo(chiave, u"Anno", UtilDbase::Intero(piAnno));

@@ -57,10 +57,11 @@ bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, 
     chiaveConto = rs.ApriRs(
         ConnAzienda(), gsNomeDb, chiaveConto,
         QStringLiteral("Select PianoConti.") + QString::fromUtf16(g.flagCliente) +
-            QStringLiteral(" from PianoConti where Gruppo = ") + UtilDbase::FormattaSql(gruppo, 8) +
-            QStringLiteral(" and Mastro = ") + UtilDbase::FormattaSql(mastro, 8) +
-            QStringLiteral(" and Conto = ") + UtilDbase::FormattaSql(conto, 8),
-        false, 4);
+            QStringLiteral(" from PianoConti where Gruppo = ") +
+            UtilDbase::FormattaSql(gruppo, kTipoTesto) + QStringLiteral(" and Mastro = ") +
+            UtilDbase::FormattaSql(mastro, kTipoTesto) + QStringLiteral(" and Conto = ") +
+            UtilDbase::FormattaSql(conto, kTipoTesto),
+        false, kRsSoloLettura);
     if (rs.NessunRecord(chiaveConto) ||
         !Uguale(rs.LeggiCampo(chiaveConto, g.flagCliente).testo(), u"S")) {
         return false;
@@ -72,8 +73,8 @@ bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, 
                           QStringLiteral("Select Pagamenti.*,Spese.* from Pagamenti left join "
                                          "Spese on Pagamenti.Spesa = Spese.Spesa where "
                                          "Pagamento = ") +
-                              UtilDbase::FormattaSql(lato.pagamento, 8),
-                          false, 4);
+                              UtilDbase::FormattaSql(lato.pagamento, kTipoTesto),
+                          false, kRsSoloLettura);
     if (rs.NessunRecord(chiavePag) || UtilDbase::Vuoto(rs.LeggiCampo(chiavePag, u"Spese.Spesa"))) {
         return false;
     }

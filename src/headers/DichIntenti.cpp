@@ -27,9 +27,9 @@ QString Interno(const QString& testo) {
 }
 
 QString ChiaveConto(const QString& gruppo, const QString& mastro, const QString& conto) {
-    return QStringLiteral(" Where Gruppo = ") + UtilDbase::FormattaSql(gruppo, 8) +
-           QStringLiteral(" And Mastro = ") + UtilDbase::FormattaSql(mastro, 8) +
-           QStringLiteral(" And Conto = ") + UtilDbase::FormattaSql(conto, 8);
+    return QStringLiteral(" Where Gruppo = ") + UtilDbase::FormattaSql(gruppo, kTipoTesto) +
+           QStringLiteral(" And Mastro = ") + UtilDbase::FormattaSql(mastro, kTipoTesto) +
+           QStringLiteral(" And Conto = ") + UtilDbase::FormattaSql(conto, kTipoTesto);
 }
 
 QString Personale(const QString& chiave) {
@@ -93,7 +93,7 @@ QString NotaDaConto(GestRecordset& rs, const QString& gruppo, const QString& mas
                        "PianoConti.DataRicComIntenti,PianoConti.NrDichIntenti,"
                        "PianoConti.DataDichIntenti,PianoConti.ImportoDichIntenti from PianoConti") +
             ChiaveConto(gruppo, mastro, conto),
-        false, 4);
+        false, kRsSoloLettura);
     QString nota = kNo;
     if (!rs.NessunRecord(chiave)) {
         const Variant dicIntenti = rs.LeggiCampo(chiave, u"PianoConti.DicIntenti");
@@ -137,21 +137,24 @@ EsitoDichIntenti PrepTestoDichIntenti(const QString& gruppo, const QString& mast
             QStringLiteral("Select * from PdcDicIntenti") + ChiaveConto(gruppo, mastro, conto);
         if (conCodice) {
             // As a long: codes beyond 32,767 are codes too.
-            sql += QStringLiteral(" And PdcDicIntenti = ") + UtilDbase::FormattaSql(codice, 3);
+            sql += QStringLiteral(" And PdcDicIntenti = ") +
+                   UtilDbase::FormattaSql(codice, kTipoLungo);
         }
         bool daTabella = false;
         if (EsisteTabella(QStringLiteral("PdcDicIntenti"), QString())) {
-            const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+            const QString chiave =
+                rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
             daTabella = !rs.NessunRecord(chiave);
             rs.ChiudiRs(chiave);
         }
         QString nota;
         if (daTabella) {
             if (!conCodice) {
-                sql += QStringLiteral(" And Attivo = ") + UtilDbase::FormattaSql(u"S", 8);
+                sql += QStringLiteral(" And Attivo = ") + UtilDbase::FormattaSql(u"S", kTipoTesto);
             }
             sql += QStringLiteral(" order by PdcDicIntenti");
-            const QString chiave = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+            const QString chiave =
+                rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
             nota = rs.NessunRecord(chiave) ? kNo
                                            : NotaDaDichiarazioni(rs, chiave, dicIntentiCli,
                                                                  chiaveModello, modelloRiserva);

@@ -31,8 +31,8 @@ const QString& Tabella(const QString& psTabella) {
 }
 
 QString CondizioneDocumento(int16_t piAnno, int32_t plNumRif) {
-    return QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno, 2) +
-           QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, 3);
+    return QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno, kTipoIntero) +
+           QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, kTipoLungo);
 }
 
 bool DocumentoInLire(const QString& psMoneta) {
@@ -57,9 +57,9 @@ void EsisteRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno
     GestConnessione& conn = ConnAzienda();
     const QString sql = QStringLiteral("Select * from ") + Tabella(psTabella) +
                         CondizioneDocumento(piAnno, plNumRif) + QStringLiteral(" AND Spesa = ") +
-                        UtilDbase::FormattaSql(psSpesa, 8);
-    psChiave =
-        rs.ApriRs(conn, gsNomeDb, psChiave, conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1), false, 2);
+                        UtilDbase::FormattaSql(psSpesa, kTipoTesto);
+    psChiave = rs.ApriRs(conn, gsNomeDb, psChiave, conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1),
+                         false, kRsModificabile);
 }
 
 int32_t ProssimaRigaSpesa(const QString& psTabella, int16_t piAnno, int32_t plNumRif) {
@@ -68,8 +68,9 @@ int32_t ProssimaRigaSpesa(const QString& psTabella, int16_t piAnno, int32_t plNu
     const QString sql = QStringLiteral("Select * from ") + Tabella(psTabella) +
                         CondizioneDocumento(piAnno, plNumRif) +
                         QStringLiteral(" order by Riga DESC");
-    const QString chiave = rs.ApriRs(conn, gsNomeDb, QString(),
-                                     conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1), false, 4);
+    const QString chiave =
+        rs.ApriRs(conn, gsNomeDb, QString(), conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1), false,
+                  kRsSoloLettura);
     const int32_t ultima = rs.NessunRecord(chiave) ? 0 : rs.LeggiCampo(chiave, u"Riga").intero();
     rs.ChiudiRs(chiave);
     return ultima;
@@ -83,7 +84,7 @@ void InsRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno, i
         psChiave = rs.ApriRs(
             ConnAzienda(), gsNomeDb, QString(),
             QStringLiteral("Select * from ") + Tabella(psTabella) + QStringLiteral(" where 1=0"),
-            false, 2);
+            false, kRsModificabile);
     }
     const int32_t ultima = ProssimaRigaSpesa(psTabella, piAnno, plNumRif);
     rs.Aggiungi(psChiave);

@@ -32,10 +32,10 @@ const QString kPasso = QStringLiteral("Evasione Preventivi: Evasione di un singo
 
 // The criteria that find the document among the run's DocDaElab rows.
 QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
-    return QStringLiteral("Utente = ") + Lett(UtenteRun(), 8) +
-           QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, 8) +
-           QStringLiteral(" AND Anno = ") + Lett(e.oiAnno, 2) + QStringLiteral(" AND NumReg = ") +
-           Lett(numRif, 3);
+    return QStringLiteral("Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+           QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, kTipoTesto) +
+           QStringLiteral(" AND Anno = ") + Lett(e.oiAnno, kTipoIntero) +
+           QStringLiteral(" AND NumReg = ") + Lett(numRif, kTipoLungo);
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
         const QString sql = raggruppa ? PrepSqlRicercaTestata(e, s, recs, v.cambio, v.lingua)
                                       : QStringLiteral("select * from ") + s.msTabTesta +
                                             QStringLiteral(" where 1=2");
-        s.msKeyTesDoc = recs.ApriRs(ConnAzienda(), gsNomeDb, s.msKeyTesDoc, sql, false, 2);
+        s.msKeyTesDoc =
+            recs.ApriRs(ConnAzienda(), gsNomeDb, s.msKeyTesDoc, sql, false, kRsModificabile);
         v.nuova = Uguale(s.msRagOrd, "N") || recs.NessunRecord(s.msKeyTesDoc);
 
         // 3. The new header with its number, or the joined one's number.
@@ -229,8 +230,8 @@ void TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pb
     try {
         s.msPasso = kPasso + QStringLiteral(": Eliminazione testata senza righe");
         GestConnessione& conn = ConnAzienda();
-        const QString chiave = QStringLiteral(" where Anno = ") + Lett(anno, 2) +
-                               QStringLiteral(" and NumRif = ") + Lett(numRif, 3);
+        const QString chiave = QStringLiteral(" where Anno = ") + Lett(anno, kTipoIntero) +
+                               QStringLiteral(" and NumRif = ") + Lett(numRif, kTipoLungo);
         if (!s.msTabSpese.isEmpty() && EsisteTabella(s.msTabSpese)) {
             conn.EseguiSql(gsNomeDb, QStringLiteral("delete from ") + s.msTabSpese + chiave);
         }

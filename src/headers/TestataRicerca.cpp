@@ -18,11 +18,12 @@ namespace {
 QString Condizione(const QString& colonna, const Variant& valore) {
     const QString uguale = QStringLiteral(" AND ") + colonna + QStringLiteral("=");
     if (valore.isVuotoONull() || (valore.isTesto() && valore.testo().isEmpty())) {
-        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(QString(), 8) +
-               QStringLiteral(" OR ") + colonna + QStringLiteral(" is null)");
+        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") +
+               Lett(QString(), kTipoTesto) + QStringLiteral(" OR ") + colonna +
+               QStringLiteral(" is null)");
     }
     if (valore.isNumero() && valore.numero() == 0) {
-        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(0, 3) +
+        return QStringLiteral(" AND (") + colonna + QStringLiteral(" = ") + Lett(0, kTipoLungo) +
                QStringLiteral(" OR ") + colonna + QStringLiteral(" is null)");
     }
     return uguale + Lett(valore, 0);
@@ -42,34 +43,34 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
     const bool fatturaOBolla = Uguale(e.osDocEvaTipo, "F") || Uguale(e.osDocEvaTipo, "B");
 
     QString sql = QStringLiteral("select * from ") + t + QStringLiteral(" Where");
-    sql += QStringLiteral(" (") + t + QStringLiteral(".Stato = ") + Lett(QString(), 8) +
+    sql += QStringLiteral(" (") + t + QStringLiteral(".Stato = ") + Lett(QString(), kTipoTesto) +
            QStringLiteral(" or ") + t + QStringLiteral(".Stato is null)");
     if (fatturaOBolla) {
         if (!Uguale(LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("RaggrDataRif"),
                                   QString())
                         .testo(),
                     "N")) {
-            sql += QStringLiteral(" AND DataRif =") + Lett(e.otDataEvasione, 7);
+            sql += QStringLiteral(" AND DataRif =") + Lett(e.otDataEvasione, kTipoData);
         }
     } else {
-        sql +=
-            QStringLiteral(" AND (NumDoc =") + Lett(0, 3) + QStringLiteral(" or NumDoc is null)");
+        sql += QStringLiteral(" AND (NumDoc =") + Lett(0, kTipoLungo) +
+               QStringLiteral(" or NumDoc is null)");
     }
-    sql += QStringLiteral(" and Anno =") + Lett(e.oiAnno, 2);
-    sql += QStringLiteral(" and FattDocumento =") + Lett(e.osTipoDocEva, 8);
+    sql += QStringLiteral(" and Anno =") + Lett(e.oiAnno, kTipoIntero);
+    sql += QStringLiteral(" and FattDocumento =") + Lett(e.osTipoDocEva, kTipoTesto);
     const QString indSped = pre("IndSped").testo();
     if (!indSped.isEmpty()) {
-        sql += QStringLiteral(" AND IndSped =") + Lett(indSped, 8);
+        sql += QStringLiteral(" AND IndSped =") + Lett(indSped, kTipoTesto);
     } else {
         sql += stessa("RagSoc") + stessa("IndirizzoSped") +
-               QStringLiteral(" AND (IndSped is null OR IndSped = ") + Lett(QString(), 8) +
+               QStringLiteral(" AND (IndSped is null OR IndSped = ") + Lett(QString(), kTipoTesto) +
                QStringLiteral(")");
     }
     sql += stessa("GruppoCli") + stessa("MastroCli") + stessa("ContoCli");
-    sql += QStringLiteral(" AND RagOrd =") + Lett(s.msRagOrd, 8);
+    sql += QStringLiteral(" AND RagOrd =") + Lett(s.msRagOrd, kTipoTesto);
     sql += stessa("MagazzProv");
     if (e.oiSplitPay == 2) {
-        sql += QStringLiteral(" AND IvaSosp=") + Lett(QStringLiteral("N"), 8);
+        sql += QStringLiteral(" AND IvaSosp=") + Lett(QStringLiteral("N"), kTipoTesto);
     } else {
         sql += stessa("IvaSosp");
     }
@@ -77,12 +78,12 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
                           "Resa", "Agente1", "Agente2", "Moneta"}) {
         sql += stessa(c);
     }
-    sql += QStringLiteral(" AND Cambio=") + Lett(cambio, 5);
+    sql += QStringLiteral(" AND Cambio=") + Lett(cambio, kTipoDoppio);
     if (UtilDbase::Vuoto(lingua)) {
-        sql += QStringLiteral(" AND (Lingua is null OR Lingua =") + Lett(lingua, 8) +
+        sql += QStringLiteral(" AND (Lingua is null OR Lingua =") + Lett(lingua, kTipoTesto) +
                QStringLiteral(") ");
     } else {
-        sql += QStringLiteral(" AND Lingua=") + Lett(lingua, 8);
+        sql += QStringLiteral(" AND Lingua=") + Lett(lingua, kTipoTesto);
     }
     // A quote without withholding tax matches a header whose percentage is 0 or missing.
     sql += stessa("PercRitAcc");
@@ -93,7 +94,7 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
     const Variant dicIntenti = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
     if (!dicIntenti.isVuotoONull()) {
         // The code is a number in the header tables.
-        sql += QStringLiteral(" AND PdcDicIntenti=") + Lett(dicIntenti, 3);
+        sql += QStringLiteral(" AND PdcDicIntenti=") + Lett(dicIntenti, kTipoLungo);
     } else if (!Uguale(s.msDicIntentiVerif, "S")) {
         sql += QStringLiteral(" AND PdcDicIntenti is null");
     }

@@ -87,7 +87,7 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
     }
     scEvaPrev& e = *mgEvaPrev;
 
-    const QString evasione = v.Testo(10);
+    const QString evasione = v.Testo(kCampoDataEva);
     if (UtilDbase::Vuoto(evasione)) {
         msgCom(QStringLiteral("La data evasione è obbligatoria"));
         return false;
@@ -119,8 +119,8 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
     }
     e.oiAnno = static_cast<int16_t>(e.otDataEvasione.anno());
 
-    const bool tipoPrev = !UtilDbase::Vuoto(v.Testo(20));
-    const bool tipoEva = !UtilDbase::Vuoto(v.Testo(30));
+    const bool tipoPrev = !UtilDbase::Vuoto(v.Testo(kCampoTipoDocPrev));
+    const bool tipoEva = !UtilDbase::Vuoto(v.Testo(kCampoDocEva));
     if (!tipoPrev) {
         msgCom(QStringLiteral("Vanno specificati i due tipi di documento"));
         return false;
@@ -155,8 +155,8 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
         return false;
     }
 
-    if (UtilDbase::Vuoto(v.Testo(70))) {
-        v.txt[70] = evasione;
+    if (UtilDbase::Vuoto(v.Testo(kCampoDataRifA))) {
+        v.txt[kCampoDataRifA] = evasione;
     }
 
     const auto oltreEvasione = [&](int indice) {
@@ -171,15 +171,22 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
         const char* messaggio;  // "" for the check against the evasion date
     };
     static const Intervallo kIntervalli[] = {
-        {40, 50, 8, "Si prega di inserire i codici cliente in ordine crescente"},
-        {60, 70, 0, ""},
-        {200, 210, 8, "Si prega di inserire i codici articolo in ordine crescente"},
-        {220, 230, 7, "Si prega di inserire le date di consegna in ordine crescente"},
-        {60, 70, 7, "Si prega di inserire le date di inserimento in ordine crescente"},
-        {80, 90, 3, "Si prega di inserire i numeri di inserimento in ordine crescente"},
-        {100, 110, 0, ""},
-        {100, 110, 7, "Si prega di inserire le date di Preventivi in ordine crescente"},
-        {130, 150, 3, "Si prega di inserire i numeri documento in ordine crescente"},
+        {kCampoCliDa, kCampoCliA, kTipoTesto,
+         "Si prega di inserire i codici cliente in ordine crescente"},
+        {kCampoDataRifDa, kCampoDataRifA, 0, ""},
+        {kCampoArticoloDa, kCampoArticoloA, kTipoTesto,
+         "Si prega di inserire i codici articolo in ordine crescente"},
+        {kCampoDataConsDa, kCampoDataConsA, kTipoData,
+         "Si prega di inserire le date di consegna in ordine crescente"},
+        {kCampoDataRifDa, kCampoDataRifA, kTipoData,
+         "Si prega di inserire le date di inserimento in ordine crescente"},
+        {kCampoNumRifDa, kCampoNumRifA, kTipoLungo,
+         "Si prega di inserire i numeri di inserimento in ordine crescente"},
+        {kCampoDataDocDa, kCampoDataDocA, 0, ""},
+        {kCampoDataDocDa, kCampoDataDocA, kTipoData,
+         "Si prega di inserire le date di Preventivi in ordine crescente"},
+        {kCampoNumDocDa, kCampoNumDocA, kTipoLungo,
+         "Si prega di inserire i numeri documento in ordine crescente"},
     };
     for (const Intervallo& c : kIntervalli) {
         if (c.tipo == 0) {
@@ -203,29 +210,29 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
 bool AvvioEvasione::Prepara(const ValoriAvvio& v) {
     scEvaPrev& e = *mgEvaPrev;
     e.obEvasManule = v.manuale;
-    e.osFattDocPre = v.Testo(20);
-    e.osTipoDocEva = v.Testo(30);
+    e.osFattDocPre = v.Testo(kCampoTipoDocPrev);
+    e.osTipoDocEva = v.Testo(kCampoDocEva);
     e.obEvACorrisp = v.corrispettivo;
-    e.osCliDa = v.Testo(40);
-    e.osCliA = v.Testo(50);
-    e.osArticoloDa = v.Testo(200);
-    e.osArticoloA = v.Testo(210);
-    e.ovDataConsDa = VarianteData(v.Testo(220));
-    e.ovDataConsA = VarianteData(v.Testo(230));
-    e.ovDataRifDa = VarianteData(v.Testo(60));
-    e.ovDataRifA = VarianteData(v.Testo(70));
-    e.olNumRifDa = UtilDbase::Funzione45(v.Testo(80));
-    e.olNumRifA = UtilDbase::Funzione45(v.Testo(90));
-    e.ovDataDocDa = VarianteData(v.Testo(100));
-    e.ovDataDocA = VarianteData(v.Testo(110));
-    e.olNumDocDa = UtilDbase::Funzione45(v.Testo(130));
-    e.olNumDocA = UtilDbase::Funzione45(v.Testo(150));
-    e.oiPerIvaMese = UtilDbase::Intero(v.Testo(170));
-    e.oiPerIvaAnno = UtilDbase::Intero(v.Testo(180));
-    e.osInDesc = v.Testo(240);
+    e.osCliDa = v.Testo(kCampoCliDa);
+    e.osCliA = v.Testo(kCampoCliA);
+    e.osArticoloDa = v.Testo(kCampoArticoloDa);
+    e.osArticoloA = v.Testo(kCampoArticoloA);
+    e.ovDataConsDa = VarianteData(v.Testo(kCampoDataConsDa));
+    e.ovDataConsA = VarianteData(v.Testo(kCampoDataConsA));
+    e.ovDataRifDa = VarianteData(v.Testo(kCampoDataRifDa));
+    e.ovDataRifA = VarianteData(v.Testo(kCampoDataRifA));
+    e.olNumRifDa = UtilDbase::Funzione45(v.Testo(kCampoNumRifDa));
+    e.olNumRifA = UtilDbase::Funzione45(v.Testo(kCampoNumRifA));
+    e.ovDataDocDa = VarianteData(v.Testo(kCampoDataDocDa));
+    e.ovDataDocA = VarianteData(v.Testo(kCampoDataDocA));
+    e.olNumDocDa = UtilDbase::Funzione45(v.Testo(kCampoNumDocDa));
+    e.olNumDocA = UtilDbase::Funzione45(v.Testo(kCampoNumDocA));
+    e.oiPerIvaMese = UtilDbase::Intero(v.Testo(kCampoPerIvaMese));
+    e.oiPerIvaAnno = UtilDbase::Intero(v.Testo(kCampoPerIvaAnno));
+    e.osInDesc = v.Testo(kCampoInDesc);
     e.obSuDispon = v.suDispon;
-    e.osPrefDoc = v.Testo(160);
-    e.osMoneta = v.Testo(190);
+    e.osPrefDoc = v.Testo(kCampoPrefDoc);
+    e.osMoneta = v.Testo(kCampoMoneta);
     e.osRegimeMargine = v.msRegMargPre;
     if (v.creaAcq >= 0 && v.creaAcq <= 3) {
         e.oiCreAcq = v.creaAcq;
@@ -282,7 +289,7 @@ bool AvvioEvasione::RaccogliCambi() {
     cambi.Svuota();
     GestRecordset rs;
     const QString chiave =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, QString(), PrepSqlMoneteCambi(e), false, 4);
+        rs.ApriRs(ConnAzienda(), gsNomeDb, QString(), PrepSqlMoneteCambi(e), false, kRsSoloLettura);
     bool trovate = false;
     try {
         for (; !rs.NessunRecord(chiave) && !rs.Eof(chiave); rs.MuoviSucc(chiave)) {

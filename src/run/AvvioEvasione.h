@@ -10,10 +10,37 @@ class Dravek;
 class scEvaPrev;
 class SelezioneManuale;
 
+// The parameter form's fields, by the index that names them in the form (`txt(Index)`,
+// `Lab(Index)`) and in `ValoriAvvio::txt`.
+enum CampoEvasPre : int {
+    kCampoDataEva = 10,      // "Data di evasione:"
+    kCampoTipoDocPrev = 20,  // "Tipo Documento Prev.:"
+    kCampoDocEva = 30,       // "Doc di evasione:"
+    kCampoCliDa = 40,        // "Cliente  da:"
+    kCampoCliA = 50,
+    kCampoDataRifDa = 60,  // "Riferimento:  data dal:"
+    kCampoDataRifA = 70,
+    kCampoNumRifDa = 80,  // reference "Numero dal:"
+    kCampoNumRifA = 90,
+    kCampoDataDocDa = 100,  // "Documento:  data dal:"
+    kCampoDataDocA = 110,
+    kCampoNumDocDa = 130,  // document "Numero dal:"
+    kCampoNumDocA = 150,
+    kCampoPrefDoc = 160,     // "Prefisso fatture: "
+    kCampoPerIvaMese = 170,  // "Periodo Iva: mese:"
+    kCampoPerIvaAnno = 180,  // "Anno:"
+    kCampoMoneta = 190,      // "Moneta:"
+    kCampoArticoloDa = 200,  // "Articolo da:"
+    kCampoArticoloA = 210,
+    kCampoDataConsDa = 220,  // "Data consegna dal:"
+    kCampoDataConsA = 230,
+    kCampoInDesc = 240,  // "In descrizione:"
+};
+
 // What the parameter form holds when "&Ok" is pressed: the texts of its fields by index, the
 // options and the state its field checks left.
 struct ValoriAvvio {
-    std::map<int, QString> txt;  // field texts by index (10 evasion date, 20 quote type, ...)
+    std::map<int, QString> txt;  // field texts by index (CampoEvasPre)
     bool manuale = false;        // "Tipo evasione:" "Manuale"
     bool corrispettivo = false;  // "Evasione con corrispettivo"
     bool suDispon = false;

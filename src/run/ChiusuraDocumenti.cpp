@@ -81,8 +81,9 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
                          QStringLiteral("ChiudiDocumenti"));
         }
 
-        chiaveTesta = recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                                  SqlTestata(s, e.osDocEvaTipo, piAnno, plNumRif), false, 2);
+        chiaveTesta =
+            recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                        SqlTestata(s, e.osDocEvaTipo, piAnno, plNumRif), false, kRsModificabile);
         if (recs.NessunRecord(chiaveTesta)) {
             throw Errore(ErrNessunRecord,
                          QStringLiteral("testata non trovata in %1").arg(s.msTabTesta),
@@ -183,6 +184,6 @@ QString ChiusuraDocumenti::SqlTestata(const StatoEvaPrev& s, const QString& psDo
                QStringLiteral(".MastroCli = Pianoconti.Mastro") + QStringLiteral(" And ") + t +
                QStringLiteral(".ContoCli = Pianoconti.Conto");
     }
-    return sql + QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno, 2) +
-           QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, 3);
+    return sql + QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno, kTipoIntero) +
+           QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, kTipoLungo);
 }

@@ -27,24 +27,14 @@ QString Lett(const Variant& valore, int tipo) {
     return UtilDbase::FormattaSql(valore, tipo);
 }
 
-void SeparaContoRun(const QString& codice, QString& gruppo, QString& mastro, QString& conto) {
-    gruppo = codice.left(2);
-    if (codice.contains(u'-')) {
-        mastro = codice.mid(3, 2);
-        conto = codice.mid(6);
-    } else {
-        mastro = codice.mid(2, 2);
-        conto = codice.mid(4);
-    }
-}
-
 QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
                          const QString& codice, const QStringList& colonne) {
-    const QString k = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, QString(),
-        QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") + tabella +
-            QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") + Lett(codice, 8),
-        false, 4);
+    const QString k =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                    QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") +
+                        tabella + QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") +
+                        Lett(codice, kTipoTesto),
+                    false, kRsSoloLettura);
     QStringList valori;
     for (const QString& c : colonne) {
         valori << recs.LeggiCampo(k, c).testo();

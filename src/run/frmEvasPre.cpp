@@ -47,28 +47,28 @@ struct Campo {
 
 // The fields in their tab order.
 constexpr Campo kCampi[] = {
-    {10, 1, "Data di evasione:", 4980, 120, 1215, false},
-    {20, 10, "Tipo Documento Prev.:", 1920, 660, 435, true},
-    {30, 12, "Doc di evasione:", 1920, 960, 435, true},
-    {190, 0, "Moneta:", 1920, 1740, 495, true},
-    {40, 150, "Cliente  da:", 1920, 2160, 1095, true},
-    {50, 30, "a:", 1920, 2460, 1095, true},
-    {200, 16, "Articolo da:", 1920, 2880, 1095, true},
-    {210, 15, "a:", 1920, 3180, 1095, true},
-    {220, 18, "Data consegna dal:", 2460, 3780, 1215, false},
-    {230, 17, "al:", 4200, 3780, 1215, false},
-    {60, 6, "Riferimento:  data dal:", 2460, 4140, 1215, false},
-    {70, 5, "al:", 4200, 4140, 1215, false},
-    {80, 4, "Numero dal:", 7380, 4140, 915, false},
-    {90, 11, "al:", 8820, 4140, 915, false},
-    {100, 9, "Documento:  data dal:", 2460, 4500, 1215, false},
-    {110, 13, "al:", 4200, 4500, 1215, false},
-    {130, 14, "Numero dal:", 7380, 4500, 915, false},
-    {150, 7, "al:", 8820, 4500, 915, false},
-    {160, 160, "Prefisso fatture: ", 2640, 5280, 375, false},
-    {170, 3, "Periodo Iva: mese:", 2640, 5640, 375, false},
-    {180, 8, "Anno:", 3600, 5640, 675, false},
-    {240, 2, "In descrizione:", 2460, 4860, 3435, false},
+    {kCampoDataEva, 1, "Data di evasione:", 4980, 120, 1215, false},
+    {kCampoTipoDocPrev, kCampoDataEva, "Tipo Documento Prev.:", 1920, 660, 435, true},
+    {kCampoDocEva, 12, "Doc di evasione:", 1920, 960, 435, true},
+    {kCampoMoneta, 0, "Moneta:", 1920, 1740, 495, true},
+    {kCampoCliDa, kCampoNumDocA, "Cliente  da:", 1920, 2160, 1095, true},
+    {kCampoCliA, kCampoDocEva, "a:", 1920, 2460, 1095, true},
+    {kCampoArticoloDa, 16, "Articolo da:", 1920, 2880, 1095, true},
+    {kCampoArticoloA, 15, "a:", 1920, 3180, 1095, true},
+    {kCampoDataConsDa, 18, "Data consegna dal:", 2460, 3780, 1215, false},
+    {kCampoDataConsA, 17, "al:", 4200, 3780, 1215, false},
+    {kCampoDataRifDa, 6, "Riferimento:  data dal:", 2460, 4140, 1215, false},
+    {kCampoDataRifA, 5, "al:", 4200, 4140, 1215, false},
+    {kCampoNumRifDa, 4, "Numero dal:", 7380, 4140, 915, false},
+    {kCampoNumRifA, 11, "al:", 8820, 4140, 915, false},
+    {kCampoDataDocDa, 9, "Documento:  data dal:", 2460, 4500, 1215, false},
+    {kCampoDataDocA, 13, "al:", 4200, 4500, 1215, false},
+    {kCampoNumDocDa, 14, "Numero dal:", 7380, 4500, 915, false},
+    {kCampoNumDocA, 7, "al:", 8820, 4500, 915, false},
+    {kCampoPrefDoc, kCampoPrefDoc, "Prefisso fatture: ", 2640, 5280, 375, false},
+    {kCampoPerIvaMese, 3, "Periodo Iva: mese:", 2640, 5640, 375, false},
+    {kCampoPerIvaAnno, 8, "Anno:", 3600, 5640, 675, false},
+    {kCampoInDesc, 2, "In descrizione:", 2460, 4860, 3435, false},
 };
 
 template <typename T>
@@ -158,7 +158,8 @@ void frmEvasPre::CreaControlli() {
     CheSuDispon =
         new QCheckBox(QStringLiteral("Considero Prenotato Cliente e ordinato a Fornitore"), this);
     CheSuDispon->setObjectName(QStringLiteral("CheSuDispon"));
-    Posiziona(CheSuDispon, 7560 - 2400, 6960, 5235, 255);
+    // Under the buttons' row: at the designed top 6960 its caption ran under "&Annulla".
+    Posiziona(CheSuDispon, 7560 - 2400, 7185, 5235, 255);
 
     comOk = new QPushButton(QStringLiteral("&Ok"), this);
     comOk->setObjectName(QStringLiteral("comOk"));
@@ -171,17 +172,18 @@ void frmEvasPre::CreaControlli() {
 }
 
 void frmEvasPre::OrdineTab() {
-    QList<QWidget*> ordine{txt(10), OptTipoEva[0], OptTipoEva[1],
-                           txt(20), txt(30),       CheCorrispettivo};
+    QList<QWidget*> ordine{txt(kCampoDataEva),     OptTipoEva[0],     OptTipoEva[1],
+                           txt(kCampoTipoDocPrev), txt(kCampoDocEva), CheCorrispettivo};
     for (const Campo& c : kCampi) {
-        if (c.indice != 10 && c.indice != 20 && c.indice != 30 && c.indice != 240) {
+        if (c.indice != kCampoDataEva && c.indice != kCampoTipoDocPrev &&
+            c.indice != kCampoDocEva && c.indice != kCampoInDesc) {
             ordine << txt(c.indice);
         }
     }
     for (QRadioButton* o : OptCreaAcq) {
         ordine << o;
     }
-    ordine << comOk << ComAnnulla << txt(240) << CheSuDispon;
+    ordine << comOk << ComAnnulla << txt(kCampoInDesc) << CheSuDispon;
     for (qsizetype i = 1; i < ordine.size(); ++i) {
         setTabOrder(ordine[i - 1], ordine[i]);
     }
@@ -222,10 +224,10 @@ void frmEvasPre::Form_Load() {
         mbFattura = false;
         miSplitPay = 0;
         CaricaMaschera(this, true, false, true);
-        txt(10)->setText(gtDataLavoro.testo());
-        txt(20)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
+        txt(kCampoDataEva)->setText(gtDataLavoro.testo());
+        txt(kCampoTipoDocPrev)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
         // Proposes the conversion type and sets the prefix and the purchase frame.
-        txt_LostFocus(20);
+        txt_LostFocus(kCampoTipoDocPrev);
         // After the check above, which may have chosen "Non crea acquisti".
         const QString crea =
             LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CreaOrdAcq"), QString())
@@ -267,27 +269,31 @@ void frmEvasPre::txt_KeyUp(int Index, int KeyCode, int Shift) {
     Variant tipo;
     QString filtro;
     switch (Index) {
-        case 20:
+        case kCampoTipoDocPrev:
             tabella = QStringLiteral("FattDocumento");
-            filtro = QStringLiteral("tipo=") + UtilDbase::FormattaSql(QStringLiteral("P"), 8);
+            filtro =
+                QStringLiteral("tipo=") + UtilDbase::FormattaSql(QStringLiteral("P"), kTipoTesto);
             break;
-        case 30:
+        case kCampoDocEva:
             tabella = QStringLiteral("FattDocumento");
-            filtro = QStringLiteral("(tipo=") + UtilDbase::FormattaSql(QStringLiteral("B"), 8) +
-                     QStringLiteral(" or tipo=") + UtilDbase::FormattaSql(QStringLiteral("F"), 8) +
-                     QStringLiteral(" or tipo=") + UtilDbase::FormattaSql(QStringLiteral("O"), 8) +
+            filtro = QStringLiteral("(tipo=") +
+                     UtilDbase::FormattaSql(QStringLiteral("B"), kTipoTesto) +
+                     QStringLiteral(" or tipo=") +
+                     UtilDbase::FormattaSql(QStringLiteral("F"), kTipoTesto) +
+                     QStringLiteral(" or tipo=") +
+                     UtilDbase::FormattaSql(QStringLiteral("O"), kTipoTesto) +
                      QStringLiteral(") and Segno = '+' and Interno <> 'S' ");
             break;
-        case 40:
-        case 50:
+        case kCampoCliDa:
+        case kCampoCliA:
             tabella = QStringLiteral("Conto");
             tipo = QStringLiteral("3");
             break;
-        case 190:
+        case kCampoMoneta:
             tabella = QStringLiteral("Moneta");
             break;
-        case 200:
-        case 210:
+        case kCampoArticoloDa:
+        case kCampoArticoloA:
             tabella = QStringLiteral("Articolo");
             break;
         default:
@@ -311,13 +317,21 @@ void frmEvasPre::txt_GotFocus(int Index) {
 }
 
 void frmEvasPre::ComHlp_Click(int Index) {
-    LanciaHelpCampo(this, static_cast<int16_t>(Index), 113);
+    // A click handler: the lookup reads the database, and its failure is told, never let out.
+    try {
+        LanciaHelpCampo(this, static_cast<int16_t>(Index), 113);
+    } catch (...) {
+        try {
+            MsgErrfrm();
+        } catch (...) {
+        }
+    }
 }
 
 void frmEvasPre::CheCorrispettivo_Click() {
     // A retail receipt has no conversion document type; field 30 is not checked again.
     if (CheCorrispettivo->isChecked()) {
-        txt(30)->clear();
+        txt(kCampoDocEva)->clear();
     }
 }
 
@@ -371,8 +385,8 @@ void frmEvasPre::AvviaEvasione() {
         ValoriAvvio v = ValoriForm();
         const bool passato = mgAvvio->Controlla(v);
         // The reference range closed at the evasion date shows on the form.
-        if (txt(70)->text() != v.Testo(70)) {
-            txt(70)->setText(v.Testo(70));
+        if (txt(kCampoDataRifA)->text() != v.Testo(kCampoDataRifA)) {
+            txt(kCampoDataRifA)->setText(v.Testo(kCampoDataRifA));
         }
         if (passato && mgAvvio->Prepara(v)) {
             mgAvvio->Lancia(osKeySec);

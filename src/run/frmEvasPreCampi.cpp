@@ -9,6 +9,7 @@
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
+#include "run/AvvioEvasione.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -40,7 +41,7 @@ Variant Colonne(std::initializer_list<const char*> nomi) {
 }
 
 QString Sql(const char* testo) {
-    return UtilDbase::FormattaSql(QString::fromLatin1(testo), 8);
+    return UtilDbase::FormattaSql(QString::fromLatin1(testo), kTipoTesto);
 }
 
 }  // namespace
@@ -52,40 +53,40 @@ void frmEvasPre::txt_LostFocus(int Index) {
     }
     RipristinaColoreCampo(campo, false);
     switch (Index) {
-        case 10:
+        case kCampoDataEva:
             ControllaData(Index, -4);
             break;
-        case 20:
+        case kCampoTipoDocPrev:
             ControllaTipoPrev();
             break;
-        case 30:
+        case kCampoDocEva:
             ControllaTipoEva();
             break;
-        case 40:
-            ControllaIntervallo(40, true);
+        case kCampoCliDa:
+            ControllaIntervallo(kCampoCliDa, true);
             break;
-        case 50:
-            DecodConto(campo, Lab(50), -1, 3, nullptr, -1);
+        case kCampoCliA:
+            DecodConto(campo, Lab(kCampoCliA), -1, 3, nullptr, -1);
             break;
-        case 60:
-        case 70:
-        case 100:
-        case 110:
-        case 220:
-        case 230:
+        case kCampoDataRifDa:
+        case kCampoDataRifA:
+        case kCampoDataDocDa:
+        case kCampoDataDocA:
+        case kCampoDataConsDa:
+        case kCampoDataConsA:
             ControllaData(Index, -2);
             break;
-        case 160:
+        case kCampoPrefDoc:
             ControllaPrefisso();
             break;
-        case 190:
-            DecodCodice(QStringLiteral("Moneta"), campo, Lab(190));
+        case kCampoMoneta:
+            DecodCodice(QStringLiteral("Moneta"), campo, Lab(kCampoMoneta));
             break;
-        case 200:
-            ControllaIntervallo(200, false);
+        case kCampoArticoloDa:
+            ControllaIntervallo(kCampoArticoloDa, false);
             break;
-        case 210:
-            DecodCodice(QStringLiteral("Articolo"), campo, Lab(210));
+        case kCampoArticoloA:
+            DecodCodice(QStringLiteral("Articolo"), campo, Lab(kCampoArticoloA));
             break;
         default:
             break;
@@ -98,21 +99,21 @@ void frmEvasPre::ControllaData(int Index, int16_t piTipo) {
 
 void frmEvasPre::ControllaTipoPrev() {
     Variant campi = Colonne({"FattDocEvasione", "MagCausaleRientro", "RegimeMargine"});
-    DecodCodice(QStringLiteral("FattDocumento"), txt(20), Lab(20), Variant(), 0, int16_t{0},
-                QString(), &campi, QStringLiteral("tipo=") + Sql("P"));
+    DecodCodice(QStringLiteral("FattDocumento"), txt(kCampoTipoDocPrev), Lab(kCampoTipoDocPrev),
+                Variant(), 0, int16_t{0}, QString(), &campi, QStringLiteral("tipo=") + Sql("P"));
     // Every time, also without a change: the configured conversion type replaces field 30.
-    txt(30)->setText(Colonna(campi, 0));
+    txt(kCampoDocEva)->setText(Colonna(campi, 0));
     msMagCausaleRientro = Colonna(campi, 1);
     const QString regime = Colonna(campi, 2);
     msRegMargPre = UtilDbase::Vuoto(regime) ? QStringLiteral("N") : regime;
-    RipristinaColoreCampo(txt(30), false);
+    RipristinaColoreCampo(txt(kCampoDocEva), false);
     ControllaTipoEva();
 }
 
 void frmEvasPre::ControllaTipoEva() {
     Variant campi = Colonne({"PrefRegIva", "Tipo", "PrefBolle", "RegimeMargine", "Causale"});
-    DecodCodice(QStringLiteral("FattDocumento"), txt(30), Lab(30), Variant(), 0, int16_t{0},
-                QString(), &campi,
+    DecodCodice(QStringLiteral("FattDocumento"), txt(kCampoDocEva), Lab(kCampoDocEva), Variant(), 0,
+                int16_t{0}, QString(), &campi,
                 QStringLiteral("(tipo=") + Sql("B") + QStringLiteral(" or tipo=") + Sql("F") +
                     QStringLiteral(" or tipo=") + Sql("O") +
                     QStringLiteral(") and Segno = '+' and Interno <> 'S' "));
@@ -136,25 +137,28 @@ void frmEvasPre::ControllaTipoEva() {
 }
 
 void frmEvasPre::ImpostaPrefisso(bool pbDdt, const QString& psPrefTipo) {
-    QLineEdit* prefisso = txt(160);
+    QLineEdit* prefisso = txt(kCampoPrefDoc);
     Label1(160)->setVisible(true);
-    Lab(160)->setVisible(true);
+    Lab(kCampoPrefDoc)->setVisible(true);
     prefisso->setVisible(true);
     Label1(160)->setText(pbDdt ? QStringLiteral("Prefisso DDT: ")
                                : QStringLiteral("Prefisso fatture: "));
     const QString elenco = pbDdt ? LeggiPrefDdtEle() : LeggiRegIvaVenEle();
     if (elenco.isEmpty()) {
-        Lab(160)->setText(
-            pbDdt ? QStringLiteral("Mancano in Param.di Contabilità i prefissi per DDT !!")
-                  : QStringLiteral("Mancano in Param.di Contabilità i prefissi per fattura !!"));
+        Lab(kCampoPrefDoc)
+            ->setText(
+                pbDdt
+                    ? QStringLiteral("Mancano in Param.di Contabilità i prefissi per DDT !!")
+                    : QStringLiteral("Mancano in Param.di Contabilità i prefissi per fattura !!"));
     } else {
-        Lab(160)->setText(QStringLiteral("(Elenco prefissi da Parametri Fatturazione: ") + elenco +
-                          QStringLiteral(" )"));
+        Lab(kCampoPrefDoc)
+            ->setText(QStringLiteral("(Elenco prefissi da Parametri Fatturazione: ") + elenco +
+                      QStringLiteral(" )"));
         prefisso->setText(LeggiParametroMenu(pbDdt ? QStringLiteral("Fat.PrefDdt")
                                                    : QStringLiteral("Ditta.RegIvaVen"))
                               .testo());
     }
-    if (!txt(30)->text().trimmed().isEmpty() && !psPrefTipo.isEmpty()) {
+    if (!txt(kCampoDocEva)->text().trimmed().isEmpty() && !psPrefTipo.isEmpty()) {
         prefisso->setText(psPrefTipo);
     }
     FraCreazAcq->setVisible(false);
@@ -168,9 +172,9 @@ void frmEvasPre::ImpostaPrefisso(bool pbDdt, const QString& psPrefTipo) {
 }
 
 void frmEvasPre::NascondiPrefisso() {
-    QLineEdit* prefisso = txt(160);
+    QLineEdit* prefisso = txt(kCampoPrefDoc);
     Label1(160)->setVisible(false);
-    Lab(160)->setVisible(false);
+    Lab(kCampoPrefDoc)->setVisible(false);
     prefisso->clear();
     prefisso->setVisible(false);
     // A field the user cannot see must not stop "&Ok".
@@ -190,23 +194,23 @@ void frmEvasPre::LeggiSplitPay(const QString& psCausale) {
 
 void frmEvasPre::ControllaRegimeMargine() {
     // The year of the evasion date; without a date, the working date's.
-    const Variant data = UtilDbase::Funzione55(txt(10)->text(), true);
+    const Variant data = UtilDbase::Funzione55(txt(kCampoDataEva)->text(), true);
     const int16_t anno = data.tipo() == Variant::Tipo::Data
                              ? static_cast<int16_t>(data.data().anno())
                              : static_cast<int16_t>(gtDataLavoro.anno());
-    const bool registro = LeggiRegimeMargine(anno, QStringLiteral("V"), txt(160)->text());
+    const bool registro = LeggiRegimeMargine(anno, QStringLiteral("V"), txt(kCampoPrefDoc)->text());
     const bool margine = Uguale(msRegMargEva, u"S");
     if (margine && !registro) {
-        ImpostaColoreSfondo(txt(160), glColErrore);
+        ImpostaColoreSfondo(txt(kCampoPrefDoc), glColErrore);
         msgCom(QStringLiteral("Prefisso Fattura senza flag regime del margine"));
     } else if (!margine && registro) {
-        ImpostaColoreSfondo(txt(160), glColErrore);
+        ImpostaColoreSfondo(txt(kCampoPrefDoc), glColErrore);
         msgCom(QStringLiteral("Prefisso Fattura con flag regime del margine"));
     }
 }
 
 void frmEvasPre::ControllaPrefisso() {
-    QLineEdit* prefisso = txt(160);
+    QLineEdit* prefisso = txt(kCampoPrefDoc);
     if (Uguale(msTipoEva, u"B")) {
         // A delivery note is numbered on the delivery-note prefixes, not on the VAT registers.
         QString codice = prefisso->text();

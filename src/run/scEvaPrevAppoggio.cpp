@@ -34,11 +34,11 @@ QString Colonna(int16_t tipo) {
 QString Letterale(const Variant& valore, int16_t tipo) {
     switch (tipo) {
         case Testo:
-            return Lett(valore, 8);
+            return Lett(valore, kTipoTesto);
         case Numero:
-            return Lett(valore, 5);
+            return Lett(valore, kTipoDoppio);
         default:
-            return UtilDbase::Vuoto(valore) ? QStringLiteral("NULL") : Lett(valore, 7);
+            return UtilDbase::Vuoto(valore) ? QStringLiteral("NULL") : Lett(valore, kTipoData);
     }
 }
 
@@ -62,12 +62,12 @@ int16_t scEvaPrev::InserAppoggioTemp(const QString& psUtente, const QString& psP
                                      const QString& psIdCampo, const Variant& pvValore,
                                      int16_t piTipo) {
     try {
-        ConnAzienda().EseguiSql(gsNomeDb, QStringLiteral("INSERT INTO AppoggioTemp") +
-                                              QStringLiteral("(Utente,IdProgramma,IdCampo,") +
-                                              Colonna(piTipo) + QStringLiteral(") VALUES (") +
-                                              Lett(psUtente, 8) + u',' + Lett(psProgramma, 8) +
-                                              u',' + Lett(psIdCampo, 8) + u',' +
-                                              Letterale(pvValore, piTipo) + u')');
+        ConnAzienda().EseguiSql(
+            gsNomeDb, QStringLiteral("INSERT INTO AppoggioTemp") +
+                          QStringLiteral("(Utente,IdProgramma,IdCampo,") + Colonna(piTipo) +
+                          QStringLiteral(") VALUES (") + Lett(psUtente, kTipoTesto) + u',' +
+                          Lett(psProgramma, kTipoTesto) + u',' + Lett(psIdCampo, kTipoTesto) +
+                          u',' + Letterale(pvValore, piTipo) + u')');
         return 0;
     } catch (const std::exception&) {
         return 1;
@@ -77,13 +77,13 @@ int16_t scEvaPrev::InserAppoggioTemp(const QString& psUtente, const QString& psP
 Variant scEvaPrev::LeggiAppoggioTemp(const QString& psUtente, const QString& psPrg,
                                      const QString& psIdCampo, int16_t piTipo) {
     GestRecordset& recs = Recs();
-    msKeyAppoggio =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyAppoggio,
-                    QStringLiteral("SELECT * FROM AppoggioTemp WHERE Utente = ") +
-                        Lett(psUtente, 8) + QStringLiteral(" AND IdProgramma = ") + Lett(psPrg, 8),
-                    false, 4);
+    msKeyAppoggio = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyAppoggio,
+                                QStringLiteral("SELECT * FROM AppoggioTemp WHERE Utente = ") +
+                                    Lett(psUtente, kTipoTesto) +
+                                    QStringLiteral(" AND IdProgramma = ") + Lett(psPrg, kTipoTesto),
+                                false, kRsSoloLettura);
     if (!recs.NessunRecord(msKeyAppoggio)) {
-        recs.CercaPrimo(msKeyAppoggio, QStringLiteral("IdCampo = ") + Lett(psIdCampo, 8));
+        recs.CercaPrimo(msKeyAppoggio, QStringLiteral("IdCampo = ") + Lett(psIdCampo, kTipoTesto));
         if (!recs.NonTrovato(msKeyAppoggio)) {
             if (piTipo == DataValore) {
                 return recs.ValoreCampo(msKeyAppoggio, Colonna(piTipo));
@@ -104,10 +104,10 @@ Variant scEvaPrev::LeggiAppoggioTemp(const QString& psUtente, const QString& psP
 int16_t scEvaPrev::CancellaAppoggioTemp(const QString& psUtente, const QString& psProgramma) {
     Clessidra(true);
     try {
-        ConnAzienda().EseguiSql(gsNomeDb,
-                                QStringLiteral("DELETE FROM AppoggioTemp") +
-                                    QStringLiteral(" WHERE Utente = ") + Lett(psUtente, 8) +
-                                    QStringLiteral(" AND IdProgramma = ") + Lett(psProgramma, 8));
+        ConnAzienda().EseguiSql(
+            gsNomeDb, QStringLiteral("DELETE FROM AppoggioTemp") +
+                          QStringLiteral(" WHERE Utente = ") + Lett(psUtente, kTipoTesto) +
+                          QStringLiteral(" AND IdProgramma = ") + Lett(psProgramma, kTipoTesto));
     } catch (const std::exception&) {
         Clessidra(false);
         MsgErrfrm();

@@ -4,6 +4,7 @@
 #include "run/scEvaPrev.h"
 
 #include "company/BloccoRecord.h"
+#include "company/CaricaMaschera.h"
 #include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
@@ -21,8 +22,8 @@ namespace {
 const QString kProgramma = QStringLiteral("scEvaPrev");
 
 // A read-only launch ("/RO" in the host's launch parameters) may look but not convert.
-bool LancioSolaLettura() {
-    return !UtilDbase::CampoParametro(HostAzienda().ParametriLancio().osParam, u"RO").isEmpty();
+bool LancioHostSolaLettura() {
+    return LancioSolaLettura(HostAzienda().ParametriLancio().osParam);
 }
 
 template <typename F>
@@ -76,7 +77,7 @@ void scEvaPrev::LanciaEvasionePrev() {
 }
 
 void scEvaPrev::EseguiEvasione() {
-    if (LancioSolaLettura()) {
+    if (LancioHostSolaLettura()) {
         msgCom(QStringLiteral(
             "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."));
         return;
@@ -106,8 +107,8 @@ void scEvaPrev::EseguiEvasione() {
 
     GestRecordset& recs = Recs();
     IndicatoreAvanz& avanz = Avanz();
-    msKeyPre =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0), false, 2);
+    msKeyPre = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0),
+                           false, kRsModificabile);
     if (recs.NessunRecord(msKeyPre)) {
         msgCom(QStringLiteral("Non ci sono Preventivi vendita nell'intervallo"));
         return;
@@ -117,12 +118,13 @@ void scEvaPrev::EseguiEvasione() {
     mlProgresso = 1;
 
     msPasso = QStringLiteral("Evasione Preventivi: Controllo elaborazioni in corso");
-    msKeyDocDaElab = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, msKeyDocDaElab,
-        QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
-            Lett(utente, 8) + QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, 8) +
-            QStringLiteral(" AND Anno = ") + Lett(oiAnno, 2),
-        false, 2);
+    msKeyDocDaElab =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyDocDaElab,
+                    QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
+                        Lett(utente, kTipoTesto) + QStringLiteral(" AND Programma = ") +
+                        Lett(gsKeyPrg + gsKeySec, kTipoTesto) + QStringLiteral(" AND Anno = ") +
+                        Lett(oiAnno, kTipoIntero),
+                    false, kRsModificabile);
     if (!recs.NessunRecord(msKeyDocDaElab)) {
         msgCom(
             QStringLiteral("(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il "

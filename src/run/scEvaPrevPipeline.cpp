@@ -199,8 +199,9 @@ bool scEvaPrev::SuPreventivo(int16_t anno, int32_t numRif, int posizione) {
         return true;
     }
     // After a rollback the selection was read again and may hold fewer rows.
-    recs.CercaPrimo(msKeyPre, QStringLiteral("PreVenTest.Anno = ") + Lett(anno, 2) +
-                                  QStringLiteral(" AND PreVenTest.NumRif = ") + Lett(numRif, 3));
+    recs.CercaPrimo(msKeyPre, QStringLiteral("PreVenTest.Anno = ") + Lett(anno, kTipoIntero) +
+                                  QStringLiteral(" AND PreVenTest.NumRif = ") +
+                                  Lett(numRif, kTipoLungo));
     return !recs.NonTrovato(msKeyPre) && su();
 }
 
@@ -282,13 +283,15 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
             const QString k = recs.ApriRs(
                 ConnAzienda(), gsNomeDb, QString(),
                 QStringLiteral("Select PreVenDett.* from PreVenDett Where PreVenDett.Anno = ") +
-                    Lett(anno, 2) + QStringLiteral(" AND PreVenDett.NumRif = ") + Lett(numRif, 3) +
-                    QStringLiteral(" AND (PreVenDett.TipoRiga= ") + Lett(QStringLiteral("A"), 8) +
-                    QStringLiteral(" OR PreVenDett.TipoRiga= ") + Lett(QStringLiteral("M"), 8) +
-                    QStringLiteral(")") + QStringLiteral(" AND (PreVenDett.StatoRiga<>") +
-                    Lett(QStringLiteral("E"), 8) +
+                    Lett(anno, kTipoIntero) + QStringLiteral(" AND PreVenDett.NumRif = ") +
+                    Lett(numRif, kTipoLungo) + QStringLiteral(" AND (PreVenDett.TipoRiga= ") +
+                    Lett(QStringLiteral("A"), kTipoTesto) +
+                    QStringLiteral(" OR PreVenDett.TipoRiga= ") +
+                    Lett(QStringLiteral("M"), kTipoTesto) + QStringLiteral(")") +
+                    QStringLiteral(" AND (PreVenDett.StatoRiga<>") +
+                    Lett(QStringLiteral("E"), kTipoTesto) +
                     QStringLiteral(" OR PreVenDett.StatoRiga is NULL)"),
-                false, 4);
+                false, kRsSoloLettura);
             if (!recs.NessunRecord(k)) {
                 stato = QStringLiteral("P");
             }
@@ -310,7 +313,7 @@ void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t p
     GestConnessione& conn = ConnAzienda();
     psErrori.clear();
     msKeyPre = recs.ApriRs(conn, gsNomeDb, msKeyPre, PrepSqlSelPre(false, piAnnoOrd, plNumRifOrd),
-                           false, 2);
+                           false, kRsModificabile);
     if (recs.NessunRecord(msKeyPre)) {
         psErrori =
             QStringLiteral("Manca la testata dell'ordine n.%1/%2").arg(piAnnoOrd).arg(plNumRifOrd);
@@ -318,10 +321,10 @@ void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t p
         const QString& t = msTabTesta;
         msKeyTesDoc = recs.ApriRs(conn, gsNomeDb, msKeyTesDoc,
                                   QStringLiteral("select * from ") + t + QStringLiteral(" Where ") +
-                                      t + QStringLiteral(".Anno = ") + Lett(piAnnoDoc, 2) +
-                                      QStringLiteral(" and ") + t + QStringLiteral(".NumRif = ") +
-                                      Lett(plNumRifDoc, 3),
-                                  false, 2);
+                                      t + QStringLiteral(".Anno = ") +
+                                      Lett(piAnnoDoc, kTipoIntero) + QStringLiteral(" and ") + t +
+                                      QStringLiteral(".NumRif = ") + Lett(plNumRifDoc, kTipoLungo),
+                                  false, kRsModificabile);
         if (recs.NessunRecord(msKeyTesDoc)) {
             psErrori = QStringLiteral("Manca la testata del documento n.%1/%2")
                            .arg(piAnnoDoc)
@@ -333,12 +336,12 @@ void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t p
                      QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
                      statoLetto);
     }
-    msKeyDocDaElab = recs.ApriRs(conn, gsNomeDb, msKeyDocDaElab,
-                                 QStringLiteral("Select * from DocDaElab Where Utente = ") +
-                                     Lett(psUtente, 8) + QStringLiteral(" AND Programma = ") +
-                                     Lett(QStringLiteral("EvaPre") + QStringLiteral("EvPr"), 8) +
-                                     QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, 2),
-                                 false, 2);
+    msKeyDocDaElab = recs.ApriRs(
+        conn, gsNomeDb, msKeyDocDaElab,
+        QStringLiteral("Select * from DocDaElab Where Utente = ") + Lett(psUtente, kTipoTesto) +
+            QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, kTipoTesto) +
+            QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, kTipoIntero),
+        false, kRsModificabile);
     if (obEvACorrisp) {
         bool nuovo = true;
         QString utente, gestione = QStringLiteral("3"), varie, statoLetto;

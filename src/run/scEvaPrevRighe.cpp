@@ -72,10 +72,10 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         " LEFT JOIN TabIva ON PreVenDett.Iva = TabIva.Iva");
 
     QString dove = QStringLiteral(" WHERE PreVenDett.Anno = ") +
-                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.Anno")), 2) +
+                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.Anno")), kTipoIntero) +
                    QStringLiteral(" AND PreVenDett.NumRif = ") +
-                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.NumRif")), 3);
-    const QString zero = Lett(QStringLiteral("0"), 8);
+                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.NumRif")), kTipoLungo);
+    const QString zero = Lett(QStringLiteral("0"), kTipoTesto);
     if (pbRipri) {
         // Re-run: the rows whose marker is set (and, with levels, whose level marker is).
         dove += QStringLiteral(" AND PreVenDett.FlagStato <> ") + zero +
@@ -88,29 +88,31 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         }
     } else if (obEvasManule) {
         // The manual selection holds only open rows of the range: those to evade now or close.
-        dove += QStringLiteral(" AND PreVenEvaDett.Utente = ") + Lett(UtenteRun(), 8) +
-                QStringLiteral(" AND (PreVenEvaDett.ASaldo = ") + Lett(QStringLiteral("S"), 8) +
+        dove += QStringLiteral(" AND PreVenEvaDett.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+                QStringLiteral(" AND (PreVenEvaDett.ASaldo = ") +
+                Lett(QStringLiteral("S"), kTipoTesto) +
                 QStringLiteral(" OR PreVenEvaDett.QtaDaEva > 0)");
     } else {
-        dove += QStringLiteral(" AND (PreVenDett.StatoRiga <> ") + Lett(QStringLiteral("E"), 8) +
+        dove += QStringLiteral(" AND (PreVenDett.StatoRiga <> ") +
+                Lett(QStringLiteral("E"), kTipoTesto) +
                 QStringLiteral(" OR PreVenDett.StatoRiga IS NULL)");
         if (!Vuoto(ovDataConsDa) || !Vuoto(ovDataConsA)) {
             QStringList limiti;
             if (!Vuoto(ovDataConsDa)) {
-                limiti << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, 7);
+                limiti << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, kTipoData);
             }
             if (!Vuoto(ovDataConsA)) {
-                limiti << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, 7);
+                limiti << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, kTipoData);
             }
             dove += QStringLiteral(" AND ((") + limiti.join(QStringLiteral(" AND ")) + u')' +
                     (senzaData ? QStringLiteral(" OR PreVenDett.DataCons IS NULL)")
                                : QStringLiteral(")"));
         }
         if (!Vuoto(osArticoloDa)) {
-            dove += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, 8);
+            dove += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, kTipoTesto);
         }
         if (!Vuoto(osArticoloA)) {
-            dove += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, 8);
+            dove += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, kTipoTesto);
         }
     }
 
@@ -118,7 +120,8 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
     switch (piSegna) {
         case 1:
         case 3: {
-            const QString segno = Lett(piSegna == 1 ? QStringLiteral("4") : QStringLiteral("N"), 8);
+            const QString segno =
+                Lett(piSegna == 1 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
             return d.AggiornaRigheDi(
                 QStringLiteral("PreVenDett"), {QStringLiteral("FlagStato = ") + segno},
                 {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")},
@@ -126,7 +129,8 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         }
         case 2:
         case 4: {
-            const QString segno = Lett(piSegna == 2 ? QStringLiteral("4") : QStringLiteral("N"), 8);
+            const QString segno =
+                Lett(piSegna == 2 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
             return d.AggiornaRigheDi(
                 QStringLiteral("PreVenLiv"), {QStringLiteral("FlagStato = ") + segno},
                 {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv"),
@@ -156,23 +160,23 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
 QString scEvaPrev::PrepSqlRilettPreDett(const QString& psRPreDet) {
     GestRecordset& recs = Recs();
     return QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), 2) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), kTipoIntero) +
            QStringLiteral(" AND PreVenDett.NumRif = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), 3) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), kTipoLungo) +
            QStringLiteral(" AND PreVenDett.RigLiv = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.RigLiv")), 3);
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.RigLiv")), kTipoLungo);
 }
 
 QString scEvaPrev::PrepSqlRilettPreDettLiv(const QString& psRPreDet) {
     GestRecordset& recs = Recs();
     return QStringLiteral("SELECT PreVenLiv.* FROM PreVenLiv WHERE PreVenLiv.Anno = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), 2) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.Anno")), kTipoIntero) +
            QStringLiteral(" AND PreVenLiv.NumRif = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), 3) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenDett.NumRif")), kTipoLungo) +
            QStringLiteral(" AND PreVenLiv.RigLiv = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.RigLiv")), 3) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.RigLiv")), kTipoLungo) +
            QStringLiteral(" AND PreVenLiv.Livello1 = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello1")), 8) +
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello1")), kTipoTesto) +
            QStringLiteral(" AND PreVenLiv.Livello2 = ") +
-           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello2")), 8);
+           Lett(recs.LeggiCampo(psRPreDet, QStringLiteral("PreVenLiv.Livello2")), kTipoTesto);
 }

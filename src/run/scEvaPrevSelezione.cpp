@@ -2,6 +2,7 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
+#include "company/AiutoUtilPrg.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/UtilDbase.h"
 
@@ -16,7 +17,7 @@ void LimiteData(QString& sql, const char* colonna, const char* op, const Variant
     if (!Vuoto(limite)) {
         sql += QStringLiteral(" and PreVenTest.%1 %2 ")
                    .arg(QLatin1String(colonna), QLatin1String(op)) +
-               Lett(limite, 7);
+               Lett(limite, kTipoData);
     }
 }
 
@@ -24,7 +25,7 @@ void LimiteNumero(QString& sql, const char* colonna, const char* op, int32_t lim
     if (limite > 0) {
         sql += QStringLiteral(" and PreVenTest.%1 %2 ")
                    .arg(QLatin1String(colonna), QLatin1String(op)) +
-               Lett(limite, 3);
+               Lett(limite, kTipoLungo);
     }
 }
 
@@ -38,9 +39,9 @@ QString ContoCliente(const Dialetto& d) {
 // A bound typed with or without "-" separators compares with the joined header columns.
 QString LimiteCliente(const Dialetto& d, const QString& codice, const char* op) {
     QString g, m, c;
-    SeparaContoRun(codice, g, m, c);
+    SeparaConto(codice, g, m, c);
     return QStringLiteral(" and ") +
-           d.ConfrontoTesto(ContoCliente(d), QString::fromLatin1(op), Lett(g + m + c, 8));
+           d.ConfrontoTesto(ContoCliente(d), QString::fromLatin1(op), Lett(g + m + c, kTipoTesto));
 }
 
 // The columns of the fixed notes under the names the readers use ("NoteFisse2.SuEvasione"):
@@ -61,18 +62,19 @@ QString ColonneNoteFisse() {
 
 QString scEvaPrev::PrepSqlWhere() const {
     const Dialetto& d = DialettoRun();
-    QString sql = QStringLiteral(" Where (PreVenTest.Stato <> ") + Lett(QStringLiteral("E"), 8) +
+    QString sql = QStringLiteral(" Where (PreVenTest.Stato <> ") +
+                  Lett(QStringLiteral("E"), kTipoTesto) +
                   QStringLiteral(" OR PreVenTest.Stato Is Null)");
-    sql += QStringLiteral(" and PreVenTest.DataRif <= ") + Lett(otDataEvasione, 7);
-    sql += QStringLiteral(" and PreVenTest.Interno <> ") + Lett(QStringLiteral("S"), 8);
+    sql += QStringLiteral(" and PreVenTest.DataRif <= ") + Lett(otDataEvasione, kTipoData);
+    sql += QStringLiteral(" and PreVenTest.Interno <> ") + Lett(QStringLiteral("S"), kTipoTesto);
     if (!obEvACorrisp) {
         sql += QStringLiteral(" and (not (PreVenTest.GruppoCli is null))");
     }
     if (!osFattDocPre.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and PreVenTest.FattDocumento = ") + Lett(osFattDocPre, 8);
+        sql += QStringLiteral(" and PreVenTest.FattDocumento = ") + Lett(osFattDocPre, kTipoTesto);
     }
     if (!Vuoto(osMoneta)) {
-        sql += QStringLiteral(" and PreVenTest.Moneta = ") + Lett(osMoneta, 8);
+        sql += QStringLiteral(" and PreVenTest.Moneta = ") + Lett(osMoneta, kTipoTesto);
     }
     if (!Vuoto(osCliDa)) {
         sql += LimiteCliente(d, osCliDa, ">=");
@@ -85,13 +87,14 @@ QString scEvaPrev::PrepSqlWhere() const {
         sql += QStringLiteral(" and EXISTS (SELECT 1 FROM PreVenDett") +
                QStringLiteral(" WHERE PreVenDett.Anno = PreVenTest.Anno") +
                QStringLiteral(" AND PreVenDett.NumRif = PreVenTest.NumRif") +
-               QStringLiteral(" AND (PreVenDett.StatoRiga <> ") + Lett(QStringLiteral("E"), 8) +
+               QStringLiteral(" AND (PreVenDett.StatoRiga <> ") +
+               Lett(QStringLiteral("E"), kTipoTesto) +
                QStringLiteral(" OR PreVenDett.StatoRiga IS NULL)");
         if (!Vuoto(osArticoloDa)) {
-            sql += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, 8);
+            sql += QStringLiteral(" AND PreVenDett.Articolo >= ") + Lett(osArticoloDa, kTipoTesto);
         }
         if (!Vuoto(osArticoloA)) {
-            sql += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, 8);
+            sql += QStringLiteral(" AND PreVenDett.Articolo <= ") + Lett(osArticoloA, kTipoTesto);
         }
         sql += u')';
     }
@@ -99,12 +102,12 @@ QString scEvaPrev::PrepSqlWhere() const {
         // The header's delivery date in the range, or one of its rows'.
         QStringList testata, righe;
         if (!Vuoto(ovDataConsDa)) {
-            testata << QStringLiteral("PreVenTest.DataCons >= ") + Lett(ovDataConsDa, 7);
-            righe << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, 7);
+            testata << QStringLiteral("PreVenTest.DataCons >= ") + Lett(ovDataConsDa, kTipoData);
+            righe << QStringLiteral("PreVenDett.DataCons >= ") + Lett(ovDataConsDa, kTipoData);
         }
         if (!Vuoto(ovDataConsA)) {
-            testata << QStringLiteral("PreVenTest.DataCons <= ") + Lett(ovDataConsA, 7);
-            righe << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, 7);
+            testata << QStringLiteral("PreVenTest.DataCons <= ") + Lett(ovDataConsA, kTipoData);
+            righe << QStringLiteral("PreVenDett.DataCons <= ") + Lett(ovDataConsA, kTipoData);
         }
         sql += QStringLiteral(" and ((") + testata.join(QStringLiteral(" and ")) +
                QStringLiteral(") or EXISTS (SELECT 1 FROM PreVenDett") +
@@ -167,11 +170,12 @@ QString scEvaPrev::PrepSqlSelPre(bool pbJoinSel, int16_t piAnnoOrd, int32_t plNu
                QStringLiteral(" ON FattDocumenti.FattDocEvasione = FattDocumenti2.FattDocumento");
     }
     if (pbJoinSel) {
-        sql += QStringLiteral(" WHERE PreVenEvaTest.Utente = ") + Lett(UtenteRun(), 8) +
-               QStringLiteral(" AND PreVenEvaTest.Selez = ") + Lett(QStringLiteral("S"), 8);
+        sql += QStringLiteral(" WHERE PreVenEvaTest.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+               QStringLiteral(" AND PreVenEvaTest.Selez = ") +
+               Lett(QStringLiteral("S"), kTipoTesto);
     } else if (piAnnoOrd != 0) {
-        sql += QStringLiteral(" WHERE PreVenTest.Anno = ") + Lett(piAnnoOrd, 2) +
-               QStringLiteral(" AND PreVenTest.NumRif = ") + Lett(plNumRifOrd, 3);
+        sql += QStringLiteral(" WHERE PreVenTest.Anno = ") + Lett(piAnnoOrd, kTipoIntero) +
+               QStringLiteral(" AND PreVenTest.NumRif = ") + Lett(plNumRifOrd, kTipoLungo);
     } else {
         sql += PrepSqlWhere();
     }

@@ -51,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(BordiDelleFasce, FasceTest,
                              CasoFascia{9050, 9000}, CasoFascia{15000, 15000},
                              CasoFascia{15099.99, 15000}));
 
+// An amount on a bracket's bound takes that bracket, with brackets whose next one rounds it
+// otherwise: 1005 with "T" 10 -> 1000 (the next, "S" 50, would give 1050); 5020 with "S" 50 ->
+// 5050 (the next, "T" 100, would give 5000).
+TEST(ArrotondaTabella, LImportoSulLimiteUsaLaSuaFascia) {
+    ParametriProva parametri;
+    gTabArrotEuro.FinoA = {1005, 5020, 9000};
+    gTabArrotEuro.ValArrot = {10, 50, 100};
+    gTabArrotEuro.TipoArrot = {QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("T")};
+    gTabArrotEuro.iCaricata = 1;
+    QString euro = QStringLiteral("E");
+    const CasoFascia casi[] = {{1005, 1000}, {1005.01, 1050}, {5020, 5050}, {5020.01, 5000}};
+    for (const CasoFascia& c : casi) {
+        EXPECT_DOUBLE_EQ(ArrotondaTabella(c.importo, euro), c.atteso) << c.importo;
+    }
+}
+
 TEST(ArrotondaTabella, LeLireUsanoLeLoroFasce) {
     ParametriProva parametri;
     CaricaFasce(gTabArrotLire);

@@ -186,8 +186,9 @@ TEST(ControllaPromozione, AvvisaSoloSeRichiesto) {
                        "    3 |   | Vuota\n"));
     AvvisiRegistrati avvisi;
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, {},
-                                QStringLiteral("select * from PromoProva order by Id"), false, 4);
+    const QString k =
+        rs.ApriRs(*gConn, gsNomeDb, {}, QStringLiteral("select * from PromoProva order by Id"),
+                  false, kRsSoloLettura);
     for (int i = 0; i < 3; ++i, rs.MuoviSucc(k)) {
         ControllaPromozione(rs, k);
     }

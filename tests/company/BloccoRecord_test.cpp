@@ -231,6 +231,26 @@ TEST_F(BloccoTest, RigaRipresaDaAltri) {
     EXPECT_EQ(Campo("Stato"), u"0");
 }
 
+// Removed by the unlock utility and taken again by the same user from another session: the
+// user matches, the time of the lock does not, so the old key reaches nothing.
+TEST_F(BloccoTest, RigaRipresaDalloStessoUtenteInUnAltraSessione) {
+    Blocco a;
+    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(Campo("Utente"), u"mario");
+    db.Esegui(QStringLiteral("delete from LockGest"));
+    db.Inserisci(QStringLiteral("LockGest"),
+                 QStringLiteral("Tipo | Anno | NumReg | Utente | Stato | Ora\n"
+                                "P | 2026 | 15 | mario | 0 | 2026-01-02 08:00:00"));
+    a.nuovo = false;
+    a.stato = QStringLiteral("N");
+    a.messaggio = false;
+    EXPECT_EQ(a.Esegui(), BloccoErrore);
+    EXPECT_EQ(Campo("Stato"), u"0");
+    SbloccaRecord(&a.chiave, true);
+    EXPECT_EQ(Righe(), 1);
+    EXPECT_EQ(Campo("Ora"), u"02/01/2026 08:00:00");
+}
+
 // Another workstation inserts the same lock between the look-up and the insert: the
 // database refuses the second row (3022) and the answer is 2.
 TEST_F(BloccoTest, InserimentoRifiutatoComeDoppio) {

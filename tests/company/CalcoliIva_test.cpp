@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIva{"A", 1.08, 22, 2, 0.24, 1.32, 0.88}, CasoIva{"S", 1.08, 22, 2, 0.24, 1.32, 0.88},
         // 1,09 at 22%: 0,8934 -> 0,89 + 0,20 = 1,09, not above the gross: 0,89 stays.
         CasoIva{"A", 1.09, 22, 2, 0.24, 1.33, 0.89},
+        // 100 at 22%: 81,967 -> 81,97 whose VAT 18,0334 -> 18,03 makes exactly 100: not above
+        // the gross, so 81,97 stays (truncated it would be 81,96).
+        CasoIva{"A", 100, 22, 2, 22, 122, 81.97},
         // 10,005 at 20%: VAT 2,001 -> 2,00; added: 10,01 + 2,00. Net 8,3375 -> 8,34, but
         // 8,34 + 1,67 = 10,01 > 10,005, so it is truncated to 8,33.
         CasoIva{"A", 10.005, 20, 2, 2.00, 12.01, 8.33},

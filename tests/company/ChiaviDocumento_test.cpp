@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 TEST(ComponiNumDoc, PrefissoENumero) {
@@ -25,9 +29,17 @@ TEST(ComponiNumDoc, PrefissoENumero) {
     }
 }
 
-TEST(ChiaveCD, CentroDiCostoECompetenza) {
-    EXPECT_EQ(ChiaveCD(QStringLiteral("22"), QStringLiteral("2004")), u"C22D2004");
-    EXPECT_EQ(ChiaveCD(QString(), QString()), u"CD");
+// The key tells every pair of cost centre and period apart, also where the two texts put
+// side by side would read the same.
+TEST(ChiaveCD, CoppieDiverseChiaviDiverse) {
+    const std::pair<const char*, const char*> coppie[] = {
+        {"22", "2004"}, {"2", "22004"}, {"222", "004"}, {"", "222004"}, {"222004", ""}, {"", ""},
+    };
+    QSet<QString> chiavi;
+    for (const auto& [cdc, competenza] : coppie) {
+        chiavi.insert(ChiaveCD(QString::fromUtf8(cdc), QString::fromUtf8(competenza)));
+    }
+    EXPECT_EQ(chiavi.size(), static_cast<qsizetype>(std::size(coppie)));
 }
 
 }  // namespace

@@ -52,6 +52,32 @@ TEST_F(NumerazioneTest, AzzeramentoDallAnnoDellaDitta) {
     EXPECT_TRUE(h.host.chiamate.isEmpty());
 }
 
+// With the year rule a reservation belongs to the sequence, not to the year it was asked for:
+// another workstation's number reserved for one year is skipped for every year of the same
+// sequence, and only there.
+TEST_F(NumerazioneTest, LaRiservaValePerTuttiGliAnniDellaSerie) {
+    Testate(QStringLiteral("2000 | 5\n2001 | 3\n2002 | 10\n2003 | 4"));
+    struct Caso {
+        int annoAzzera;
+        int16_t riserva, chiede;
+        int32_t riservato, atteso;
+    };
+    const Caso casi[] = {
+        {2002, 2002, 2003, 11, 12},  // from the reset year on
+        {2002, 2000, 2001, 6, 7},    // before it
+        {0, 2000, 2003, 11, 12},     // one sequence of all years
+        {2002, 2001, 2002, 6, 11},   // another sequence is apart
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.annoAzzera << " " << c.riserva << " " << c.chiede);
+        db.Esegui(QStringLiteral("delete from NumeriRiservati"));
+        h.host.parametri[QStringLiteral("Coge.AnnoAzzera")] = c.annoAzzera;
+        ASSERT_EQ(Prossimo(c.riserva, true), c.riservato);
+        db.Esegui(QStringLiteral("update NumeriRiservati set Processo = 'altro:1'"));
+        EXPECT_EQ(Prossimo(c.chiede, true), c.atteso);
+    }
+}
+
 // A number handed out is not handed to anyone else until the table holds it; the process
 // that has it gets it again when it asks before using it.
 TEST_F(NumerazioneTest, NumeroRiservato) {

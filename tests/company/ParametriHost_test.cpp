@@ -52,12 +52,6 @@ TEST_F(ParametriHostTest, LeggiPersonalRendeIlValoreTalQuale) {
     }
 }
 
-TEST_F(ParametriHostTest, LeggiParametroMenuRendeIlVarianteDelHost) {
-    host.parametri["VersMenu"] = Variant(1.07);
-    EXPECT_EQ(LeggiParametroMenu("VersMenu"), Variant(1.07));
-    EXPECT_EQ(LeggiParametroMenu("NonTenuto"), Variant(QString()));
-}
-
 TEST_F(ParametriHostTest, GliElenchiInFormaDiTesto) {
     host.parametri["Fat.ElePrefDdt"] = Variant("DX");
     host.parametri["Ditta.EleRegIvaVen"] = Variant(12);

@@ -6,7 +6,6 @@
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "footer/RigheDocumento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Schema.h"
@@ -27,14 +26,9 @@ namespace {
 inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore) {
     DbProva::Opzioni o;
     o.motore = motore;
-    o.tabelle = {"FatTest",       "DdtTest",   "FatSpese", "Spese",  "Monete",
-                 "FattDocumenti", "Pagamenti", "PagTipi",  "TabIva", "PianoConti",
-                 "Stati",         "TaBolli",   "Articoli"};
-    for (const char* t : {"FatDett", "FatLiv"}) {
-        if (Schema::Incorporato().Tabella(QString::fromLatin1(t)) != nullptr) {
-            o.tabelle << QString::fromLatin1(t);
-        }
-    }
+    o.tabelle = {"FatTest", "FatDett",    "FatLiv",        "DdtTest",   "FatSpese",
+                 "Spese",   "Monete",     "FattDocumenti", "Pagamenti", "PagTipi",
+                 "TabIva",  "PianoConti", "Stati",         "TaBolli",   "Articoli"};
     return o;
 }
 
@@ -42,7 +36,6 @@ class AmbientePiede {
 public:
     explicit AmbientePiede(DbProva::Motore motore = DbProva::Motore::Sqlite)
         : db(OpzioniPiede(motore)), m_hostPrima(gMenuClient) {
-        CreaRigheDocumentoMancanti(db);
         db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
             Moneta | Descrizione | NumDec
             Euro   | Euro        | 2
@@ -120,6 +113,20 @@ public:
 private:
     void Inserisci(const QString& tabella, const QString& righe) {
         QStringList linee = righe.trimmed().split(u'\n');
+        // A row's identity is its print order unless the case gives one.
+        const QStringList colonne = linee[0].split(u'|');
+        int rigDet = -1;
+        bool rigLiv = false;
+        for (int i = 0; i < colonne.size(); ++i) {
+            rigDet = colonne[i].trimmed() == u"RigDet" ? i : rigDet;
+            rigLiv = rigLiv || colonne[i].trimmed() == u"RigLiv";
+        }
+        if (rigDet >= 0 && !rigLiv) {
+            for (int i = 0; i < linee.size(); ++i) {
+                linee[i] += QStringLiteral(" | ") +
+                            (i == 0 ? QStringLiteral("RigLiv") : linee[i].split(u'|')[rigDet]);
+            }
+        }
         for (int i = 0; i < linee.size(); ++i) {
             linee[i] =
                 (i == 0 ? QStringLiteral("Anno | NumRif | ") : QStringLiteral("2026 | 1 | ")) +

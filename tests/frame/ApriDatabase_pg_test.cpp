@@ -4,6 +4,7 @@
 // connect text with the database password (3031 when wrong).
 #include "frame/ApriDatabase.h"
 
+#include "HostLogin.h"
 #include "RiquadriCopione.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
@@ -16,21 +17,6 @@
 #include <memory>
 
 namespace {
-
-// A host whose "ChiediPwdSql" stands for the user typing a new login: it then holds `nuovi`.
-class HostLogin : public MenuClientFinto {
-public:
-    QMap<QString, Variant> nuovi;
-    Variant LeggiParametro(const QString& nome) override {
-        const Variant v = MenuClientFinto::LeggiParametro(nome);
-        if (nome == "ChiediPwdSql") {
-            for (auto it = nuovi.cbegin(); it != nuovi.cend(); ++it) {
-                parametri[it.key()] = it.value();
-            }
-        }
-        return v;
-    }
-};
 
 class ApriDatabasePg : public ::testing::Test {
 protected:
@@ -58,7 +44,9 @@ protected:
     void ControllaAperto(const QString& nome) {
         ASSERT_TRUE(conn.Aperto(nome));
         GestRecordset rs;
-        EXPECT_EQ(rs.NumRecord(rs.ApriRs(conn, nome, {}, "SELECT * FROM LockGest", false, 4)), 0);
+        EXPECT_EQ(rs.NumRecord(
+                      rs.ApriRs(conn, nome, {}, "SELECT * FROM LockGest", false, kRsSoloLettura)),
+                  0);
     }
 
     std::unique_ptr<DbProva> db;

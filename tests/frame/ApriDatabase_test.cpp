@@ -3,6 +3,7 @@
 // for the open that checks the login the connection carries, as the server would.
 #include "frame/ApriDatabase.h"
 
+#include "HostLogin.h"
 #include "RiquadriCopione.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
@@ -14,21 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A host whose "ChiediPwdSql" stands for the user typing a new login: it then holds `nuovi`.
-class HostLogin : public MenuClientFinto {
-public:
-    QMap<QString, Variant> nuovi;
-    Variant LeggiParametro(const QString& nome) override {
-        const Variant v = MenuClientFinto::LeggiParametro(nome);
-        if (nome == "ChiediPwdSql") {
-            for (auto it = nuovi.cbegin(); it != nuovi.cend(); ++it) {
-                parametri[it.key()] = it.value();
-            }
-        }
-        return v;
-    }
-};
 
 // A server that takes the login "mario"/"giusta" on a data-source name (else 3059) and the
 // password "giusta" in an "ODBC;" connect text (else 3031); a database file is opened for real.
@@ -273,7 +259,8 @@ TEST(PrepConnect, UnaSecondaConnessioneSulloStessoFile) {
     EXPECT_TRUE(dao->DatabaseDao(file).EsisteTabella("Voci"));
     GestRecordset rs;
     EXPECT_EQ(
-        rs.LeggiCampo(rs.ApriRs(*dao, file, {}, "SELECT Testo FROM Voci", false, 4), u"Testo"),
+        rs.LeggiCampo(rs.ApriRs(*dao, file, {}, "SELECT Testo FROM Voci", false, kRsSoloLettura),
+                      u"Testo"),
         Variant("uno"));
     EXPECT_EQ(dao->LeggiProprieta("DbSqlPubUID"), Variant("mario"));
 }

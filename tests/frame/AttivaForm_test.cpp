@@ -1,27 +1,13 @@
 // Opening a window by name: the window state, a failed load, the deferred focus after the
 // lookup list was hidden, and the deferred close after a start-up failure.
 #include "ProgrammaProva.h"
+#include "common/TeskAiutoFinto.h"
 
 #include "company/ParametriAzienda.h"
 
 namespace {
 
 using Attivazione = ProgrammaProva;
-
-// The lookup component's window, open over another window.
-class AiutoAperto : public FinestraAiuto {
-public:
-    bool visibile = true;
-    QStringList richieste;
-    bool Visible() const override { return visibile; }
-    void SetFocus() override { richieste << "SetFocus"; }
-    void ButtonComando(const QString& c) override { richieste << "ButtonComando|" + c; }
-    void HideFrm() override {
-        richieste << "HideFrm";
-        visibile = false;
-    }
-    QWidget* ofrmAttiva() const override { return nullptr; }
-};
 
 QWidget* NuovaFinestra() {
     auto* f = new QWidget;
@@ -95,11 +81,12 @@ TEST_F(Attivazione, UnCaricamentoFallitoChiudeSubito) {
 
 TEST_F(Attivazione, DopoLaListaNascostaIlFocusArrivaColTimer) {
     Avvia();
-    AiutoAperto aiuto;
+    FinestraAiutoFinta aiuto;
+    aiuto.visibile = true;
     gFrmAiuto = &aiuto;
     QPointer<QWidget> f;
     ASSERT_TRUE(AttivaForm(f, NuovaFinestra, "frmProva", false, "", "", "", ""));
-    EXPECT_EQ(aiuto.richieste, QStringList{"HideFrm"});
+    EXPECT_EQ(aiuto.comandi, QStringList{"HideFrm"});
     EXPECT_EQ(gFrmPrincipale->oiFlagVarie, 1);
     EXPECT_EQ(gFrmPrincipale->osNomeForm, "frmProva");
     ASSERT_TRUE(gFrmPrincipale->TimVarie->isActive());

@@ -3,6 +3,7 @@
 #include "ProgrammaProva.h"
 
 #include <QDir>
+#include <QFontInfo>
 
 namespace {
 
@@ -50,6 +51,8 @@ TEST_F(Avvio, RegistraAnnunciaEApreLaFormRichiesta) {
     EXPECT_FALSE(gFrmPrincipale->isVisible());
     EXPECT_EQ(caricate[1], parametri.data());
     EXPECT_TRUE(parametri->isVisible());
+    // The start-up set the program's font before the form existed.
+    EXPECT_EQ(QFontInfo(parametri->font()).family(), "Liberation Sans");
     EXPECT_EQ(parametri->property("osKeySec").toString(), "3 x");
     EXPECT_EQ(parametri->property("osParam").toString(), "/H:guida.chm");
     EXPECT_EQ(parametri->property("oiLoadOk").toInt(), 1);

@@ -1,5 +1,6 @@
 // The host's commands and the roads to the end of the program.
 #include "ProgrammaProva.h"
+#include "common/TeskAiutoFinto.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -22,21 +23,6 @@ protected:
             e->accept();
         }
     }
-};
-
-// The lookup component's window, recording what the frame asks of it.
-class AiutoProva : public FinestraAiuto {
-public:
-    bool visibile = false;
-    QStringList richieste;
-    bool Visible() const override { return visibile; }
-    void SetFocus() override { richieste << "SetFocus"; }
-    void ButtonComando(const QString& c) override { richieste << "ButtonComando|" + c; }
-    void HideFrm() override {
-        richieste << "HideFrm";
-        visibile = false;
-    }
-    QWidget* ofrmAttiva() const override { return nullptr; }
 };
 
 Variant Array(std::initializer_list<Variant> v) {
@@ -176,14 +162,14 @@ TEST_F(Comandi, FineRifiutataDaUnaFinestraNonRipeteLaModaleDiPrima) {
 
 TEST_F(Comandi, RitornoaSenzaNomeAggiornaSoltantoLaLista) {
     Avvia();
-    AiutoProva aiuto;
+    FinestraAiutoFinta aiuto;
     aiuto.visibile = true;
     gFrmAiuto = &aiuto;
     aperture.clear();
     const int prima = MaschereCaricate().size();
     EXPECT_EQ(host.Comando("ritornoa", QString()), Variant(QString()));
     EXPECT_EQ(host.Comando("ritornoa", QString("frmNonCaricata")), Variant(QString()));
-    EXPECT_EQ(aiuto.richieste, (QStringList{"ButtonComando|Aggiorna", "ButtonComando|Aggiorna"}));
+    EXPECT_EQ(aiuto.comandi, (QStringList{"Button|Aggiorna", "Button|Aggiorna"}));
     EXPECT_TRUE(aperture.isEmpty());
     EXPECT_EQ(MaschereCaricate().size(), prima);
     EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();
@@ -262,7 +248,14 @@ TEST_F(Comandi, LaChiusuraRinviataRiprovaFinoAQuandoPuo) {
     inUso->setObjectName("frmLavoro");
     inUso->setProperty("obInUso", true);
     CaricaForm(inUso);
-    EXPECT_FALSE(Attendi([this] { return fineProcesso > 0; }, 400));
+    // Tried again and put off each time while the window is in use.
+    QObject guardia;
+    int tentativi = 0;
+    QObject::connect(gFrmPrincipale->timChiudi, &QTimer::timeout, &guardia,
+                     [&tentativi] { ++tentativi; });
+    Attendi([&] { return tentativi >= 3 || fineProcesso > 0; }, 10000);
+    EXPECT_EQ(fineProcesso, 0);
+    ASSERT_GE(tentativi, 3);
     EXPECT_TRUE(gFrmPrincipale->timChiudi->isActive());
     EXPECT_EQ(gFrmPrincipale->timChiudi->interval(), 100);
     inUso->setProperty("obInUso", false);
@@ -273,15 +266,23 @@ TEST_F(Comandi, LaChiusuraRinviataRiprovaFinoAQuandoPuo) {
 TEST_F(Comandi, LaChiusuraRinviataAttendeLaFinestraModale) {
     Avvia();
     QDialog modale;
-    int caricateDurante = -1;
-    QTimer::singleShot(0, [&] { ScaricaForm(parametri); });
-    QTimer::singleShot(300, [&] {
-        caricateDurante = MaschereCaricate().size();
-        modale.accept();
+    // What each attempt of the deferred close left while the modal window was open: the
+    // windows still loaded and the ends of the process. The window closes after the second.
+    QList<std::pair<qsizetype, int>> tentativi;
+    QObject::connect(gFrmPrincipale->timChiudi, &QTimer::timeout, &modale, [&] {
+        if (!modale.isVisible()) {
+            return;
+        }
+        tentativi.append({MaschereCaricate().size(), fineProcesso});
+        if (tentativi.size() == 2 || fineProcesso > 0) {
+            modale.accept();
+        }
     });
+    QTimer::singleShot(0, [&] { ScaricaForm(parametri); });
+    QTimer::singleShot(10000, &modale, &QDialog::reject);  // bounds the test if none comes
     modale.exec();
-    EXPECT_EQ(caricateDurante, 1);  // the main window stayed while the modal window was open
-    EXPECT_EQ(fineProcesso, 0);
+    // The main window stayed and the process went on while the modal window was open.
+    EXPECT_EQ(tentativi, (QList<std::pair<qsizetype, int>>{{1, 0}, {1, 0}}));
     ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
 }
 

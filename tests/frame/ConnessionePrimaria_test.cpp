@@ -293,13 +293,13 @@ TEST_F(DatabaseDanneggiato, RiparatoERiaperto) {
         t.Conferma();
         GestRecordset rs;
         pagina = rs.LeggiCampo(rs.ApriRs(c, db, {}, "SELECT page_size AS n FROM pragma_page_size",
-                                         false, 4),
+                                         false, kRsSoloLettura),
                                u"n")
                      .intero();
         radice = rs.LeggiCampo(rs.ApriRs(c, db, {},
                                          "SELECT rootpage AS n FROM sqlite_schema "
                                          "WHERE name = 'Voci_Testo'",
-                                         false, 4),
+                                         false, kRsSoloLettura),
                                u"n")
                      .intero();
     }
@@ -324,7 +324,7 @@ TEST_F(DatabaseDanneggiato, RiparatoERiaperto) {
     EXPECT_EQ(rs.LeggiCampo(rs.ApriRs(*gConn, db, {},
                                       "SELECT count(*) AS n FROM Voci "
                                       "WHERE Testo = 'VOCE 1999'",
-                                      false, 4),
+                                      false, kRsSoloLettura),
                             u"n"),
               Variant(1));
 }

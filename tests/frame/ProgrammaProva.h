@@ -67,6 +67,7 @@ public:
 class ProgrammaProva : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_carattere = QApplication::font();
         QApplication::setQuitOnLastWindowClosed(false);
         QGuiApplication::setApplicationDisplayName("Evasione Preventivi");
         m_creatore = scMenuComandiClie::ImpostaCreatore([this]() -> std::shared_ptr<MenuClient> {
@@ -132,6 +133,9 @@ protected:
         InstallaAgganci(std::move(m_agganci));
         scMenuComandiClie::ImpostaCreatore(std::move(m_creatore));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The start-up's font and its window filter stay with the start-up being tested.
+        delete qApp->findChild<QObject*>(QStringLiteral("AdattaEtichetteFinestre"));
+        QApplication::setFont(m_carattere);
     }
 
     // Start-up with the given command line.
@@ -177,5 +181,6 @@ protected:
 
 private:
     scMenuComandiClie::Creatore m_creatore;
+    QFont m_carattere;
     AgganciProgramma m_agganci;
 };

@@ -176,13 +176,29 @@ TEST(HtmlHelpDesktop, OpensOnlyAnExistingRegularFileWithAnArgumentList) {
     h.Esegui(nullptr, "guida; rm -rf x.chm", HtmlHelp::kMostraParole, 0);
     QDir::setCurrent(prima);
 
+    // A last call that opens: the viewer of any call before it would have been started
+    // first, so once both lines are written the record is complete.
+    const QString ultima = dir.filePath("ultima.chm");
+    {
+        QFile f(ultima);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    h.Esegui(nullptr, ultima, HtmlHelp::kMostraIndice, 0);
+
+    const auto righe = [&registro] {
+        QFile r(registro);
+        if (!r.open(QIODevice::ReadOnly)) {
+            return QStringList();
+        }
+        QStringList l = QString::fromUtf8(r.readAll()).split(u'\n');
+        l.removeLast();  // a line still being written, or the empty text after the last one
+        l.sort();
+        return l;
+    };
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(registro) && t.elapsed() < 10000) {
+    while (righe().size() < 2 && t.elapsed() < 10000) {
         QThread::msleep(20);
     }
-    QThread::msleep(200);
-    QFile r(registro);
-    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(r.readAll()), guida + "\n");
+    EXPECT_EQ(righe(), (QStringList{guida, ultima}));
 }

@@ -18,9 +18,9 @@ protected:
     // "Anno|NumRif|FENumeroBollo|FEImportoBollo" of every row ("-" for Null).
     QStringList Righe() {
         GestRecordset rs;
-        const QString k =
-            rs.ApriRs(*gConn, gsNomeDb, QString(),
-                      QStringLiteral("select * from FatTestFe order by NumRif"), false, 4);
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
+                                    QStringLiteral("select * from FatTestFe order by NumRif"),
+                                    false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;

@@ -47,7 +47,7 @@ protected:
                       QStringLiteral("Select * from PdcDicIntenti Where PdcDicIntenti In (%1) "
                                      "order by PdcDicIntenti")
                           .arg(codici),
-                      false, 4);
+                      false, kRsSoloLettura);
         const QString testo = CompilaModelloDichIntenti(modello, rs, chiave);
         EXPECT_TRUE(rs.Eof(chiave)) << "left past the last declaration";
         rs.ChiudiRs(chiave);

@@ -86,7 +86,7 @@ public:
         const QString k = rs.ApriRs(
             *gConn, gsNomeDb, QString(),
             QStringLiteral("select * from FatSpese where Anno = 2026 and NumRif = 7 order by Riga"),
-            false, 4);
+            false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;

@@ -30,7 +30,7 @@ struct AccessoEvaPrev {
 // The keys of the quotes a selection returns, in order.
 inline std::vector<ChiavePrev> ChiaviSelezione(const QString& sql) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
     std::vector<ChiavePrev> chiavi;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         chiavi.emplace_back(rs.LeggiCampo(k, u"PreVenTest.Anno").intero(),

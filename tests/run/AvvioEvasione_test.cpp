@@ -45,7 +45,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
         {"margine prima della data",
          [](ValoriAvvio& v) {
              v.msRegMargEva = "S";
-             v.txt[10].clear();
+             v.txt[kCampoDataEva].clear();
          },
          "Tipi documento con diversa gestione del regime del margine"},
         {"margine uguale senza badare alle maiuscole",
@@ -54,82 +54,96 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
              v.msRegMargEva = "S";
          },
          ""},
-        {"data evasione vuota", campi({{10, ""}}), "La data evasione è obbligatoria"},
-        {"data evasione che non è una data", campi({{10, "31/02/2026"}}),
+        {"data evasione vuota", campi({{kCampoDataEva, ""}}), "La data evasione è obbligatoria"},
+        {"data evasione che non è una data", campi({{kCampoDataEva, "31/02/2026"}}),
          "Data Errata o Campo Errato"},
-        {"esercizio: anno prima ammesso", campi({{10, "15/03/2025"}}), ""},
-        {"esercizio: precedente", campi({{10, "31/12/2024"}}),
+        {"esercizio: anno prima ammesso", campi({{kCampoDataEva, "15/03/2025"}}), ""},
+        {"esercizio: precedente", campi({{kCampoDataEva, "31/12/2024"}}),
          "Data evasione precedente all'esercizio"},
-        {"esercizio: successivo", campi({{10, "01/01/2028"}}),
+        {"esercizio: successivo", campi({{kCampoDataEva, "01/01/2028"}}),
          "Data evasione successiva all'esercizio"},
-        {"tipo preventivo vuoto", campi({{20, ""}}), "Vanno specificati i due tipi di documento"},
+        {"tipo preventivo vuoto", campi({{kCampoTipoDocPrev, ""}}),
+         "Vanno specificati i due tipi di documento"},
         {"tipo preventivo vuoto anche con corrispettivo",
          [](ValoriAvvio& v) {
-             v.txt[20].clear();
-             v.txt[30].clear();
+             v.txt[kCampoTipoDocPrev].clear();
+             v.txt[kCampoDocEva].clear();
              v.corrispettivo = true;
          },
          "Vanno specificati i due tipi di documento"},
         {"corrispettivo con tipo di evasione", [](ValoriAvvio& v) { v.corrispettivo = true; },
          "Per evadere con corrispettivo è necessario sbiancare il Doc. di evasione"},
-        {"tipo di evasione vuoto senza corrispettivo", campi({{30, ""}}),
+        {"tipo di evasione vuoto senza corrispettivo", campi({{kCampoDocEva, ""}}),
          "E' possibile avere il Doc. di evasione sbiancato solo con l'evasione con "
          "corrispettivo"},
         {"corrispettivo senza tipo di evasione",
          [](ValoriAvvio& v) {
-             v.txt[30].clear();
+             v.txt[kCampoDocEva].clear();
              v.corrispettivo = true;
          },
          ""},
-        {"evasione dopo la data di lavoro", campi({{10, "01/07/2026"}}),
+        {"evasione dopo la data di lavoro", campi({{kCampoDataEva, "01/07/2026"}}),
          "La data evasione non può essere sucessiva a 30/06/2026"},
         // The working date is checked before the ranges.
         {"data di lavoro prima dei clienti",
-         campi({{10, "01/07/2026"}, {40, "01-01-000002"}, {50, "01-01-000001"}}),
+         campi({{kCampoDataEva, "01/07/2026"},
+                {kCampoCliDa, "01-01-000002"},
+                {kCampoCliA, "01-01-000001"}}),
          "La data evasione non può essere sucessiva a 30/06/2026"},
-        {"clienti al contrario", campi({{40, "01-01-000002"}, {50, "01-01-000001"}}),
+        {"clienti al contrario",
+         campi({{kCampoCliDa, "01-01-000002"}, {kCampoCliA, "01-01-000001"}}),
          "Si prega di inserire i codici cliente in ordine crescente"},
-        {"clienti con un estremo aperto", campi({{40, "01-01-000002"}}), ""},
-        {"riferimento dal dopo l'evasione", campi({{60, "01/07/2026"}}), kSuccessiva},
-        {"riferimento al dopo l'evasione", campi({{70, "01/07/2026"}}), kSuccessiva},
-        // Step 10 comes before the article range.
-        {"riferimento prima degli articoli", campi({{60, "01/07/2026"}, {200, "B"}, {210, "A"}}),
+        {"clienti con un estremo aperto", campi({{kCampoCliDa, "01-01-000002"}}), ""},
+        {"riferimento dal dopo l'evasione", campi({{kCampoDataRifDa, "01/07/2026"}}), kSuccessiva},
+        {"riferimento al dopo l'evasione", campi({{kCampoDataRifA, "01/07/2026"}}), kSuccessiva},
+        // The dates are checked against the evasion date before the article range.
+        {"riferimento prima degli articoli",
+         campi({{kCampoDataRifDa, "01/07/2026"}, {kCampoArticoloDa, "B"}, {kCampoArticoloA, "A"}}),
          kSuccessiva},
-        {"articoli al contrario", campi({{200, "B"}, {210, "a"}}),
+        {"articoli al contrario", campi({{kCampoArticoloDa, "B"}, {kCampoArticoloA, "a"}}),
          "Si prega di inserire i codici articolo in ordine crescente"},
-        {"articoli uguali senza badare alle maiuscole", campi({{200, "art1"}, {210, "ART1"}}), ""},
-        {"consegna al contrario", campi({{220, "10/05/2026"}, {230, "01/05/2026"}}),
+        {"articoli uguali senza badare alle maiuscole",
+         campi({{kCampoArticoloDa, "art1"}, {kCampoArticoloA, "ART1"}}), ""},
+        {"consegna al contrario",
+         campi({{kCampoDataConsDa, "10/05/2026"}, {kCampoDataConsA, "01/05/2026"}}),
          "Si prega di inserire le date di consegna in ordine crescente"},
         {"consegna in ordine di data, non di testo",
-         campi({{220, "02/04/2026"}, {230, "01/05/2026"}}), ""},
-        {"riferimento al contrario", campi({{60, "10/05/2026"}, {70, "01/05/2026"}}),
+         campi({{kCampoDataConsDa, "02/04/2026"}, {kCampoDataConsA, "01/05/2026"}}), ""},
+        {"riferimento al contrario",
+         campi({{kCampoDataRifDa, "10/05/2026"}, {kCampoDataRifA, "01/05/2026"}}),
          "Si prega di inserire le date di inserimento in ordine crescente"},
         // An empty "al:" takes the evasion date first: the range is then in order.
-        {"riferimento al vuoto", campi({{60, "10/05/2026"}}), ""},
-        {"numeri di riferimento al contrario", campi({{80, "10"}, {90, "9"}}),
+        {"riferimento al vuoto", campi({{kCampoDataRifDa, "10/05/2026"}}), ""},
+        {"numeri di riferimento al contrario",
+         campi({{kCampoNumRifDa, "10"}, {kCampoNumRifA, "9"}}),
          "Si prega di inserire i numeri di inserimento in ordine crescente"},
-        {"numeri in ordine di numero, non di testo", campi({{80, "9"}, {90, "10"}}), ""},
-        {"documento dal dopo l'evasione", campi({{100, "01/07/2026"}}), kSuccessiva},
-        {"documento al dopo l'evasione", campi({{110, "01/07/2026"}}), kSuccessiva},
-        {"date documento al contrario", campi({{100, "10/05/2026"}, {110, "01/05/2026"}}),
+        {"numeri in ordine di numero, non di testo",
+         campi({{kCampoNumRifDa, "9"}, {kCampoNumRifA, "10"}}), ""},
+        {"documento dal dopo l'evasione", campi({{kCampoDataDocDa, "01/07/2026"}}), kSuccessiva},
+        {"documento al dopo l'evasione", campi({{kCampoDataDocA, "01/07/2026"}}), kSuccessiva},
+        {"date documento al contrario",
+         campi({{kCampoDataDocDa, "10/05/2026"}, {kCampoDataDocA, "01/05/2026"}}),
          "Si prega di inserire le date di Preventivi in ordine crescente"},
-        {"numeri documento al contrario", campi({{130, "10"}, {150, "9"}}),
+        {"numeri documento al contrario", campi({{kCampoNumDocDa, "10"}, {kCampoNumDocA, "9"}}),
          "Si prega di inserire i numeri documento in ordine crescente"},
         {"numeri documento: il primo controllo fallito vince",
-         campi({{80, "5"}, {90, "4"}, {130, "10"}, {150, "9"}}),
+         campi({{kCampoNumRifDa, "5"},
+                {kCampoNumRifA, "4"},
+                {kCampoNumDocDa, "10"},
+                {kCampoNumDocA, "9"}}),
          "Si prega di inserire i numeri di inserimento in ordine crescente"},
         // A field its check left red is told only after every range check.
         {"campo in errore", [](ValoriAvvio& v) { v.campoErrato = [] { return true; }; },
          "Data Errata o Campo Errato"},
         {"campo in errore dopo la data obbligatoria",
          [](ValoriAvvio& v) {
-             v.txt[10].clear();
+             v.txt[kCampoDataEva].clear();
              v.campoErrato = [] { return true; };
          },
          "La data evasione è obbligatoria"},
         {"campo in errore dopo gli intervalli",
          [&campi](ValoriAvvio& v) {
-             campi({{130, "10"}, {150, "9"}})(v);
+             campi({{kCampoNumDocDa, "10"}, {kCampoNumDocA, "9"}})(v);
              v.campoErrato = [] { return true; };
          },
          "Si prega di inserire i numeri documento in ordine crescente"},
@@ -181,7 +195,7 @@ TEST(AvvioEvasioneCasi, AvvisoDiMagazzinoDelCorrispettivo) {
         prova.a.host.parametri.insert("Ditta.InstMaga", QString::fromLatin1(c.instMaga));
         prova.a.box->risposta = [&](const ArgomentiMsgCom&) { return c.risposta; };
         ValoriAvvio v = AvvioProva::Valori();
-        v.txt[30].clear();
+        v.txt[kCampoDocEva].clear();
         v.corrispettivo = true;
         v.msMagCausaleRientro = QString::fromLatin1(c.causale);
         EXPECT_EQ(prova.avvio.Avvia(v), c.avviato);
@@ -218,43 +232,43 @@ TEST_F(AvvioEvasioneTest, UnRifiutoScriveSoloDataEAnno) {
     scEvaPrev& e = *p.avvio.Motore();
 
     v = AvvioProva::Valori();
-    v.txt[10] = QStringLiteral("15/03/2025");
-    v.txt[20] = QStringLiteral("PRX");
-    v.txt[130] = QStringLiteral("10");
-    v.txt[150] = QStringLiteral("9");
+    v.txt[kCampoDataEva] = QStringLiteral("15/03/2025");
+    v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
+    v.txt[kCampoNumDocDa] = QStringLiteral("10");
+    v.txt[kCampoNumDocA] = QStringLiteral("9");
     EXPECT_FALSE(p.avvio.Avvia(v));
     EXPECT_EQ(e.otDataEvasione, Data::daGma(2025, 3, 15));
     EXPECT_EQ(e.oiAnno, 2025);
     EXPECT_EQ(e.osFattDocPre, u"PRE");
     EXPECT_EQ(e.olNumDocDa, 0);
     // The empty "al:" took the evasion date all the same.
-    EXPECT_EQ(v.Testo(70), u"15/03/2025");
+    EXPECT_EQ(v.Testo(kCampoDataRifA), u"15/03/2025");
 }
 
 TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
     ValoriAvvio v;
-    v.txt = {{10, "30/06/2026"},
-             {20, "PRE"},
-             {30, "FAT"},
-             {40, "01-01-000001"},
-             {50, "01-01-000002"},
-             {60, "1/3/26"},
-             {70, ""},
-             {80, " 2 "},
-             {90, "7"},
-             {100, "02/03/2026"},
-             {110, "20/03/2026"},
-             {130, "101"},
-             {150, "109"},
-             {160, "M"},
-             {170, "6"},
-             {180, "2026"},
-             {190, "USD"},
-             {200, "ART1"},
-             {210, "MAGLIA"},
-             {220, "01/04/2026"},
-             {230, "31/05/2026"},
-             {240, "Sedie"}};
+    v.txt = {{kCampoDataEva, "30/06/2026"},
+             {kCampoTipoDocPrev, "PRE"},
+             {kCampoDocEva, "FAT"},
+             {kCampoCliDa, "01-01-000001"},
+             {kCampoCliA, "01-01-000002"},
+             {kCampoDataRifDa, "1/3/26"},
+             {kCampoDataRifA, ""},
+             {kCampoNumRifDa, " 2 "},
+             {kCampoNumRifA, "7"},
+             {kCampoDataDocDa, "02/03/2026"},
+             {kCampoDataDocA, "20/03/2026"},
+             {kCampoNumDocDa, "101"},
+             {kCampoNumDocA, "109"},
+             {kCampoPrefDoc, "M"},
+             {kCampoPerIvaMese, "6"},
+             {kCampoPerIvaAnno, "2026"},
+             {kCampoMoneta, "USD"},
+             {kCampoArticoloDa, "ART1"},
+             {kCampoArticoloA, "MAGLIA"},
+             {kCampoDataConsDa, "01/04/2026"},
+             {kCampoDataConsA, "31/05/2026"},
+             {kCampoInDesc, "Sedie"}};
     v.suDispon = true;
     v.creaAcq = 2;
     v.msRegMargPre = QStringLiteral("N");
@@ -295,7 +309,7 @@ TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
 
     // Empty dates and numbers: no bound. No purchase option selected: the last one stays.
     v = AvvioProva::Valori();
-    v.txt[80].clear();
+    v.txt[kCampoNumRifDa].clear();
     v.creaAcq = -1;
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_TRUE(e.ovDataConsDa.isVuotoONull());
@@ -320,7 +334,7 @@ public:
 TEST_F(AvvioEvasioneTest, IlCorrispettivoSenzaImpostazioniNonParte) {
     p.a.finti.dettagli = std::make_shared<DettagliSenzaCausale>();
     ValoriAvvio v = AvvioProva::Valori();
-    v.txt[30].clear();
+    v.txt[kCampoDocEva].clear();
     v.corrispettivo = true;
     v.msMagCausaleRientro = QStringLiteral("RIE");
     v.miSplitPay = 2;
@@ -355,9 +369,9 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
     p.aiuto.finto.cambi.clear();
     p.cambiChiesti.clear();
     v = AvvioProva::Valori();
-    v.txt[20] = QStringLiteral("PRX");
-    v.txt[80] = QStringLiteral("9");
-    v.txt[90] = QStringLiteral("9");
+    v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
+    v.txt[kCampoNumRifDa] = QStringLiteral("9");
+    v.txt[kCampoNumRifA] = QStringLiteral("9");
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_EQ(p.cambiChiesti, QStringList{"CHF||0|-"});
     // The collection of the run holds only this run's currencies.
@@ -366,8 +380,8 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
 
 TEST_F(AvvioEvasioneTest, SoloMoneteComunitarieNessunaFinestraDeiCambi) {
     ValoriAvvio v = AvvioProva::Valori();
-    v.txt[80] = QStringLiteral("1");
-    v.txt[90] = QStringLiteral("2");
+    v.txt[kCampoNumRifDa] = QStringLiteral("1");
+    v.txt[kCampoNumRifA] = QStringLiteral("2");
     ASSERT_TRUE(p.avvio.Avvia(v));
     EXPECT_EQ(p.finestreCambi, 0);
     EXPECT_EQ(p.avvii, 1);

@@ -105,8 +105,9 @@ TEST_P(CampiRotturaTest, OgniCampoCheSeparaDuePreventivi) {
 // answers True. The groups, each "Anno/NumRif" sorted.
 std::vector<QStringList> Gruppi(scEvaPrev& e) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder(), false, 4);
+    const QString k =
+        rs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder(),
+                  false, kRsSoloLettura);
     std::vector<QStringList> gruppi;
     QStringList gruppo;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {

@@ -285,4 +285,13 @@ TEST_P(LanciaEvasioneTest, LancioInSolaLettura) {
     EXPECT_EQ(a->Stato(1), u"-");
 }
 
+// Only "/RO" makes a launch read-only, as the form load reads it: any other value converts.
+TEST_P(LanciaEvasioneTest, UnAltroValoreDiROConverte) {
+    a->host.lancio.osParam = QStringLiteral("/H:help.chm /RO:RO");
+    a->e.LanciaEvasionePrev();
+    EXPECT_FALSE(a->box->Testi().contains(QStringLiteral(
+        "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita.")));
+    EXPECT_EQ(a->Stato(1), u"E");
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ protected:
     }
     QString Elenco(const QString& sql) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
         QStringList s;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             const QString segno = rs.LeggiCampo(k, u"FlagStato").testo();
@@ -127,6 +127,16 @@ const std::vector<CasoRighe> kCasiRighe = {
      1,
      [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 10); },
      {}},
+    {"limite superiore sulla data della riga",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 20); },
+     {"1", "3"}},
+    {"limite superiore sulla data della testata: passano le righe senza data",
+     2026,
+     1,
+     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 15); },
+     {"1"}},
     {"testata senza data: le righe senza data restano fuori",
      2026,
      2,

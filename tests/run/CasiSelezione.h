@@ -107,6 +107,12 @@ const std::vector<CasoFiltro> kCasiFiltro = {
     {"consegna a soltanto: la riga conta anche se evasa",
      [](scEvaPrev& e) { e.ovDataConsA = QStringLiteral("10/04/2026"); },
      {{2025, 1}, {2026, 2}, {2026, 10}}},
+    {"consegna a sul limite: la testata con quella data",
+     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 5); },
+     {{2025, 1}, {2026, 2}, {2026, 10}}},
+    {"consegna a sul limite: la riga con quella data",
+     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 1); },
+     {{2025, 1}, {2026, 2}}},
     {"consegna da soltanto",
      [](scEvaPrev& e) { e.ovDataConsDa = G(2026, 6, 5); },
      {{2026, 1}, {2026, 9}}},
@@ -267,8 +273,9 @@ TEST_P(SelezioneTest, LOrdinamentoSuiCampiDiRottura) {
 // The currencies whose rate is asked: foreign ones, and one without a Monete row.
 TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta", false, 4);
+    const QString k =
+        rs.ApriRs(*gConn, gsNomeDb, QString(),
+                  PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta", false, kRsSoloLettura);
     QStringList monete;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         monete << rs.LeggiCampo(k, u"PreVenTest.Moneta").testo() + u'|' +
@@ -277,7 +284,7 @@ TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
     EXPECT_EQ(monete, (QStringList{"CHF|", "USD|Dollaro USA"}));
     // The run's filter applies: a customer range without the CHF quote.
     e.osCliA = QStringLiteral("0101000001");
-    rs.ImpostaRs(k, PrepSqlMoneteCambi(e), 4);
+    rs.ImpostaRs(k, PrepSqlMoneteCambi(e), kRsSoloLettura);
     EXPECT_TRUE(rs.NessunRecord(k));
 }
 

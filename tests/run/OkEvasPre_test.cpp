@@ -8,7 +8,6 @@
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
 #include "company/ParametriAzienda.h"
-#include "footer/RigheDocumento.h"
 #include "run/AvvioEvasione.h"
 #include "run/ModelloCambi.h"
 #include "run/SelezioneManuale.h"
@@ -97,7 +96,7 @@ protected:
 
 TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     ASSERT_EQ(f->oiLoadOk(), 1);
-    ASSERT_EQ(f->txt(30)->text(), u"FAT");
+    ASSERT_EQ(f->txt(kCampoDocEva)->text(), u"FAT");
     f->OptTipoEva[0]->setChecked(true);
     QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
     f->comOk->click();
@@ -113,32 +112,31 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     f->Avvio().Motore()->ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
     EXPECT_DOUBLE_EQ(cambio, 1.0856);
     // The form stays with its values; "al:" took the evasion date.
-    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
-    EXPECT_EQ(f->txt(20)->text(), u"PRE");
+    EXPECT_EQ(f->txt(kCampoDataRifA)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(kCampoTipoDocPrev)->text(), u"PRE");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With the program's own header phase, closing and footer calculator (the rows still a
-// stand-in, whose rows a trigger copies into the invoice rows): quotes 1 and 2 of Rossi
-// (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping "N", dollars at
-// the rate confirmed in the window) gets its own; both are closed with their footer's totals
-// and nothing stays listed or locked.
+// With the program's own header phase, rows, closing and footer calculator: quotes 1 and 2
+// of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping "N",
+// dollars at the rate confirmed in the window) gets its own; each open quote row becomes an
+// invoice row of its residual quantity, numbered on after the rows already there; both
+// invoices are closed with their footer's totals and nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
-    CreaRigheDocumentoMancanti(db);
-    // The rows' stand-in writes its own table: each of its rows becomes an invoice row valued
-    // at the quote row's unit price.
+    // The rows step does not value its rows yet: until it does, a trigger gives each new row
+    // its VAT code (22 % for every demo quote row), gift kind and value, as the footer reads
+    // them.
     db.Esegui(QStringLiteral(
-        "create trigger RigaFattura after insert on RigaDocFinto begin "
-        "insert into FatDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Iva, Omaggio, Qta, "
-        "ValUnitario, ValTotale) select new.Anno, new.NumRif, new.Riga, new.Riga, 'A', "
-        "new.Articolo, d.Iva, 'N', new.Qta, d.ValUnitario, new.Qta * d.ValUnitario from "
-        "PreVenDett d where d.Anno = new.PrevAnno and d.NumRif = new.PrevNumRif and d.RigLiv = "
-        "new.RigLiv; end"));
+        "create trigger ValoriRiga after insert on FatDett begin update FatDett set "
+        "Iva = coalesce(Iva, '22'), Omaggio = coalesce(Omaggio, 'N'), ValTotale = "
+        "coalesce(ValTotale, Qta * ValUnitario) where Anno = new.Anno and NumRif = new.NumRif "
+        "and RigLiv = new.RigLiv; end"));
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
         const ServiziEvasione programma = ServiziProgramma();
         s.testata = programma.testata;
+        s.dettagli = programma.dettagli;
         s.chiusura = programma.chiusura;
         s.calcPiede = programma.calcPiede;
         e->ImpostaServizi(s);
@@ -171,6 +169,21 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
                        QStringLiteral("NumRif = 2 and TotMerce = 300 and TotImpon = 300 and "
                                       "TotIva = 66 and TotDocum = 366 and TotSpese = 0")),
               1);
+    // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
+    QStringList righe;
+    GestRecordset rs;
+    const QString k =
+        rs.ApriRs(db.Conn(), db.Nome(), QString(),
+                  QStringLiteral("select * from FatDett order by NumRif, RigDet"), false, 4);
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        QStringList r;
+        for (const char16_t* c : {u"NumRif", u"RigDet", u"RigLiv", u"Articolo", u"Qta", u"UM"}) {
+            r << rs.LeggiCampo(k, QStringView(c)).testo();
+        }
+        righe << r.join(u'|');
+    }
+    EXPECT_EQ(righe,
+              (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR", "2|1|1|MAGLIA01|10|NR"}));
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }
@@ -230,14 +243,14 @@ TEST_F(OkDemo, SenzaSelezioneManualeLoDice) {
 
 // A refused "&Ok" tells why and leaves the form as it was, but for "al:".
 TEST_F(OkDemo, UnRifiutoLasciaIlFormComEra) {
-    f->txt(10)->setText(QStringLiteral("30/06/2026"));
-    f->txt(130)->setText(QStringLiteral("10"));
-    f->txt(150)->setText(QStringLiteral("9"));
+    f->txt(kCampoDataEva)->setText(QStringLiteral("30/06/2026"));
+    f->txt(kCampoNumDocDa)->setText(QStringLiteral("10"));
+    f->txt(kCampoNumDocA)->setText(QStringLiteral("9"));
     f->comOk->click();
     EXPECT_EQ(box->Testi(),
               QStringList{"Si prega di inserire i numeri documento in ordine crescente"});
-    EXPECT_EQ(f->txt(70)->text(), u"30/06/2026");
-    EXPECT_EQ(f->txt(130)->text(), u"10");
+    EXPECT_EQ(f->txt(kCampoDataRifA)->text(), u"30/06/2026");
+    EXPECT_EQ(f->txt(kCampoNumDocDa)->text(), u"10");
 }
 
 }  // namespace

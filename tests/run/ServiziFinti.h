@@ -118,7 +118,7 @@ public:
             unisci ? QStringLiteral("select * from ") + tabella +
                          QStringLiteral(" where TotDocum is null and") + cliente
                    : QStringLiteral("select * from ") + tabella + QStringLiteral(" where 1=2"),
-            false, 2);
+            false, kRsModificabile);
         int32_t numero = 0;
         if (recs.NessunRecord(s.msKeyTesDoc)) {
             numero = ProssimoNumero(e.oiAnno, tabella, QStringLiteral("NumRif"), false);
@@ -209,8 +209,8 @@ public:
         gConn->EseguiSql(gsNomeDb, e.PrepSqlDett(1, pbRipri));
         const int16_t anno = recs.LeggiCampo(s.msKeyTesDoc, u"Anno").intero16();
         const int32_t numero = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
-        const QString k =
-            recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, pbRipri), false, 4);
+        const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, pbRipri), false,
+                                      kRsSoloLettura);
         int riga = ProssimaRiga(anno, numero);
         for (; !recs.Eof(k); recs.MuoviSucc(k)) {
             const Variant rigLiv = recs.LeggiCampo(k, u"PreVenDett.RigLiv");
@@ -290,7 +290,7 @@ private:
                                                    "where Anno = %1 and NumRif = %2")
                                         .arg(anno)
                                         .arg(numero),
-                                    false, 4);
+                                    false, kRsSoloLettura);
         const int ultima = rs.LeggiCampo(k, u"Ultima").intero();
         rs.ChiudiRs(k);
         return ultima;

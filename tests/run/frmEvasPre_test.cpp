@@ -11,9 +11,11 @@
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
+#include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
 #include "company/ParametriAzienda.h"
 #include "suite/ui/ProprietaControlli.h"
+#include "suite/ui/TeskAiutoDecod.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -121,14 +123,14 @@ TEST_F(FormEvasPre, SiApreConIValoriPredefiniti) {
     f.Form_Load();
     ASSERT_EQ(f.oiLoadOk(), 1);
     EXPECT_TRUE(f.windowTitle().startsWith(u"Evasione Preventivi - "));
-    EXPECT_EQ(f.txt(10)->text(), u"14/12/2026");
-    EXPECT_EQ(f.txt(20)->text(), u"PRE");
-    EXPECT_EQ(f.Lab(20)->text(), u"Preventivo");
-    EXPECT_EQ(f.txt(30)->text(), u"FAT");
-    EXPECT_EQ(f.Lab(30)->text(), u"Fattura");
-    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_EQ(f.txt(kCampoDataEva)->text(), u"14/12/2026");
+    EXPECT_EQ(f.txt(kCampoTipoDocPrev)->text(), u"PRE");
+    EXPECT_EQ(f.Lab(kCampoTipoDocPrev)->text(), u"Preventivo");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"FAT");
+    EXPECT_EQ(f.Lab(kCampoDocEva)->text(), u"Fattura");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"A");
     EXPECT_EQ(f.Label1(160)->text(), u"Prefisso fatture: ");
-    EXPECT_EQ(f.Lab(160)->text(), u"(Elenco prefissi da Parametri Fatturazione: AM )");
+    EXPECT_EQ(f.Lab(kCampoPrefDoc)->text(), u"(Elenco prefissi da Parametri Fatturazione: AM )");
     EXPECT_TRUE(f.OptTipoEva[1]->isChecked());
     EXPECT_FALSE(f.CheCorrispettivo->isChecked());
     EXPECT_FALSE(f.CheSuDispon->isChecked());
@@ -175,23 +177,23 @@ TEST_F(FormEvasPre, ITastiDaF2AF5ApronoSoloGliElenchiDeiCampiCheNeHanno) {
         int indice, tasto, shift;
         const char* atteso;  // "" none
     } casi[] = {
-        {20, 113, 0, "FattDocumento|113|-|tipo='P'"},
-        {30, 114, 0,
+        {kCampoTipoDocPrev, 113, 0, "FattDocumento|113|-|tipo='P'"},
+        {kCampoDocEva, 114, 0,
          "FattDocumento|114|-|(tipo='B' or tipo='F' or tipo='O') and Segno = '+' and "
          "Interno <> 'S' "},
-        {40, 115, 0, "Conto|115|3|"},
-        {50, 116, 0, "Conto|116|3|"},
-        {190, 113, 0, "Moneta|113|-|"},
-        {200, 113, 0, "Articolo|113|-|"},
-        {210, 116, 0, "Articolo|116|-|"},
-        {20, 113, 1, ""},
-        {200, 113, 2, ""},
-        {20, 117, 0, ""},
-        {20, 112, 0, ""},
-        {60, 113, 0, ""},
-        {160, 113, 0, ""},
-        {10, 113, 0, ""},
-        {240, 113, 0, ""},
+        {kCampoCliDa, 115, 0, "Conto|115|3|"},
+        {kCampoCliA, 116, 0, "Conto|116|3|"},
+        {kCampoMoneta, 113, 0, "Moneta|113|-|"},
+        {kCampoArticoloDa, 113, 0, "Articolo|113|-|"},
+        {kCampoArticoloA, 116, 0, "Articolo|116|-|"},
+        {kCampoTipoDocPrev, 113, 1, ""},
+        {kCampoArticoloDa, 113, 2, ""},
+        {kCampoTipoDocPrev, 117, 0, ""},
+        {kCampoTipoDocPrev, 112, 0, ""},
+        {kCampoDataRifDa, 113, 0, ""},
+        {kCampoPrefDoc, 113, 0, ""},
+        {kCampoDataEva, 113, 0, ""},
+        {kCampoInDesc, 113, 0, ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.indice * 1000 + c.tasto * 10 + c.shift);
@@ -214,25 +216,49 @@ TEST_F(FormEvasPre, IlBottoneTrePuntiFaComeF2) {
     QApplication::setActiveWindow(&f);
     aiuto.finto.chiamate.clear();
     aiuto.finto.elenchi.push_back({false, QStringLiteral("A2"), QStringLiteral("Articolo due")});
-    f.ComHlp(200)->click();
+    f.ComHlp(kCampoArticoloDa)->click();
     ASSERT_EQ(Elenchi().size(), 1);
     EXPECT_TRUE(Elenchi().at(0).endsWith(u"Articolo|113|-|"));
-    EXPECT_EQ(f.txt(200)->text(), u"A2");
-    EXPECT_EQ(f.Lab(200)->text(), u"Articolo due");
-    EXPECT_EQ(f.ComHlp(200)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(f.txt(kCampoArticoloDa)->text(), u"A2");
+    EXPECT_EQ(f.Lab(kCampoArticoloDa)->text(), u"Articolo due");
+    EXPECT_EQ(f.ComHlp(kCampoArticoloDa)->focusPolicy(), Qt::NoFocus);
+}
+
+// The button's lookup reads the database under the click: a failure (here the real component
+// on a database without the articles table) is told with the error box and the form stays.
+TEST_F(FormEvasPre, UnErroreDelDatabaseSottoIlBottoneTrePuntiVieneSoloMostrato) {
+    FormProva f;
+    f.Form_Load();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    TeskAiutoDecod componente(CatalogoAiutiAzienda());
+    QWidget* principale = nullptr;
+    OggettoComune* comune = nullptr;
+    componente.Inizializza(principale, nullptr, comune, &db.Conn(), db.Nome(), 0, kErrore, "p",
+                           "dd/mm/yyyy");
+    gAiuto = &componente;
+    riquadri.righe.clear();
+    f.ComHlp(200)->click();
+    gAiuto = &aiuto.finto;
+    ASSERT_EQ(riquadri.righe.size(), 1) << riquadri.righe.join(u'\n').toStdString();
+    EXPECT_TRUE(riquadri.righe[0].startsWith(u"MSGBOX|&Ok|Errore(3146): "))
+        << riquadri.righe[0].toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.txt(200)->text(), u"");
+    EXPECT_FALSE(componente.FormAiuto().Visible());
 }
 
 TEST_F(FormEvasPre, IlCorrispettivoSvuotaIlTipoDiEvasione) {
     FormProva f;
     f.Form_Load();
     f.CheCorrispettivo->setChecked(true);
-    EXPECT_EQ(f.txt(30)->text(), u"");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"");
     // Field 30 is not checked again: the prefix stays as it was.
-    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"A");
     EXPECT_TRUE(f.Fattura());
-    f.txt(30)->setText(QStringLiteral("FAT"));
+    f.txt(kCampoDocEva)->setText(QStringLiteral("FAT"));
     f.CheCorrispettivo->setChecked(false);
-    EXPECT_EQ(f.txt(30)->text(), u"FAT");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"FAT");
 }
 
 TEST_F(FormEvasPre, LeDateSiColoranoSenzaMessaggi) {
@@ -243,9 +269,11 @@ TEST_F(FormEvasPre, LeDateSiColoranoSenzaMessaggi) {
         const char* testo;
         int32_t colore;
     } casi[] = {
-        {10, "14/12/2026", kFinestra}, {10, "31/02/2026", kErrore}, {10, "abc", kErrore},
-        {60, "", kFinestra},           {70, "01/01/1800", kErrore}, {100, "01/03/2026", kFinestra},
-        {110, "32/01/2026", kErrore},  {220, "", kFinestra},        {230, "x", kErrore},
+        {kCampoDataEva, "14/12/2026", kFinestra}, {kCampoDataEva, "31/02/2026", kErrore},
+        {kCampoDataEva, "abc", kErrore},          {kCampoDataRifDa, "", kFinestra},
+        {kCampoDataRifA, "01/01/1800", kErrore},  {kCampoDataDocDa, "01/03/2026", kFinestra},
+        {kCampoDataDocA, "32/01/2026", kErrore},  {kCampoDataConsDa, "", kFinestra},
+        {kCampoDataConsA, "x", kErrore},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.indice);
@@ -266,8 +294,12 @@ TEST_F(FormEvasPre, ICodiciSiDecodificano) {
         const char* testo;
         const char* descrizione;
     } casi[] = {
-        {190, "Euro", "Euro"},       {190, "XX", "** INESISTENTE **"}, {190, "", ""},
-        {210, "A1", "Articolo uno"}, {210, "ZZ", "** INESISTENTE **"}, {210, "", ""},
+        {kCampoMoneta, "Euro", "Euro"},
+        {kCampoMoneta, "XX", "** INESISTENTE **"},
+        {kCampoMoneta, "", ""},
+        {kCampoArticoloA, "A1", "Articolo uno"},
+        {kCampoArticoloA, "ZZ", "** INESISTENTE **"},
+        {kCampoArticoloA, "", ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -283,19 +315,19 @@ TEST_F(FormEvasPre, IlCampoAsegueIlCampoDaEFaSubitoLaSuaDescrizione) {
     f.Form_Load();
     // "a:" empty: it takes the code and its description.
     Esci(f, 200, QStringLiteral("A1"));
-    EXPECT_EQ(f.Lab(200)->text(), u"Articolo uno");
-    EXPECT_EQ(f.txt(210)->text(), u"A1");
-    EXPECT_EQ(f.Lab(210)->text(), u"Articolo uno");
+    EXPECT_EQ(f.Lab(kCampoArticoloDa)->text(), u"Articolo uno");
+    EXPECT_EQ(f.txt(kCampoArticoloA)->text(), u"A1");
+    EXPECT_EQ(f.Lab(kCampoArticoloA)->text(), u"Articolo uno");
     // "a:" holding another code: overwritten, and its description follows at once.
-    f.txt(210)->setText(QStringLiteral("A1"));
+    f.txt(kCampoArticoloA)->setText(QStringLiteral("A1"));
     Esci(f, 200, QStringLiteral("A2"));
-    EXPECT_EQ(f.txt(210)->text(), u"A2");
-    EXPECT_EQ(f.Lab(210)->text(), u"Articolo due");
+    EXPECT_EQ(f.txt(kCampoArticoloA)->text(), u"A2");
+    EXPECT_EQ(f.Lab(kCampoArticoloA)->text(), u"Articolo due");
     // A range "from" > "to" typed in "a:" is only decoded here; "&Ok" judges the order.
     Esci(f, 210, QStringLiteral("A1"));
-    EXPECT_EQ(f.txt(200)->text(), u"A2");
-    EXPECT_EQ(f.Lab(210)->text(), u"Articolo uno");
-    EXPECT_NE(ColoreSfondo(f.txt(210)), kErrore);
+    EXPECT_EQ(f.txt(kCampoArticoloDa)->text(), u"A2");
+    EXPECT_EQ(f.Lab(kCampoArticoloA)->text(), u"Articolo uno");
+    EXPECT_NE(ColoreSfondo(f.txt(kCampoArticoloA)), kErrore);
 }
 
 TEST_F(FormEvasPre, IlPrefissoFattureSiControllaSuiRegistriIva) {
@@ -318,7 +350,7 @@ TEST_F(FormEvasPre, IlPrefissoFattureSiControllaSuiRegistriIva) {
         SCOPED_TRACE(c.prefisso);
         riquadri.righe.clear();
         Esci(f, 160, QString::fromLatin1(c.prefisso));
-        EXPECT_EQ(ColoreSfondo(f.txt(160)), c.colore);
+        EXPECT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), c.colore);
         const QStringList box = riquadri.righe.filter(u"MSGBOX");
         if (*c.messaggio) {
             EXPECT_EQ(box, QStringList{QString::fromLatin1(c.messaggio)});
@@ -341,7 +373,7 @@ TEST_F(FormEvasPre, IlPrefissoDdtSiControllaSuiPrefissiDdt) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.prefisso);
         Esci(f, 160, QString::fromLatin1(c.prefisso));
-        EXPECT_EQ(ColoreSfondo(f.txt(160)), c.colore);
+        EXPECT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), c.colore);
     }
     EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
 }
@@ -352,11 +384,11 @@ TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
     // Delivery note: caption, list hint, default prefix, no purchases.
     f.FraCreazAcq->setVisible(true);
     Esci(f, 20, QStringLiteral("PRD"));
-    EXPECT_EQ(f.txt(30)->text(), u"DDT");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"DDT");
     EXPECT_EQ(f.MagCausaleRientro(), u"RIE");
     EXPECT_EQ(f.Label1(160)->text(), u"Prefisso DDT: ");
-    EXPECT_EQ(f.Lab(160)->text(), u"(Elenco prefissi da Parametri Fatturazione: BD )");
-    EXPECT_EQ(f.txt(160)->text(), u"B");
+    EXPECT_EQ(f.Lab(kCampoPrefDoc)->text(), u"(Elenco prefissi da Parametri Fatturazione: BD )");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"B");
     EXPECT_FALSE(f.Fattura());
     EXPECT_EQ(f.SplitPay(), 0);
     EXPECT_FALSE(f.FraCreazAcq->isVisibleTo(&f));
@@ -364,14 +396,14 @@ TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
     EXPECT_EQ(f.CreaAcq(), 0);
     // The type's own delivery-note prefix wins.
     Esci(f, 20, QStringLiteral("PRB"));
-    EXPECT_EQ(f.txt(160)->text(), u"D");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"D");
     // Sales order: the prefix hidden and emptied, purchases shown with the option kept.
     f.OptCreaAcq[0]->setChecked(true);
     Esci(f, 20, QStringLiteral("PRO"));
-    EXPECT_FALSE(f.txt(160)->isVisibleTo(&f));
+    EXPECT_FALSE(f.txt(kCampoPrefDoc)->isVisibleTo(&f));
     EXPECT_FALSE(f.Label1(160)->isVisibleTo(&f));
-    EXPECT_FALSE(f.Lab(160)->isVisibleTo(&f));
-    EXPECT_EQ(f.txt(160)->text(), u"");
+    EXPECT_FALSE(f.Lab(kCampoPrefDoc)->isVisibleTo(&f));
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"");
     EXPECT_TRUE(f.FraCreazAcq->isVisibleTo(&f));
     EXPECT_TRUE(f.CheSuDispon->isVisibleTo(&f));
     f.OptCreaAcq[2]->setChecked(true);
@@ -380,13 +412,13 @@ TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
     // Invoice with its own prefix and a split-payment causal ("s").
     Esci(f, 30, QStringLiteral("FSP"));
     EXPECT_EQ(f.Label1(160)->text(), u"Prefisso fatture: ");
-    EXPECT_EQ(f.txt(160)->text(), u"M");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"M");
     EXPECT_TRUE(f.Fattura());
     EXPECT_EQ(f.SplitPay(), 2);
     // Leaving field 20 always proposes its conversion type again.
     Esci(f, 30, QStringLiteral("DDT"));
     Esci(f, 20, QStringLiteral("PRE"));
-    EXPECT_EQ(f.txt(30)->text(), u"FAT");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"FAT");
     EXPECT_EQ(f.SplitPay(), 1);
 }
 
@@ -395,11 +427,13 @@ TEST_F(FormEvasPre, SenzaElenchiDiPrefissiLoDiceIlSuggerimento) {
     maschera.host.parametri.insert("Fat.ElePrefDdt", QString());
     FormProva f;
     f.Form_Load();
-    EXPECT_EQ(f.Lab(160)->text(), u"Mancano in Param.di Contabilità i prefissi per fattura !!");
-    f.txt(160)->setText(QStringLiteral("Q"));
+    EXPECT_EQ(f.Lab(kCampoPrefDoc)->text(),
+              u"Mancano in Param.di Contabilità i prefissi per fattura !!");
+    f.txt(kCampoPrefDoc)->setText(QStringLiteral("Q"));
     Esci(f, 30, QStringLiteral("DDT"));
-    EXPECT_EQ(f.Lab(160)->text(), u"Mancano in Param.di Contabilità i prefissi per DDT !!");
-    EXPECT_EQ(f.txt(160)->text(), u"Q");
+    EXPECT_EQ(f.Lab(kCampoPrefDoc)->text(),
+              u"Mancano in Param.di Contabilità i prefissi per DDT !!");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"Q");
 }
 
 TEST_F(FormEvasPre, RegimeDelMargineSenzaRegistroAdatto) {
@@ -407,17 +441,17 @@ TEST_F(FormEvasPre, RegimeDelMargineSenzaRegistroAdatto) {
     f.Form_Load();
     riquadri.righe.clear();
     Esci(f, 20, QStringLiteral("PRM"));
-    EXPECT_EQ(f.txt(30)->text(), u"FMA");
-    EXPECT_EQ(f.txt(160)->text(), u"A");
+    EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"FMA");
+    EXPECT_EQ(f.txt(kCampoPrefDoc)->text(), u"A");
     EXPECT_EQ(f.RegMargPre(), u"S");
     EXPECT_EQ(f.RegMargEva(), u"S");
-    EXPECT_EQ(ColoreSfondo(f.txt(160)), kErrore);
+    EXPECT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), kErrore);
     EXPECT_EQ(riquadri.righe.filter(u"MSGBOX"),
               QStringList{"MSGBOX|&Ok|Prefisso Fattura senza flag regime del margine"});
     // The margin-scheme register passes.
     riquadri.righe.clear();
     Esci(f, 160, QStringLiteral("M"));
-    EXPECT_EQ(ColoreSfondo(f.txt(160)), kFinestra);
+    EXPECT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), kFinestra);
     EXPECT_TRUE(riquadri.righe.filter(u"MSGBOX").isEmpty());
 }
 
@@ -429,18 +463,18 @@ TEST_F(FormEvasPre, UnCampoRossoBloccaOkEPrendeIlFuoco) {
     f.comOk->click();
     EXPECT_EQ(f.avvii, 1);
     Esci(f, 60, QStringLiteral("99/99/2026"));
-    f.txt(10)->setFocus();
+    f.txt(kCampoDataEva)->setFocus();
     riquadri.righe.clear();
     f.comOk->click();
     EXPECT_EQ(f.avvii, 1);
     EXPECT_EQ(riquadri.righe.filter(u"MSGBOX"),
               QStringList{"MSGBOX|&Ok|Data Errata o Campo Errato"});
-    EXPECT_EQ(QApplication::focusWidget(), f.txt(60));
+    EXPECT_EQ(QApplication::focusWidget(), f.txt(kCampoDataRifDa));
     // Corrected but not checked again, it still blocks.
-    f.txt(60)->setText(QStringLiteral("01/06/2026"));
+    f.txt(kCampoDataRifDa)->setText(QStringLiteral("01/06/2026"));
     f.comOk->click();
     EXPECT_EQ(f.avvii, 1);
-    f.txt_LostFocus(60);
+    f.txt_LostFocus(kCampoDataRifDa);
     f.comOk->click();
     EXPECT_EQ(f.avvii, 2);
 }
@@ -449,12 +483,12 @@ TEST_F(FormEvasPre, UnCampoNascostoNonBloccaOk) {
     FormProva f;
     f.Form_Load();
     Esci(f, 160, QStringLiteral("Z"));
-    ASSERT_EQ(ColoreSfondo(f.txt(160)), kErrore);
+    ASSERT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), kErrore);
     f.comOk->click();
     EXPECT_EQ(f.avvii, 0);
     // A sales order hides the prefix: its error goes with it.
     Esci(f, 30, QStringLiteral("ORD"));
-    EXPECT_NE(ColoreSfondo(f.txt(160)), kErrore);
+    EXPECT_NE(ColoreSfondo(f.txt(kCampoPrefDoc)), kErrore);
     f.comOk->click();
     EXPECT_EQ(f.avvii, 1);
 }

@@ -54,14 +54,6 @@ TEST(frmInElab, IlPercorsoDiUnaEvasione) {
     EXPECT_EQ(frmInElab::Caricata(), nullptr);
 }
 
-TEST(frmInElab, OffreIMembriDellaRisoluzione) {
-    frmInElab& f = frmInElab::Carica();
-    EXPECT_TRUE(f.property("odRisVidVal").isValid());
-    EXPECT_TRUE(f.property("osRisVidKey").isValid());
-    EXPECT_TRUE(f.property("osKeySec").isValid());
-    frmInElab::Scarica();
-}
-
 // The posting shows its progress inside the same window.
 TEST(frmInElab, AvviaInForm) {
     IndicatoreAvanz avanz;

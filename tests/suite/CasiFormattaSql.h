@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/DbAperto.h"
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-inline int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class TestiInsidiosi : public ProvaMotore {
 protected:
@@ -68,14 +60,16 @@ TEST_P(TestiInsidiosi, RestanoDatiNelleIstruzioniDeiChiamanti) {
         const QString testo = QString::fromUtf8(t);
         db->Esegui("INSERT INTO Note (Id, Testo) VALUES (" + UtilDbase::FormattaSql(id) + ", " +
                    UtilDbase::FormattaSql(testo) + ")");
-        const QString k = rs.ApriRs(
-            *gConn, gsNomeDb, {},
-            "SELECT * FROM Note WHERE Testo = " + UtilDbase::FormattaSql(testo), false, 4);
+        const QString k =
+            rs.ApriRs(*gConn, gsNomeDb, {},
+                      "SELECT * FROM Note WHERE Testo = " + UtilDbase::FormattaSql(testo), false,
+                      kRsSoloLettura);
         ASSERT_EQ(rs.NumRecord(k), 1) << t;
         EXPECT_EQ(rs.LeggiCampo(k, u"Testo"), Variant(testo)) << t;
         EXPECT_EQ(rs.LeggiCampo(k, u"Id"), Variant(id)) << t;
         // The same text as a search criterion on the rows held.
-        const QString tutte = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Note", false, 4);
+        const QString tutte =
+            rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Note", false, kRsSoloLettura);
         EXPECT_TRUE(rs.CercaPrimo(tutte, "Testo = " + UtilDbase::FormattaSql(testo))) << t;
         EXPECT_EQ(rs.LeggiCampo(tutte, u"Id"), Variant(id)) << t;
         ++id;
@@ -93,7 +87,8 @@ TEST_P(TestiInsidiosi, RestanoDatiNelRecordset) {
         rs.Aggiorna(k);
     }
     const QString letti =
-        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Note WHERE Id >= 100 ORDER BY Id", false, 4);
+        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Note WHERE Id >= 100 ORDER BY Id", false,
+                  kRsSoloLettura);
     for (const char* t : Insidiosi) {
         EXPECT_EQ(rs.LeggiCampo(letti, u"Testo"), Variant(QString::fromUtf8(t)));
         rs.MuoviSucc(letti);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -34,15 +35,6 @@ demo Articoli
     A2     | Bullone     | 2,5    | 0,5 | 7     | 2026-02-01 | 0
     A3     | Dado        | 0,1    |     | 1     |            | -1
 )";
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class RecordsetTest : public ProvaMotore {
 protected:
@@ -118,9 +110,9 @@ TEST_P(RecordsetTest, LetturaPerTipoENulli) {
     EXPECT_EQ(rs.LeggiCampo(k, u"articoli.PEZZI"), Variant(1));
     EXPECT_EQ(rs.LeggiCampo(k, u"Altra.Pezzi"), Variant(1));
     // Type codes.
-    EXPECT_EQ(rs.LeggiCampo(k, u"Pezzi", 5), Variant(1.0));
-    EXPECT_EQ(rs.LeggiCampo(k, u"Qta", 3), Variant(0));
-    EXPECT_EQ(rs.LeggiCampo(k, u"Prezzo", 8), Variant("0,1"));
+    EXPECT_EQ(rs.LeggiCampo(k, u"Pezzi", kTipoDoppio), Variant(1.0));
+    EXPECT_EQ(rs.LeggiCampo(k, u"Qta", kTipoLungo), Variant(0));
+    EXPECT_EQ(rs.LeggiCampo(k, u"Prezzo", kTipoTesto), Variant("0,1"));
 
     const QString a1 = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     EXPECT_EQ(rs.LeggiCampo(a1, u"DataIns"), Variant(Data::daGma(2026, 1, 31)));

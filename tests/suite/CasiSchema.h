@@ -82,7 +82,7 @@ protected:
         GestConnessione c;
         c.ApriDb(destinazione);
         GestRecordset rs;
-        return rs.LeggiCampo(rs.ApriRs(c, destinazione, {}, sql, false, 4), u"n");
+        return rs.LeggiCampo(rs.ApriRs(c, destinazione, {}, sql, false, kRsSoloLettura), u"n");
     }
     QTemporaryDir cartella;
     QString destinazione = cartella.filePath("azienda.db");

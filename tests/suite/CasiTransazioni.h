@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -43,7 +42,7 @@ table Voci
     // Rows as another connection sees them: committed rows only.
     int Confermate() {
         GestRecordset r;
-        return r.NumRecord(r.ApriRs(*altra, {}, {}, "SELECT * FROM Voci", false, 4));
+        return r.NumRecord(r.ApriRs(*altra, {}, {}, "SELECT * FROM Voci", false, kRsSoloLettura));
     }
     int Livello() { return gConn->LivelloTrans(gsNomeDb); }
 
@@ -90,7 +89,7 @@ TEST_P(TransazioniTest, UnAnnullamentoSenzaTransazioneNonFaNulla) {
 }
 
 TEST_P(TransazioniTest, LAnnullamentoDiChiNonHaIniziatoLasciaApertaQuellaDelChiamante) {
-    // The Parts' error handlers roll back whether or not they began a transaction.
+    // Error handlers roll back whether or not they began a transaction.
     const auto procedura = [this] {
         AmbitoTrans propria;  // this procedure begins nothing
         try {
@@ -137,7 +136,7 @@ TEST_P(TransazioniTest, LAnnullamentoRieseguiLeQueryDeiRecordsetToccati) {
     const QString nuove = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci WHERE 0 = 1");
     const QString tutte = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id");
     const QString letture =
-        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id", false, 4);
+        rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci ORDER BY Id", false, kRsSoloLettura);
     rs.MuoviUlt(letture);
     rs.MuoviUlt(tutte);
 
@@ -229,6 +228,7 @@ public:
                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                   }
               }
+              m_inConferma = true;
               t.Conferma();
           }) {
         while (!m_iniziata) {
@@ -239,9 +239,12 @@ public:
         m_fine = true;
         m_filo.join();
     }
+    // The hold is over: the other connection is committing or has committed.
+    bool Rilasciata() const { return m_inConferma; }
 
 private:
     std::atomic<bool> m_iniziata{false};
+    std::atomic<bool> m_inConferma{false};
     std::atomic<bool> m_fine{false};
     std::thread m_filo;
 };
@@ -249,17 +252,17 @@ private:
 TEST_P(TransazioniTest, DueConnessioniUnaRigaOccupataAttendePoiProsegue) {
     GestRecordset rs;
     const QString k = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci WHERE Id = 1");
-    QElapsedTimer orologio;
+    bool attesa = false;
     {
         Tenitore tenitore(*altra, 400);
-        orologio.start();
         // Waits for the other connection's commit (SQLite: the database; a server: the
-        // row, at Modifica), then goes on.
+        // row, at Modifica), then goes on: the write is through only once the hold is over.
         rs.Modifica(k);
         rs.ScriviCampo(k, u"Nome", "mia");
         rs.Aggiorna(k);
+        attesa = tenitore.Rilasciata();
     }
-    EXPECT_GE(orologio.elapsed(), 250);
+    EXPECT_TRUE(attesa);
     EXPECT_EQ(db->Valore("SELECT Nome FROM Voci WHERE Id = 1"), Variant("mia"));
 }
 

@@ -24,6 +24,10 @@ TEST(FormattaSql, LetteraliDiOgniTipo) {
         {Variant(-1234567.891), 0, "-1234567.891"},
         {Variant(Currency::daDecimillesimi(-12345)), 0, "-1.2345"},
         {Variant(Currency::daDecimillesimi(250000)), 0, "25"},
+        // The zeros that open the fraction stay.
+        {Variant(Currency::daDecimillesimi(10500)), 0, "1.05"},
+        {Variant(Currency::daDecimillesimi(-500)), 0, "-0.05"},
+        {Variant(Currency::daDecimillesimi(5)), 0, "0.0005"},
         {Variant(Data::daGma(2026, 1, 5)), 0, "'2026-01-05'"},
         {Variant(Data(Data::daGma(2026, 1, 5).giorno(), 3661)), 0, "'2026-01-05 01:01:01'"},
         {Variant(true), 0, "-1"},
@@ -44,7 +48,7 @@ TEST(FormattaSql, LetteraliDiOgniTipo) {
     }
     EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql(QStringLiteral("a") + QChar(0)); }),
               ErrDriver);
-    EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql("dodici", 3); }), ErrTipo);
+    EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql("dodici", kTipoLungo); }), ErrTipo);
     EXPECT_EQ(NumeroErrore([] { UtilDbase::FormattaSql(std::numeric_limits<double>::infinity()); }),
               ErrOverflow);
 }

@@ -3,6 +3,7 @@
 // registers (ODBCSYSINI; the driver's name in EVASPRE_ODBC_DRIVER, by default
 // "PostgreSQL Unicode").
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "suite/db/BackendQt.h"
 #include "suite/db/DbAperto.h"
 #include "suite/db/GestConnessione.h"
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-int NumeroErrore(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Errore& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 class OdbcTest : public ::testing::Test {
 protected:
@@ -165,8 +157,9 @@ TEST_F(OdbcTest, UnFileDsnColLoginSql) {
     c.ScriviProprieta("DbSqlPubPWD", 12, qEnvironmentVariable("PGPASSWORD"));
     c.ApriDb(file);
     GestRecordset rs;
-    EXPECT_EQ(rs.LeggiCampo(rs.ApriRs(c, file, {}, "SELECT Descrizione FROM Articoli", false, 4),
-                            u"Descrizione"),
+    EXPECT_EQ(rs.LeggiCampo(
+                  rs.ApriRs(c, file, {}, "SELECT Descrizione FROM Articoli", false, kRsSoloLettura),
+                  u"Descrizione"),
               Variant("Vite"));
     GestConnessione sbagliata;
     sbagliata.ScriviProprieta("DbSqlPubUID", 12, qEnvironmentVariable("PGUSER"));

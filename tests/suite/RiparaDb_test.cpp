@@ -42,7 +42,7 @@ table Voci
     }
     static Variant Valore(GestConnessione& c, const QString& sql) {
         GestRecordset rs;
-        return rs.LeggiCampo(rs.ApriRs(c, {}, {}, sql, false, 4), u"n");
+        return rs.LeggiCampo(rs.ApriRs(c, {}, {}, sql, false, kRsSoloLettura), u"n");
     }
     void Sovrascrivi(qint64 posizione, int quanti) {
         QFile f(file);
@@ -86,9 +86,9 @@ TEST_F(RiparaDbTest, UnIndiceDanneggiatoERiparatoPerCopia) {
     EXPECT_EQ(Valore(c, "SELECT Id AS n FROM Voci WHERE Testo = 'VOCE NUMERO 2999'"),
               Variant(2999));
     GestRecordset rs;
-    EXPECT_EQ(
-        rs.LeggiCampo(rs.ApriRs(c, {}, {}, "PRAGMA integrity_check", false, 4), u"integrity_check"),
-        Variant("ok"));
+    EXPECT_EQ(rs.LeggiCampo(rs.ApriRs(c, {}, {}, "PRAGMA integrity_check", false, kRsSoloLettura),
+                            u"integrity_check"),
+              Variant("ok"));
     // A sound file is left as it is.
     EXPECT_EQ(UtilDbase::RiparaDb(file), 0);
     EXPECT_FALSE(QFile::exists(file + ".danneggiato.1"));

@@ -262,4 +262,38 @@ TEST_F(Componente, TheWindowReadsItsListAgainOnCommand) {
     EXPECT_EQ(scelto, 0);
 }
 
+// A reading that fails under the window's own handlers (typing, "A&ggiorna"), here because
+// the table went away, is shown with the program's error box; the window stays open with the
+// rows it had and reads again once it can.
+TEST_F(Componente, ADatabaseErrorUnderTheWindowIsShownAndTheListStaysOpen) {
+    RiquadriRegistrati riquadri;
+    QStringList prima, dopoErrore, dopoRipristino;
+    bool aperta = false;
+    QuandoModale([&](QWidget* w) {
+        prima = Righe(w);
+        auto* cerca = w->findChild<QLineEdit*>("txtCerca");
+        db.Esegui("ALTER TABLE Articoli RENAME TO ArticoliAltrove");
+        QTest::keyClicks(cerca, "v");
+        w->findChild<QPushButton*>("comAggiorna")->click();
+        dopoErrore = Righe(w);
+        aperta = w->isVisible();
+        db.Esegui("ALTER TABLE ArticoliAltrove RENAME TO Articoli");
+        QTest::keyClicks(cerca, "ite8");
+        dopoRipristino = Righe(w);
+        w->findChild<QPushButton*>("comAnnulla")->click();
+    });
+    int16_t scelto = 0;
+    campo.clear();
+    aiuto.MostraAiuto("Articolo", &campo, &descrizione, 116, nullptr, {}, scelto, 0, {}, {});
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(prima.size(), 3);
+    EXPECT_EQ(dopoErrore, prima);
+    EXPECT_EQ(dopoRipristino, QStringList{"VITE8|Vite M8"});
+    EXPECT_EQ(scelto, 0);
+    ASSERT_EQ(riquadri.righe.size(), 2) << riquadri.righe.join('\n').toStdString();
+    for (const QString& r : riquadri.righe) {
+        EXPECT_TRUE(r.startsWith("MSGBOX|&Ok|Errore(3146): ")) << r.toStdString();
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -71,6 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Arrotonda, NullVale0) {
     EXPECT_EQ(UtilDbase::Arrotonda(Variant::Null(), u"A", 1, -2), 0.0);
     EXPECT_EQ(UtilDbase::Arrotonda(Variant(), u"S", 1), 0.0);
+}
+
+// The database's date text, as both backends read it: the same range as every other date
+// (from year 100 on), a time with or without fractions of a second, nothing half valid.
+TEST(Data, DalTestoDelDatabase) {
+    struct Caso {
+        const char* testo;
+        std::optional<Data> atteso;
+    };
+    const Caso casi[] = {
+        {"2024-02-29", Data::daGma(2024, 2, 29)},
+        {"0100-01-01", Data::daGma(100, 1, 1)},
+        {"0099-12-31", std::nullopt},
+        {"0050-03-01", std::nullopt},
+        {"2023-02-29", std::nullopt},
+        {"2026-12-14 08:05:09", Data(Data::daGma(2026, 12, 14).giorno(), 8 * 3600 + 5 * 60 + 9)},
+        {"2026-12-14T08:05:09.250000", Data(Data::daGma(2026, 12, 14).giorno(), 29109)},
+        {"2026-12-14 24:00:00", std::nullopt},
+        {"2026-12-14 08:05", std::nullopt},
+        {"2026/12/14", std::nullopt},
+        {"26-12-14", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        Data d = Data::daGma(1999, 1, 1);
+        const bool letta = Data::daIso(c.testo, std::strlen(c.testo), d);
+        EXPECT_EQ(letta, c.atteso.has_value()) << c.testo;
+        EXPECT_EQ(d, c.atteso.value_or(Data::daGma(1999, 1, 1))) << c.testo;
+    }
 }
 
 TEST(Currency, DaDoubleA15CifreEPoiAlDecimillesimo) {

@@ -62,38 +62,6 @@ Currency ImportoDaReale(double v) {
     return Currency::daDouble(v);
 }
 
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (a "T" allowed), as the layer writes them.
-bool LeggiDataIso(const char* p, int n, Data& risultato) {
-    if (n != 10 && n != 19) {
-        return false;
-    }
-    if (p[4] != '-' || p[7] != '-') {
-        return false;
-    }
-    const int a = CifreAscii(p, 4), m = CifreAscii(p + 5, 2), g = CifreAscii(p + 8, 2);
-    if (a < 100 || m < 1 || g < 1) {
-        return false;
-    }
-    const QDate d(a, m, g);
-    if (!d.isValid()) {
-        return false;
-    }
-    int secondi = 0;
-    if (n == 19) {
-        if ((p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') {
-            return false;
-        }
-        const int hh = CifreAscii(p + 11, 2), mm = CifreAscii(p + 14, 2),
-                  ss = CifreAscii(p + 17, 2);
-        if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) {
-            return false;
-        }
-        secondi = hh * 3600 + mm * 60 + ss;
-    }
-    risultato = Data(d.toJulianDay(), secondi);
-    return true;
-}
-
 int ScriviDataIso(const Data& data, bool conOra, char* out) {
     int a = 0, m = 0, g = 0;
     data.qdate().getDate(&a, &m, &g);
@@ -244,7 +212,7 @@ public:
                 const int n = sqlite3_column_bytes(m_st, i);
                 if (tipo == TipoCampo::Data || tipo == TipoCampo::DataOra) {
                     Data d;
-                    if (LeggiDataIso(p, n, d)) {
+                    if (Data::daIso(p, static_cast<size_t>(n), d)) {
                         return Variant(tipo == TipoCampo::Data ? d.soloData() : d);
                     }
                 }
@@ -294,7 +262,7 @@ public:
                 if (tipo == TipoCampo::Data || tipo == TipoCampo::DataOra) {
                     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
                     Data d;
-                    if (LeggiDataIso(p, sqlite3_column_bytes(m_st, i), d)) {
+                    if (Data::daIso(p, static_cast<size_t>(sqlite3_column_bytes(m_st, i)), d)) {
                         return Cella::DaData(tipo == TipoCampo::Data ? d.soloData() : d);
                     }
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Variant.h"
 
 #include <QString>
@@ -60,16 +61,16 @@ public:
     GestRecordset& operator=(const GestRecordset&) = delete;
 
     QString ApriRs(GestConnessione& conn, const QString& nomeDb, const QString& chiave,
-                   const QString& sql, bool flag = false, int tipo = 2,
+                   const QString& sql, bool flag = false, int tipo = kRsModificabile,
                    const Variant& opzione = Variant());
     // Runs a new query (or the same again) in the recordset kept under the key.
-    void ImpostaRs(const QString& chiave, const QString& sql, int tipo = 2,
+    void ImpostaRs(const QString& chiave, const QString& sql, int tipo = kRsModificabile,
                    const Variant& opzione = Variant());
     // Closes it; nothing happens for an empty key or one that is not open.
     void ChiudiRs(const QString& chiave);
     bool Aperto(const QString& chiave) const;
 
-    // Reads; `tipo` asks for one of the suite's type codes (2, 3, 5, 6, 7, 8, 11).
+    // Reads; `tipo` asks for one of the suite's type codes (suite/values/CodiciTipo.h).
     Variant LeggiCampo(const QString& chiave, QStringView campo, int tipo = 0);
     Variant ValoreCampo(const QString& chiave, QStringView campo);
     void ScriviCampo(const QString& chiave, QStringView campo, const Variant& valore);

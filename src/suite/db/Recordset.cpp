@@ -2,6 +2,7 @@
 
 #include "suite/db/DbAperto.h"
 #include "suite/db/ValoriCampo.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Errore.h"
 
 #include <QHash>
@@ -112,7 +113,7 @@ void Recordset::PreparaTabelle() {
         c.colonnaTabella = -1;
     }
     m_generazione = m_db ? m_db->GenerazioneSchema() : 0;
-    if (m_tipo == 4 || m_tipo == 8 || !m_db) {
+    if (m_tipo == kRsSoloLettura || m_tipo == kRsSoloAvanti || !m_db) {
         return;
     }
     // The tables in the order they first appear in the select list.

@@ -3,6 +3,7 @@
 #include "suite/db/Dialetto.h"
 #include "suite/db/Recordset.h"
 #include "suite/db/ValoriCampo.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Errore.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ QString CondizioneChiave(const TabellaDb& t, int primoParametro) {
 }  // namespace
 
 void Recordset::ControllaScrivibile(const char* operazione) const {
-    if (m_tipo == 4 || m_tipo == 8 || m_tabelle.empty()) {
+    if (m_tipo == kRsSoloLettura || m_tipo == kRsSoloAvanti || m_tabelle.empty()) {
         ErroreRecordset(ErrDriver, QStringLiteral("%1: il recordset è di sola lettura")
                                        .arg(QString::fromUtf8(operazione)));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "suite/db/AmbitoTrans.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Data.h"
 #include "suite/values/Variant.h"
 

@@ -81,38 +81,6 @@ bool LeggiDecimale(const char* p, size_t n, int64_t& risultato) {
     return true;
 }
 
-// "YYYY-MM-DD" with an optional " HH:MM:SS[.ffffff]" (fractions of a second dropped).
-bool LeggiDataIso(const char* p, size_t n, Data& risultato) {
-    if (n < 10 || p[4] != '-' || p[7] != '-') {
-        return false;
-    }
-    const int a = CifreAscii(p, 4), m = CifreAscii(p + 5, 2), g = CifreAscii(p + 8, 2);
-    if (a < 1 || m < 1 || g < 1) {
-        return false;
-    }
-    const QDate d(a, m, g);
-    if (!d.isValid()) {
-        return false;
-    }
-    int secondi = 0;
-    if (n > 10) {
-        if (n < 19 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') {
-            return false;
-        }
-        const int hh = CifreAscii(p + 11, 2), mm = CifreAscii(p + 14, 2),
-                  ss = CifreAscii(p + 17, 2);
-        if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) {
-            return false;
-        }
-        if (n > 19 && p[19] != '.') {
-            return false;
-        }
-        secondi = hh * 3600 + mm * 60 + ss;
-    }
-    risultato = Data(d.toJulianDay(), secondi);
-    return true;
-}
-
 Cella Testo(const char* p, size_t n, ArenaTesti& arena) {
     return Cella::DaTesto(arena.Copia(p, n), static_cast<uint32_t>(n));
 }
@@ -201,7 +169,7 @@ Cella CellaDaTestoPg(FamigliaValore famiglia, TipoCampo tipo, const char* p, siz
             if (famiglia != FamigliaValore::Testo || tipo == TipoCampo::Data ||
                 tipo == TipoCampo::DataOra) {
                 Data d;
-                if (LeggiDataIso(p, n, d)) {
+                if (Data::daIso(p, n, d)) {
                     return DaData(d, famiglia, tipo);
                 }
             }

@@ -145,7 +145,7 @@ void TeskAiutoDecod::ImpostaValore(const QString& nome, int16_t, const Variant& 
 std::vector<QStringList> TeskAiutoDecod::LeggiRighe(const QString& sql,
                                                     const QStringList& colonne) {
     std::vector<QStringList> righe;
-    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, 4);
+    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, kRsSoloLettura);
     try {
         while (!m_rs.Eof(chiave)) {
             QStringList riga;
@@ -284,7 +284,7 @@ TeskAiutoDecod::Lettura TeskAiutoDecod::LeggiCodice(const DefinizioneAiuto& def,
     const QString sql = SqlCodice(def, PartiCodice(def, codice), daLeggere, filtro,
                                   def.campoTipo.isEmpty() ? QString() : TipoContoDaValore(tipo));
     Lettura r;
-    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, 4);
+    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, kRsSoloLettura);
     try {
         std::vector<Variant> valori;
         r.trovato = !m_rs.Eof(chiave);
@@ -353,7 +353,7 @@ Variant TeskAiutoDecod::ApriElenco(const QString& tabella, Variant& codice, QStr
 Variant TeskAiutoDecod::Esegui(const QString& moneta, const Data& data, double& cambio,
                                Data& dataCambio) {
     const QString sql = SqlCambio(m_catalogo.cambi, moneta, data, Conn().DialettoDb(m_nomeDb));
-    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, 4);
+    const QString chiave = m_rs.ApriRs(Conn(), m_nomeDb, QString(), sql, false, kRsSoloLettura);
     bool trovato = false;
     try {
         trovato = !m_rs.Eof(chiave);

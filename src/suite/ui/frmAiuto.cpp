@@ -1,5 +1,7 @@
 #include "suite/ui/frmAiuto.h"
 
+#include "suite/values/ErroreCorrente.h"
+
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +13,33 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+std::function<void()>& ErroreInstallato() {
+    static std::function<void()> mostra;
+    return mostra;
+}
+
+}  // namespace
+
+void MostraErroreAiuto() {
+    try {
+        if (const auto& mostra = ErroreInstallato()) {
+            mostra();
+            return;
+        }
+        const ErroreCorrente e = ErroreCorrente::Leggi();
+        qWarning("lookup list: error %d: %s", e.numero, qUtf8Printable(e.descrizione));
+    } catch (...) {
+        // Nothing more can be told.
+    }
+}
+
+std::function<void()> InstallaErroreAiuto(std::function<void()> mostra) {
+    std::swap(ErroreInstallato(), mostra);
+    return mostra;
+}
 
 frmAiuto::frmAiuto()
     : txtCerca(new QLineEdit(this)),
@@ -59,15 +88,19 @@ frmAiuto::frmAiuto()
     tutto->addLayout(pulsanti);
     resize(640, 420);
 
-    connect(txtCerca, &QLineEdit::textEdited, this, [this] { Aggiorna(); });
+    connect(txtCerca, &QLineEdit::textEdited, this, [this] { AggiornaDaEvento(); });
     connect(tabElenco, &QTableWidget::cellDoubleClicked, this, [this] { Scegli(); });
     connect(tabElenco, &QTableWidget::currentCellChanged, this, [this] { MostraImmagine(); });
     connect(comOk, &QPushButton::clicked, this, [this] { Scegli(); });
     connect(comAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(comAggiorna, &QPushButton::clicked, this, [this] { Aggiorna(); });
+    connect(comAggiorna, &QPushButton::clicked, this, [this] { AggiornaDaEvento(); });
     connect(comMenu, &QPushButton::clicked, this, [this] {
-        if (richiestaMenu) {
-            richiestaMenu();
+        try {
+            if (richiestaMenu) {
+                richiestaMenu();
+            }
+        } catch (...) {
+            MostraErroreAiuto();
         }
     });
     txtCerca->installEventFilter(this);
@@ -87,7 +120,14 @@ QStringList frmAiuto::Mostra(QWidget* attiva, const QString& titolo,
     tabElenco->setHorizontalHeaderLabels(intestazioni);
     txtCerca->setText(testo);
     DisponiImmagine();
-    Aggiorna();
+    try {
+        Aggiorna();
+    } catch (...) {
+        // The list never opened: it belongs to no window.
+        m_attiva = nullptr;
+        m_leggi = {};
+        throw;
+    }
     if (tabElenco->rowCount() > 0) {
         tabElenco->setFocus();
     } else {
@@ -102,6 +142,15 @@ QStringList frmAiuto::Mostra(QWidget* attiva, const QString& titolo,
 void frmAiuto::Aggiorna() {
     if (m_leggi) {
         Riempi(m_leggi(txtCerca->text()));
+    }
+}
+
+void frmAiuto::AggiornaDaEvento() {
+    // No exception may leave a Qt handler (a lost connection would end the program).
+    try {
+        Aggiorna();
+    } catch (...) {
+        MostraErroreAiuto();
     }
 }
 

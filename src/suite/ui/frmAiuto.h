@@ -45,7 +45,7 @@ public:
     QStringList Mostra(QWidget* attiva, const QString& titolo, const QStringList& intestazioni,
                        const QString& testo, Lettore leggi,
                        const ImmagineAiuto& immagine = ImmagineAiuto());
-    // Reads the rows again for the text in the search box.
+    // Reads the rows again for the text in the search box; a reading error reaches the caller.
     void Aggiorna();
     // The window the open list belongs to.
     QWidget* Attiva() const { return m_attiva; }
@@ -56,6 +56,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    // Aggiorna from a Qt handler (typing, "A&ggiorna"): an error is shown and the window stays
+    // open with the rows it had.
+    void AggiornaDaEvento();
     void Riempi(const std::vector<QStringList>& righe);
     void Scegli();
     void MostraImmagine();
@@ -67,3 +70,10 @@ private:
     QPointer<QWidget> m_attiva;
     ImmagineAiuto m_immagine;
 };
+
+// Shows the error being handled (call it from a catch block) with the program's error box, which
+// the program installs; until then the error only goes to the log. An error of the box itself
+// is swallowed: it runs under Qt handlers.
+void MostraErroreAiuto();
+// Installs the function that shows it; returns the one it replaces.
+std::function<void()> InstallaErroreAiuto(std::function<void()> mostra);

@@ -1,5 +1,7 @@
 #include "suite/values/Data.h"
 
+#include "suite/values/Numeri.h"
+
 #include <QRegularExpression>
 
 Data Data::daQDateTime(const QDateTime& dt) {
@@ -77,4 +79,35 @@ QString Data::testoIso(bool conOra) const {
                  .arg(m_secondi % 60, 2, 10, QChar(u'0'));
     }
     return s;
+}
+
+bool Data::daIso(const char* p, size_t n, Data& risultato) {
+    if (n < 10 || p[4] != '-' || p[7] != '-') {
+        return false;
+    }
+    const int a = CifreAscii(p, 4), m = CifreAscii(p + 5, 2), g = CifreAscii(p + 8, 2);
+    if (a < 100 || m < 1 || g < 1) {
+        return false;
+    }
+    const QDate d(a, m, g);
+    if (!d.isValid()) {
+        return false;
+    }
+    int secondi = 0;
+    if (n > 10) {
+        if (n < 19 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' || p[16] != ':') {
+            return false;
+        }
+        const int hh = CifreAscii(p + 11, 2), mm = CifreAscii(p + 14, 2),
+                  ss = CifreAscii(p + 17, 2);
+        if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) {
+            return false;
+        }
+        if (n > 19 && p[19] != '.') {
+            return false;
+        }
+        secondi = hh * 3600 + mm * 60 + ss;
+    }
+    risultato = Data(d.toJulianDay(), secondi);
+    return true;
 }

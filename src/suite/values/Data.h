@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,10 @@ public:
     static Data daGma(int anno, int mese, int giorno) { return daQDate(QDate(anno, mese, giorno)); }
     // "dd/mm/yyyy" (d/m/yyyy too) or "yyyy-mm-dd", each with an optional " hh:mm[:ss]".
     static std::optional<Data> daTesto(QStringView testo);
+    // The database's text of a date, n bytes at p: "YYYY-MM-DD" with an optional
+    // " HH:MM:SS" ("T" also separates; fractions of a second are dropped). False, and
+    // `risultato` untouched, when it is no valid date of the range above.
+    static bool daIso(const char* p, size_t n, Data& risultato);
 
     int64_t giorno() const { return m_giorno; }
     int secondi() const { return m_secondi; }

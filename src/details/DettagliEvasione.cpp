@@ -1,0 +1,173 @@
+// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows, and
+// the operations of the other roads that have not come yet.
+#include "details/DettagliEvasione.h"
+
+#include "company/DbAzienda.h"
+#include "frame/ParametriMenu.h"
+#include "frame/StatoFrame.h"
+#include "run/StatoEvaPrev.h"
+#include "run/scEvaPrev.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
+
+namespace {
+
+[[noreturn]] void NonDisponibile(const char* operazione) {
+    throw Errore(ErrMembroMancante,
+                 QStringLiteral("Operazione non disponibile: %1").arg(QLatin1String(operazione)),
+                 QStringLiteral("DettagliEvasione"));
+}
+
+const QString kPassoDett = QStringLiteral("Evasione dettagli");
+
+}  // namespace
+
+bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev&, QString&) {
+    NonDisponibile("LetCtrFatDocOrdErr");
+}
+
+void DettagliEvasione::EvadeDettCorrisp(scEvaPrev&, bool&, bool) {
+    NonDisponibile("EvadeDettCorrisp");
+}
+
+void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev&, bool&) {
+    NonDisponibile("EvadeDettSoloASaldo");
+}
+
+void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,
+                                    bool pbRipri) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    GestConnessione& conn = ConnAzienda();
+    const bool livelli = Uguale(s.msGesTaglie, "S");
+    try {
+        // 1. What the whole call needs.
+        s.msPasso = kPassoDett;
+        ValoriDett v;
+        v.preXmlGen = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("PreXmlGen"),
+                                    QStringLiteral("SSN"))
+                          .testo();
+        piRigheCreate = 0;
+        v.lNumRifDoc = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
+
+        // 2. The rows of the selection, and their level rows, marked as taken by this run.
+        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(1, false));
+        if (livelli) {
+            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(2, false));
+        }
+
+        // 3. The rows; none: nothing to write.
+        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(0, pbRipri), false,
+                                kRsModificabile);
+        if (recs.NessunRecord(msKeyDett)) {
+            return;
+        }
+
+        // 4. The target recordsets, only ever added to.
+        s.msPasso = kPassoDett + QStringLiteral(": preparazione dei recordset del documento");
+        v.numDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
+        v.numDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
+        msKeyDocDett = recs.ApriRs(
+            conn, gsNomeDb, msKeyDocDett,
+            QStringLiteral("Select * from ") + s.msTabDett + QStringLiteral(" Where 0=1"), false,
+            kRsModificabile);
+        if (livelli) {
+            msKeyDocLiv = recs.ApriRs(
+                conn, gsNomeDb, msKeyDocLiv,
+                QStringLiteral("Select * from ") + s.msTabLiv + QStringLiteral(" Where 0=1"), false,
+                kRsModificabile);
+        }
+        recs.MuoviPrimo(msKeyDett);
+
+        // 5. The descriptive reference rows.
+        s.msPasso = kPassoDett + QStringLiteral(": Creazione riga descrittiva");
+        ScriviRigheRiferimento(e, v, piRigheCreate);
+
+        // 6. Row by row; each quote row is re-read alone, for the updates that record its
+        // delivery.
+        while (!recs.Eof(msKeyDett) && !pbEsci) {
+            msKeyRilDett = recs.ApriRs(conn, gsNomeDb, msKeyRilDett,
+                                       e.PrepSqlRilettPreDett(msKeyDett), false, kRsModificabile);
+            const QuantitaRiga q =
+                CalcolaQuantitaRiga(e.obEvasManule, recs.LeggiCampo(msKeyDett, u"PreVenDett.Qta"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.QtaDaEva"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenDett.TipoRiga").testo());
+            v.uQtaRiga = q.uQtaRiga;
+            v.uQtaEvadere = q.uQtaEvadere;
+            v.uQtaEntroResiduo = q.uQtaEntroResiduo;
+            if (q.crea) {
+                CreaRigaDett(e, v, piRigheCreate);
+            }
+            if (livelli && !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
+                SaltaLivelliRiga(e);
+            }
+            recs.MuoviSucc(msKeyDett);
+        }
+    } catch (...) {
+        const ErroreCorrente errore = ErroreCorrente::Leggi();
+        AggiungiErrore(e, errore.numero, errore.descrizione);
+        pbEsci = true;
+    }
+
+    // 7. Closing; a recordset that is not open is no error here.
+    s.msPasso = kPassoDett + QStringLiteral(": Chiusura recordset");
+    for (const QString* chiave : {&msKeyDett, &msKeyDocDett, &msKeyDocLiv, &msKeyRilDett}) {
+        try {
+            recs.ChiudiRs(*chiave);
+        } catch (...) {
+        }
+    }
+}
+
+void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
+    StatoEvaPrev& s = Stato(e);
+    s.msPasso = kPassoDett + QStringLiteral(": Creazione dettagli documento: Creazione dettaglio");
+    CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
+    NuovaRigaDett(e, v, piRigheCreate);
+    ScriviArticoloRiga(e, v);
+    SalvaRigaDett(e);
+}
+
+void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
+    GestRecordset& recs = Recs(e);
+    if (v.lRigDet == INT32_MAX || v.lRigLiv == INT32_MAX || piRigheCreate == INT16_MAX) {
+        SollevaErrore(ErrOverflow, QStringLiteral("EvadoPreDett"));
+    }
+    ++v.lRigDet;
+    ++v.lRigLiv;
+    ++piRigheCreate;
+    recs.Aggiungi(msKeyDocDett);
+    recs.ScriviCampo(msKeyDocDett, u"Anno", e.oiAnno);
+    recs.ScriviCampo(msKeyDocDett, u"NumRif", v.lNumRifDoc);
+    recs.ScriviCampo(msKeyDocDett, u"RigDet", v.lRigDet);
+    recs.ScriviCampo(msKeyDocDett, u"RigLiv", v.lRigLiv);
+}
+
+void DettagliEvasione::SalvaRigaDett(scEvaPrev& e) {
+    GestRecordset& recs = Recs(e);
+    // A row is no RAEE row's article until it is linked to one.
+    recs.ScriviCampo(msKeyDocDett, u"RigLivRAEE", 0);
+    recs.Aggiorna(msKeyDocDett);
+}
+
+void DettagliEvasione::SaltaLivelliRiga(scEvaPrev& e) {
+    GestRecordset& recs = Recs(e);
+    const int32_t rigLiv = recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero();
+    recs.MuoviSucc(msKeyDett);
+    while (!recs.Eof(msKeyDett) &&
+           recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero() == rigLiv &&
+           !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
+        recs.MuoviSucc(msKeyDett);
+    }
+    if (recs.Eof(msKeyDett)) {
+        recs.MuoviUlt(msKeyDett);
+    } else {
+        recs.MuoviPrec(msKeyDett);
+    }
+}

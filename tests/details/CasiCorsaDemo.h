@@ -1,0 +1,80 @@
+// A whole run on the demo company with the program's own header phase, rows and closing (the
+// footer a stand-in), the expenses ticked as the manual selection leaves them. Run once per
+// engine: SQLite in CorsaDemo_test.cpp, PostgreSQL in CorsaDemo_pg_test.cpp.
+#pragma once
+
+#include "app/ServiziProgramma.h"
+#include "run/AmbienteRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CorsaDemoTest : public ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        if (Finita()) {
+            return;
+        }
+        db.emplace(Opzioni({}, true));
+        PreparaHost(host, QStringLiteral("mario"));
+        host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        EsercizioProva(host);
+        gMenuClient = &host;
+        gsKeyPrg = QString::fromLatin1(kKeyPrg);
+        gsKeySec = QString::fromLatin1(kKeySec);
+        PreparaMotore(e, finti);
+        // The demo's quotes 1 and 2, in Euro: no rate to ask.
+        e.olNumRifA = 2;
+        ServiziEvasione s = finti.Servizi();
+        const ServiziEvasione programma = ServiziProgramma();
+        s.testata = programma.testata;
+        s.dettagli = programma.dettagli;
+        s.chiusura = programma.chiusura;
+        e.ImpostaServizi(s);
+    }
+    void TearDown() override {
+        gMenuClient = nullptr;
+        gsKeyPrg = keyPrg;
+        gsKeySec = keySec;
+        gRsLock.reset();
+        frmInElab::Scarica();
+    }
+
+    std::optional<DbProva> db;
+    MenuClientFinto host;
+    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
+    ServiziFinti finti;
+    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    scEvaPrev e;
+};
+
+// Quotes 1 and 2 of Rossi share one invoice. Mario ticked transport and packing of quote 1 and
+// transport of quote 2 (packing of quote 2 left unticked, and ticked by luigi): the transport
+// adds up on one row (25 + 15), the packing comes once.
+TEST_P(CorsaDemoTest, SpeseSpuntateNellaFattura) {
+    db->Inserisci("PreVenEvaSpese", R"(
+        Utente | Anno | NumRif | Riga | Selez
+        mario  | 2026 | 1      | 1    | S
+        mario  | 2026 | 1      | 2    | S
+        mario  | 2026 | 2      | 1    | S
+        mario  | 2026 | 2      | 2    | N
+        luigi  | 2026 | 2      | 2    | S)");
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    EXPECT_EQ(db->Conta("FatTest"), 1);
+    GestRecordset rs;
+    const QString k = rs.ApriRs(db->Conn(), db->Nome(), QString(),
+                                "select * from FatSpese order by Riga", false, 4);
+    QStringList spese;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        spese << rs.LeggiCampo(k, u"Riga").testo() + u'|' + rs.LeggiCampo(k, u"Spesa").testo() +
+                     u'|' + rs.LeggiCampo(k, u"Importo").testo();
+    }
+    EXPECT_EQ(spese, (QStringList{"1|TRA|40", "2|IMB|10"}));
+    EXPECT_EQ(db->Conta("FatDett"), 2);
+}
+
+}  // namespace

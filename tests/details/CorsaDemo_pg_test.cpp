@@ -1,0 +1,8 @@
+#include "CasiCorsaDemo.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CorsaDemoTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "CasiRigheRiferimento.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, RiferimentoTest, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace

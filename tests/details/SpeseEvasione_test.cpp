@@ -1,0 +1,7 @@
+#include "CasiSpese.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, SpeseTest, ::testing::Values(DbProva::Motore::Sqlite), NomeMotore);
+
+}  // namespace
