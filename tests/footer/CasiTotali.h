@@ -183,6 +183,11 @@ TEST_P(PiedeTotali, RigheEscluse) {
         3    | FIX   | 22  | 11      | S          | N)"));
     a.Calcola();
     EXPECT_EQ(a.calc.odTotSpese, Euro("18"));
+    // Both charges print under one reference: one entry with their sum.
+    Currency imballo;
+    a.calc.ogSpese().Funzione23(QStringLiteral("IMB"), true, imballo);
+    EXPECT_EQ(imballo, Euro("18"));
+    EXPECT_EQ(a.calc.ogSpese().Voci().size(), 1U);
     int16_t anno = 2026;
     int32_t numero = 1;
     a.calc.CalcPiedeFat(anno, numero, true, -1, std::nullopt);
