@@ -19,7 +19,6 @@
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
 
-#include <memory>
 #include <set>
 
 namespace {
@@ -362,10 +361,8 @@ void Ciclo::ChiudiAvanz() {
 }  // namespace
 
 IndicatoreAvanz& AvanzMovimenti() {
-    static std::unique_ptr<IndicatoreAvanz> avanz;
-    if (!avanz) {
-        avanz = std::make_unique<IndicatoreAvanz>();
-    }
+    // Never destroyed: a display left open must not outlive the application's widgets at exit.
+    static IndicatoreAvanz* avanz = new IndicatoreAvanz();
     return *avanz;
 }
 
