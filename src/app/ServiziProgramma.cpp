@@ -6,6 +6,7 @@
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
+#include "purchases/scCreaAcq.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "stock/frmErrAggMov.h"
@@ -20,6 +21,7 @@ ServiziEvasione ServiziProgramma() {
     s.dettagli = std::make_shared<DettagliEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
+    s.creaAcq = [] { return std::make_unique<scCreaAcq>(); };
     return s;
 }
 
