@@ -188,7 +188,7 @@ TEST_P(PipelineTest, CreaAcqAvvisiDopoLaConferma) {
                                false,
                                {QStringLiteral("1: ") + promo, QStringLiteral("2: ") + promo,
                                 QStringLiteral("3: ") + promo, kFine}},
-                          Caso{"annullato", false, true, {}},
+                          Caso{"annullato", false, true, {kFine}},
                           Caso{"corrispettivo",
                                true,
                                false,
