@@ -104,7 +104,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
             if (q.crea) {
                 CreaRigaDett(e, v, piRigheCreate);
             }
-            if (livelli && !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
+            if (RegistraRigaPreventivo(e, v, q.crea)) {
                 SaltaLivelliRiga(e);
             }
             recs.MuoviSucc(msKeyDett);
@@ -131,7 +131,9 @@ void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigh
     CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
     NuovaRigaDett(e, v, piRigheCreate);
     ScriviArticoloRiga(e, v);
-    SalvaRigaDett(e);
+    ScriviValoriRiga(e, v);
+    CollegaRaee(e, v);
+    CompletaRigaDett(e, v);
 }
 
 void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
@@ -147,13 +149,6 @@ void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRig
     recs.ScriviCampo(msKeyDocDett, u"NumRif", v.lNumRifDoc);
     recs.ScriviCampo(msKeyDocDett, u"RigDet", v.lRigDet);
     recs.ScriviCampo(msKeyDocDett, u"RigLiv", v.lRigLiv);
-}
-
-void DettagliEvasione::SalvaRigaDett(scEvaPrev& e) {
-    GestRecordset& recs = Recs(e);
-    // A row is no RAEE row's article until it is linked to one.
-    recs.ScriviCampo(msKeyDocDett, u"RigLivRAEE", 0);
-    recs.Aggiorna(msKeyDocDett);
 }
 
 void DettagliEvasione::SaltaLivelliRiga(scEvaPrev& e) {
