@@ -112,10 +112,7 @@ bool DettagliEvasione::RegistraRigaPreventivo(scEvaPrev& e, ValoriDett& v, bool 
             // A row closed without a target row books with its own factor and no value.
             const Currency fatCon =
                 pbCreata ? v.uFatCon : recs.LeggiCampo(msKeyDett, u"PreVenDett.FatCon").valuta();
-            ArgProgImpegni a;
-            a.piAnno = recs.LeggiCampo(msKeyDett, u"PreVenDett.Anno").intero16();
-            a.psMagazzino = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MagazzProv").testo();
-            a.psArticolo = recs.LeggiCampo(msKeyDett, u"PreVenDett.Articolo").testo();
+            ArgProgImpegni a = ArgImpegnoRiga(e, msKeyDett, false);
             // The values belong to the quantity written into the target row: a booking of
             // part of it carries its share only.
             a.pvQtaRiga = pbCreata ? v.uQtaEvadere * fatCon : v.uQtaEntroResiduo * fatCon;
@@ -124,12 +121,6 @@ bool DettagliEvasione::RegistraRigaPreventivo(scEvaPrev& e, ValoriDett& v, bool 
             a.pvQta = v.uQtaEntroResiduo * fatCon;
             a.pvValEuro = pbCreata ? v.vValEuro : Variant(Currency());
             a.pvValLire = pbCreata ? v.vValLire : Variant(Currency());
-            a.psASaldo = aSaldo;
-            a.psTipoIva = recs.LeggiCampo(msKeyDett, u"TabIva.TipoIva").testo();
-            a.pvAliquota = recs.LeggiCampo(msKeyDett, u"TabIva.Aliquota");
-            a.psPrezziIvati = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.PrezziIvati").testo();
-            a.psArtMag = recs.LeggiCampo(msKeyDett, u"Articoli.ArtMag").testo();
-            a.psCarScar = s.msCarScarPre;
             AggProgImpegni(a);
         }
     }

@@ -34,10 +34,6 @@ void DettagliEvasione::EvadeDettCorrisp(scEvaPrev&, bool&, bool) {
     NonDisponibile("EvadeDettCorrisp");
 }
 
-void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev&, bool&) {
-    NonDisponibile("EvadeDettSoloASaldo");
-}
-
 void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,
                                     bool pbRipri) {
     StatoEvaPrev& s = Stato(e);
@@ -101,11 +97,17 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
             v.uQtaRiga = q.uQtaRiga;
             v.uQtaEvadere = q.uQtaEvadere;
             v.uQtaEntroResiduo = q.uQtaEntroResiduo;
-            if (q.crea) {
+            v.scontoSegnalato = false;
+            // A row with levels is judged by its first level's choice alone; it still gets its
+            // row when another of its levels delivers something.
+            const bool conLivelli =
+                livelli && !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty();
+            const bool crea = q.crea || (conLivelli && e.obEvasManule && LivelliConConsegna(e));
+            if (crea) {
                 CreaRigaDett(e, v, piRigheCreate);
             }
-            if (RegistraRigaPreventivo(e, v, q.crea)) {
-                SaltaLivelliRiga(e);
+            if (RegistraRigaPreventivo(e, v, crea)) {
+                EvadeLivelliRiga(e, v, crea);
             }
             recs.MuoviSucc(msKeyDett);
         }
@@ -149,20 +151,4 @@ void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRig
     recs.ScriviCampo(msKeyDocDett, u"NumRif", v.lNumRifDoc);
     recs.ScriviCampo(msKeyDocDett, u"RigDet", v.lRigDet);
     recs.ScriviCampo(msKeyDocDett, u"RigLiv", v.lRigLiv);
-}
-
-void DettagliEvasione::SaltaLivelliRiga(scEvaPrev& e) {
-    GestRecordset& recs = Recs(e);
-    const int32_t rigLiv = recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero();
-    recs.MuoviSucc(msKeyDett);
-    while (!recs.Eof(msKeyDett) &&
-           recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero() == rigLiv &&
-           !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
-        recs.MuoviSucc(msKeyDett);
-    }
-    if (recs.Eof(msKeyDett)) {
-        recs.MuoviUlt(msKeyDett);
-    } else {
-        recs.MuoviPrec(msKeyDett);
-    }
 }

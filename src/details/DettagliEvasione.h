@@ -1,5 +1,6 @@
 #pragma once
 
+#include "details/ProgImpegni.h"
 #include "run/ServiziEvasione.h"
 #include "suite/values/Currency.h"
 #include "suite/values/Variant.h"
@@ -44,7 +45,16 @@ public:
     bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) override;
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override;
     void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
+    // Close-only run: the selected rows and levels of the current quote closed ("E") without
+    // any delivered quantity changing; an order's committed stock gets bookings of nothing.
+    // Errors reach the caller.
     void EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) override;
+    // Books a delivery of puTotQtaEvaDet on the quote row held alone under psRPreDetAgg (its
+    // selection record under psRPreDet): QtaEvasa grows; "E" in an automatic run, in a
+    // manual one only when no level of the row is still open, else "P". Nothing for an open
+    // quote.
+    void ControllaDettaglioEvaso(scEvaPrev& e, const QString& psRPreDetAgg,
+                                 const QString& psRPreDet, Currency puTotQtaEvaDet);
     // The expenses the user ticked for the quote (PreVenEvaSpese), into the target document's
     // expense table after its highest Riga; into an invoice as the code's TipoEvasione says.
     // Errors reach the caller; an expense without its Spese row is logged and left out.
@@ -72,7 +82,19 @@ private:
         // the article rows waiting for their RAEE row.
         std::vector<int32_t> avRigLivDoc{0};
         CollegamentiRaee raee;
+        bool scontoSegnalato = false;  // the current quote row's invalid chain is logged
     };
+
+    // The value of a delivery and its lire and euro twins: a row (or level) delivered whole
+    // keeps its stored values (the twins re-converted when the header's rate is not the
+    // quote's); a part is worked out from the unit price and the target row's discount chain.
+    struct Importi {
+        Variant valTotale, valLire, valEuro;
+    };
+    Importi ImportiConsegna(scEvaPrev& e, ValoriDett& v, Currency puQtaEvadere, Currency puQtaRiga,
+                            const Variant& pvValUnitario, const Variant& pvValTotale,
+                            const Variant& pvValLire, const Variant& pvValEuro,
+                            const QString& psRiga);
 
     // The target detail row of the current quote row, when it gets one: numbers, key and the
     // article, quantity, price and discount fields; stored at the end.
@@ -97,15 +119,27 @@ private:
     void SalvaRigaDett(scEvaPrev& e);
     // A quote row's target row stored: a descriptive row of an invoice carries "PreXmlGen".
     void CompletaRigaDett(scEvaPrev& e, ValoriDett& v);
-    // With levels managed, the records that follow the current one and belong to the same
-    // quote row: the current record becomes the last of them.
-    void SaltaLivelliRiga(scEvaPrev& e);
+    // The level rows of the quote row whose first level record is current, under its target
+    // row when it got one (pbRigaCreata; never under another row's), what each level
+    // delivered, an order's committed stock per level, the target row's quantity and values
+    // as the sums of its level rows, the quote row's state; the current record becomes the
+    // row's last level record.
+    void EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRigaCreata);
+    // Manual run: whether any level of the quote row whose first level record is current
+    // delivers something (is not closed "a saldo" with nothing); the position is kept.
+    bool LivelliConConsegna(scEvaPrev& e);
+    // The committed-stock arguments of the current record of psDett that do not depend on
+    // the quantities: year, warehouse, article, levels (pbLivello), codes.
+    ArgProgImpegni ArgImpegnoRiga(scEvaPrev& e, const QString& psDett, bool pbLivello);
 
     QString msKeyDett;     // the quote rows of the selection
     QString msKeyDocDett;  // target detail rows, opened empty for additions
     QString msKeyDocLiv;   // target level rows, opened empty (levels managed)
     QString msKeyRilDett;  // the current quote row re-read alone, for its updates
     QString msKeyUltRig;   // the search of the highest row numbers
+    QString msKeyRilLiv;   // the current quote level re-read alone
+    QString msKeyCtrLiv;   // open levels of a quote row
+    QString msKeyDettSaldo, msKeyRilLivSaldo, msKeyRilDettSaldo;  // the close-only run
 
     // The highest expense Riga of the target document (0: none).
     int32_t CercaUltRigaSpese(scEvaPrev& e, int32_t plNumRif);

@@ -38,6 +38,53 @@ std::optional<QString> FlagNotaStampa(const QString& psFlagPre, const QString& p
     return std::nullopt;
 }
 
+DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
+    scEvaPrev& e, ValoriDett& v, Currency puQtaEvadere, Currency puQtaRiga,
+    const Variant& pvValUnitario, const Variant& pvValTotale, const Variant& pvValLire,
+    const Variant& pvValEuro, const QString& psRiga) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    Importi r;
+    // The twins of a value at the target header's rate.
+    const Variant cambioDoc = recs.LeggiCampo(s.msKeyTesDoc, u"Cambio");
+    const auto converti = [&](Currency valore) {
+        Variant inMoneta;
+        ConvertiValori(Variant(valore), cambioDoc,
+                       recs.LeggiCampo(s.msKeyPre, u"Monete.Operatore").testo(),
+                       recs.LeggiCampo(s.msKeyPre, u"Monete.Moneta"), r.valLire, r.valEuro,
+                       inMoneta, true, true, true);
+    };
+
+    if (puQtaEvadere == puQtaRiga) {
+        r.valTotale = pvValTotale;
+        if (UtilDbase::Valore(cambioDoc) !=
+            UtilDbase::Valore(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio"))) {
+            converti(pvValTotale.valuta());
+        } else {
+            r.valLire = pvValLire;
+            r.valEuro = pvValEuro;
+        }
+        return r;
+    }
+    const QString sconto = recs.LeggiCampo(msKeyDocDett, u"ScontoTot").testo();
+    bool errato = false;
+    const Currency valore = ValoreRigaParziale(
+        pvValUnitario, sconto, puQtaEvadere, gbArrUnitIntermedio, v.numDecGest, v.numDec, &errato);
+    if (errato && !v.scontoSegnalato) {
+        // The row goes on at its undiscounted value: whoever reads the log sees it.
+        v.scontoSegnalato = true;
+        AggiungiErrore(
+            e, 0,
+            QStringLiteral("Sconto \"%1\" non valido nella riga %2 del preventivo "
+                           "%3/%4: valore della riga calcolato senza sconto")
+                .arg(sconto, psRiga, recs.LeggiCampo(msKeyDett, u"PreVenDett.NumRif").testo(),
+                     recs.LeggiCampo(msKeyDett, u"PreVenDett.Anno").testo()));
+    }
+    converti(valore);
+    r.valTotale = valore;
+    return r;
+}
+
 void DettagliEvasione::ScriviValoriRiga(scEvaPrev& e, ValoriDett& v) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
@@ -49,45 +96,13 @@ void DettagliEvasione::ScriviValoriRiga(scEvaPrev& e, ValoriDett& v) {
     };
     const auto copia = [&](QStringView campo) { scrivi(campo, leggi(campo)); };
 
-    // The twins of a row value at the target header's rate.
-    const Variant cambioDoc = recs.LeggiCampo(s.msKeyTesDoc, u"Cambio");
-    const auto converti = [&](Currency valore) {
-        Variant inMoneta;
-        ConvertiValori(Variant(valore), cambioDoc,
-                       recs.LeggiCampo(s.msKeyPre, u"Monete.Operatore").testo(),
-                       recs.LeggiCampo(s.msKeyPre, u"Monete.Moneta"), v.vValLire, v.vValEuro,
-                       inMoneta, true, true, true);
-    };
-
     // Rule 1: the row value and its twins.
-    if (v.uQtaEvadere == v.uQtaRiga) {
-        const Variant valTotale = leggi(u"ValTotale");
-        scrivi(u"ValTotale", valTotale);
-        if (UtilDbase::Valore(cambioDoc) !=
-            UtilDbase::Valore(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio"))) {
-            converti(valTotale.valuta());
-        } else {
-            v.vValLire = leggi(u"ValLire");
-            v.vValEuro = leggi(u"ValEuro");
-        }
-    } else {
-        const QString sconto = recs.LeggiCampo(msKeyDocDett, u"ScontoTot").testo();
-        bool errato = false;
-        const Currency valore =
-            ValoreRigaParziale(recs.LeggiCampo(msKeyDocDett, u"ValUnitario"), sconto, v.uQtaEvadere,
-                               gbArrUnitIntermedio, v.numDecGest, v.numDec, &errato);
-        if (errato) {
-            // The row goes on at its undiscounted value: whoever reads the log sees it.
-            AggiungiErrore(
-                e, 0,
-                QStringLiteral("Sconto \"%1\" non valido nella riga %2 del preventivo %3/%4: "
-                               "valore della riga calcolato senza sconto")
-                    .arg(sconto, leggi(u"RigLiv").testo(), leggi(u"NumRif").testo(),
-                         leggi(u"Anno").testo()));
-        }
-        converti(valore);
-        scrivi(u"ValTotale", valore);
-    }
+    const Importi imp = ImportiConsegna(
+        e, v, v.uQtaEvadere, v.uQtaRiga, recs.LeggiCampo(msKeyDocDett, u"ValUnitario"),
+        leggi(u"ValTotale"), leggi(u"ValLire"), leggi(u"ValEuro"), leggi(u"RigLiv").testo());
+    scrivi(u"ValTotale", imp.valTotale);
+    v.vValLire = imp.valLire;
+    v.vValEuro = imp.valEuro;
     scrivi(u"ValLire", v.vValLire);
     scrivi(u"ValEuro", v.vValEuro);
 

@@ -55,7 +55,8 @@ TEST_P(DettagliTest, SceltaManuale) {
                                             "2|2|D|-|Consegna al piano|-|-|0|0|-|-|-|-|-|0"}));
 }
 
-// Levels managed: a row's level records make one target row; the next row gets its own.
+// Levels managed: a row's level records make one target row, of the levels' residuals 4 + 4
+// + 0 (XL was delivered before); the next row gets its own.
 TEST_P(DettagliTest, LivelliDiUnaRigaUnaSolaRiga) {
     AccessoEvaPrev::ImpostaGesTaglie(e, QStringLiteral("S"));
     // The header carries the rate of the quote's currency (USD).
@@ -68,7 +69,7 @@ TEST_P(DettagliTest, LivelliDiUnaRigaUnaSolaRiga) {
     EXPECT_EQ(create, 2);
     EXPECT_EQ(Righe("select RigDet, Articolo, Qta from FatDett where NumRif = 6 order by RigDet",
                     {"RigDet", "Articolo", "Qta"}),
-              (QStringList{"1|MAGLIA|10", "2|ART1|2"}));
+              (QStringList{"1|MAGLIA|8", "2|ART1|2"}));
 }
 
 // A quote with nothing left: no row, no error, nothing written.

@@ -7,7 +7,6 @@
 
 #include "ProvaDettagli.h"
 #include "company/ParametriAzienda.h"
-#include "company/ParametriProva.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@ protected:
         if (Finita()) {
             return;
         }
-        parametri.emplace();
+        ValuteEImpegni();
         arrUnit = gbArrUnitIntermedio;
         gbArrUnitIntermedio = false;
         // Row 3 (7 of 7, delivered whole) carries values that do not agree with each other.
@@ -32,15 +31,9 @@ protected:
         db->Esegui(
             "update PreVenTest set MagazzProv = 'M1', PrezziIvati = 'N', "
             "Contratto = 'C-77' where NumRif = 30");
-        for (const char* t : {"FatTest", "DdtTest", "OrdVenTest"}) {
-            db->Esegui(QStringLiteral("update %1 set Cambio = 1").arg(QLatin1String(t)));
-        }
-        AccessoEvaPrev::Stato(e).msCarScarPre = QStringLiteral("S");
-        AccessoEvaPrev::Stato(e).msPrevAperto = QStringLiteral("N");
     }
     void TearDown() override {
         gbArrUnitIntermedio = arrUnit;
-        parametri.reset();
         DettagliTest::TearDown();
     }
     // Rows 1-3 of quote 30 (row 4 is delivered later).
@@ -72,7 +65,6 @@ protected:
                      {"Anno", "Magazzino", "Articolo", "QtaImpCli", "ValImpCli", "ValImpCliLire"});
     }
 
-    std::optional<ParametriProva> parametri;  // euro 2 decimals, lire 0 at 1936,27
     bool arrUnit = false;
 };
 
