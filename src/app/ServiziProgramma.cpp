@@ -3,6 +3,7 @@
 #include "app/ServiziProgramma.h"
 
 #include "details/DettagliEvasione.h"
+#include "footer/scCalcPiedeFat.h"
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
@@ -20,6 +21,7 @@ ServiziEvasione ServiziProgramma() {
     s.dettagli = std::make_shared<DettagliEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
+    s.calcPiede = [] { return std::make_unique<scCalcPiedeFat>(); };
     return s;
 }
 

@@ -113,10 +113,18 @@ public:
 
 // Subsystem 6: the footer calculator (scCalcPiedeFat), one for each document closed. It
 // writes nothing to the database.
+//
+// Its log holds two kinds of lines. A failure ends the calculation (obFallito: its totals
+// are incomplete and must not be stored); a notice is logged by a stage that then goes on
+// (an invalid discount chain, a document without valued rows): the totals stand. Both count
+// in oiNumErrori.
 class CalcolatorePiede {
 public:
     virtual ~CalcolatorePiede() = default;
     QString osTabTesta, osTabDett, osTabLiv, osTabSpese;
+    // The document kind: "" sales documents, "A" purchase orders (the header's account is the
+    // supplier's, and its ScontoPag a yes/no flag rather than a discount chain).
+    QString osTipoGest;
 
     // pdPercRitAcc -1: the header's withholding-tax percentage; pvAddBolli: the customer's
     // stamp-duty flag (left out for invoices).
@@ -125,8 +133,9 @@ public:
 
     Currency odTotMerce, odTotSpese, odTotIva, odTotFattura, odTotImponibile, odTotImpRitAcc,
         odTotBolli;
-    int16_t oiNumErrori = 0;  // errors of its stages, in its own log
+    int16_t oiNumErrori = 0;  // failures and notices, in its own log
     QString osErrori;
+    bool obFallito = false;  // the last calculation ended on an error
 };
 
 // The closing of the documents a normal run produced.
