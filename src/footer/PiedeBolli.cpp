@@ -14,8 +14,7 @@ namespace {
 
 // a <= b x n, exactly: the bracket limits are compared without rounding on the way.
 bool NonOltre(Currency a, Currency b, int64_t n) {
-    return static_cast<__int128>(a.decimillesimi()) <=
-           static_cast<__int128>(b.decimillesimi()) * n;
+    return static_cast<__int128>(a.decimillesimi()) <= static_cast<__int128>(b.decimillesimi()) * n;
 }
 
 }  // namespace
@@ -24,13 +23,13 @@ void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
     GestRecordset& rs = *mRs;
     const ParametriBolli& b = m_lavoro.bolli;
     // The VAT code actually used for the stamp, whichever source gave it.
-    msRsBolli = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                          QStringLiteral("Select * From TabIva Where TabIva.Iva = ") +
-                              UtilDbase::FormattaSql(b.iva),
-                          false, 4);
-    obBolliEsenti = TipoIvaEsente(m_ive.obEsiste(b.iva)
-                                      ? m_ive.ogIva(b.iva).osTipoIva
-                                      : rs.LeggiCampo(msRsBolli, u"TipoIva").testo());
+    msRsBolli = rs.ApriRs(
+        *gConn, gsNomeDb, QString(),
+        QStringLiteral("Select * From TabIva Where TabIva.Iva = ") + UtilDbase::FormattaSql(b.iva),
+        false, 4);
+    obBolliEsenti =
+        TipoIvaEsente(m_ive.obEsiste(b.iva) ? m_ive.ogIva(b.iva).osTipoIva
+                                            : rs.LeggiCampo(msRsBolli, u"TipoIva").testo());
 
     msFase = QStringLiteral("Calcolo Bolli");
     const bool bolli = Uguale(psBolli, "S");
@@ -57,8 +56,8 @@ void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
             daPagare -= ouTotCassaPrev;
         }
         // No due date counts as one (so does a count below it, which no payment means).
-        const int64_t n = std::max<int64_t>(
-            1, UtilDbase::Intero(rs.LeggiCampo(msRsTesta, u"Pagamenti.NumScad")));
+        const int64_t n =
+            std::max<int64_t>(1, UtilDbase::Intero(rs.LeggiCampo(msRsTesta, u"Pagamenti.NumScad")));
         const Currency scadenze = Currency::daIntero(n);
         const QString& effetto = m_lavoro.tipoEffetto;
         if (effetto == u"3" && b.daSpesa) {
@@ -100,10 +99,10 @@ void scCalcPiedeFat::BolliScadenze(Currency pdDaPagare) {
     bollo.modo = b.modoArrotonda;
     bollo.minimo = b.minimo;
     bollo.massimo = b.massimo;
-    const Scadenze sc = CalcolaScadenze(
-        rs.LeggiCampo(msRsTesta, u"DataRif").data(), (pdDaPagare - odTotIva).toDouble(),
-        odTotIva.toDouble(), testo("Pagamento"), testo("GruppoCli"), testo("MastroCli"),
-        testo("ContoCli"), m_lavoro.numDec, bollo);
+    const Scadenze sc = CalcolaScadenze(rs.LeggiCampo(msRsTesta, u"DataRif").data(),
+                                        (pdDaPagare - odTotIva).toDouble(), odTotIva.toDouble(),
+                                        testo("Pagamento"), testo("GruppoCli"), testo("MastroCli"),
+                                        testo("ContoCli"), m_lavoro.numDec, bollo);
     if (sc.numErrori > 0) {
         // Nothing shows the due dates' trail: it goes into the log as notices, and the
         // document has no stamp per due date.

@@ -121,8 +121,8 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
             const double perc =
                 rs.LeggiCampo(msRsSpese, riga + QStringLiteral("Percentuale"), 5).numero();
             ouPercCassaPrev = Currency::daDouble(perc);
-            contributo = LimitaSpesa(Arrotondato(odTotImpRitAcc.toDouble() * perc / 100, n),
-                                     minimo, massimo);
+            contributo = LimitaSpesa(Arrotondato(odTotImpRitAcc.toDouble() * perc / 100, n), minimo,
+                                     massimo);
             m_spesePerc.Funzione24(testo(riga + QStringLiteral("Riga")), true,
                                    obCassaPrevNoImpon ? Currency() : contributo);
         }

@@ -119,7 +119,7 @@ Currency scCalcPiedeFat::ImportoSpesa(const QString& psTipo, const QString& psRi
         return importo;
     }
     return SpesaFissaApplicata(merce, minimo, massimo) ? Arrotondato(numero("Importo"), n)
-                                                      : Currency();
+                                                       : Currency();
 }
 
 scIva& scCalcPiedeFat::LineaIvaSpesa(const QString& psCodiceIva, bool pbDaRipartire,

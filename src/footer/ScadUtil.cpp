@@ -29,9 +29,9 @@ public:
         Scadenze& r = risultato;
         if (r.numErrori < 30) {
             r.errori += QStringLiteral("Errore n°") +
-                        QString::number(UtilDbase::CodiceErrore(numero)) +
-                        QStringLiteral(" : ") + testo + QStringLiteral(" in ") +
-                        QStringLiteral("Calcolo scadenze") + QStringLiteral("\r\n");
+                        QString::number(UtilDbase::CodiceErrore(numero)) + QStringLiteral(" : ") +
+                        testo + QStringLiteral(" in ") + QStringLiteral("Calcolo scadenze") +
+                        QStringLiteral("\r\n");
         } else if (r.numErrori == 30) {
             r.errori += QStringLiteral("..............");
         }
@@ -43,8 +43,8 @@ public:
     double Arrotondato(double v) const { return UtilDbase::Arrotonda(v, u"A", 1, -m_numDec); }
 
     double Bollo(double importo) const {
-        const double r = UtilDbase::Arrotonda(importo * m_bollo.perc.toDouble() / 100,
-                                              m_bollo.modo, m_bollo.passo.toDouble());
+        const double r = UtilDbase::Arrotonda(importo * m_bollo.perc.toDouble() / 100, m_bollo.modo,
+                                              m_bollo.passo.toDouble());
         return LimitaMinMax(m_bollo.minimo, m_bollo.massimo, r);
     }
 
@@ -62,8 +62,8 @@ public:
             m_base = m_salvata;
         }
         const auto fineMese = [this](const Data& d) {
-            const bool inFondo = (Uguale(decorrenza, "F") || Uguale(decorrenza, "S")) &&
-                                 giornoFisso == 0;
+            const bool inFondo =
+                (Uguale(decorrenza, "F") || Uguale(decorrenza, "S")) && giornoFisso == 0;
             return inFondo ? UtilDbase::FineMese(d) : d;
         };
         if (Uguale(periodicita, "M")) {
@@ -192,11 +192,11 @@ Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
     }
     GestRecordset rs;
     try {
-        const QString pag = rs.ApriRs(
-            *gConn, gsNomeDb, QString(),
-            QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") +
-                UtilDbase::FormattaSql(psPagamento),
-            false, 4);
+        const QString pag =
+            rs.ApriRs(*gConn, gsNomeDb, QString(),
+                      QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") +
+                          UtilDbase::FormattaSql(psPagamento),
+                      false, 4);
         if (rs.NessunRecord(pag)) {
             return r;
         }
