@@ -516,8 +516,8 @@ TEST_P(PiedeFinale, BolloSuFatturaEsente) {
         a.Righe(QStringLiteral("RigDet | TipoRiga | Omaggio | Iva | Qta | ValUnitario | "
                                "ValTotale\n1 | A | N | E10 | 1 | %1 | %1")
                     .arg(QLatin1String(c.valore)));
-        a.Testata(QStringLiteral("FattDocumento = 'FAT', Pagamento = 'TR60', ") +
-                  QLatin1String(c.testata));
+        a.Testata(QStringLiteral("FattDocumento = 'FAT'"));
+        a.Testata(QStringLiteral("Pagamento = 'TR60', ") + QLatin1String(c.testata));
         a.host.parametri.insert(QStringLiteral("Fat.Onlus"), QString::fromLatin1(c.onlus));
         a.Calcola(1, c.bolli);
         ASSERT_EQ(a.calc.osErrori, QString());
