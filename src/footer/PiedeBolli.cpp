@@ -142,11 +142,7 @@ void scCalcPiedeFat::RigaIvaBolli() {
         nuova.obIvaEsente = obBolliEsenti;
     }
     scIva& iva = m_ive.ogIva(b.iva);
-    if (!iva.obCPEsiste(b.conto)) {
-        iva.AddControP(b.conto, QString(), QString());
-    } else if (!iva.obCdcCompEsiste(b.conto, QString(), QString())) {
-        iva.AddCdcComp(b.conto, QString(), QString());
-    }
+    iva.AssicuraCdcComp(b.conto, QString(), QString());
     iva.Somma(&ImportiIva::odSVal, b.conto, QString(), QString(), odTotBolli);
     iva.Somma(&ImportiIva::odImpon, b.conto, QString(), QString(), odTotBolli);
     iva.obIvaBolli = true;

@@ -155,11 +155,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
             nuova.osApplBolloEse = testo(QStringLiteral("TabIva.ApplBolloEse"));
         }
         scIva& iva = m_ive.ogIva(chiaveIva);
-        if (!iva.obCPEsiste(conto)) {
-            iva.AddControP(conto, cdc, competenza);
-        } else if (!iva.obCdcCompEsiste(conto, cdc, competenza)) {
-            iva.AddCdcComp(conto, cdc, competenza);
-        }
+        iva.AssicuraCdcComp(conto, cdc, competenza);
 
         const bool perSconto = odScontoPag != Currency() &&
                                Uguale(testo(cD + QStringLiteral("FlScontoPag")), "S") &&

@@ -145,11 +145,7 @@ scIva& scCalcPiedeFat::LineaIvaSpesa(const QString& psCodiceIva, bool pbDaRipart
         nuova.osApplBolloEse = testo("TabIva.ApplBolloEse");
     }
     scIva& iva = m_ive.ogIva(psCodiceIva);
-    if (!iva.obCPEsiste(psConto)) {
-        iva.AddControP(psConto, QString(), QString());
-    } else if (!iva.obCdcCompEsiste(psConto, QString(), QString())) {
-        iva.AddCdcComp(psConto, QString(), QString());
-    }
+    iva.AssicuraCdcComp(psConto, QString(), QString());
     return iva;
 }
 

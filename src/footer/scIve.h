@@ -96,6 +96,10 @@ public:
                           const QString& psCompetenza);
     scControPCDCComp& AddCdcComp(const QString& psConto, const QString& psCentroDiCosto,
                                  const QString& psCompetenza);
+    // The sub-line of that account, cost centre and competence, with its account line, made
+    // when missing.
+    scControPCDCComp& AssicuraCdcComp(const QString& psConto, const QString& psCentroDiCosto,
+                                      const QString& psCompetenza);
     scControP& ogControp(const QString& psControP) const { return ocCollControPte.Voce(psControP); }
     scControPCDCComp& ogCdcComp(const QString& psControP, const QString& psCentroDiCosto,
                                 const QString& psCompetenza) const;
