@@ -645,3 +645,61 @@ TEST_P(PiedeFinale, BolloPerScadenza) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo company's professional customer (01/01/000003): an invoice of 1000 at 22 % subject
+// to withholding 20 %, the pension fund's 4 %, bank receipts in three instalments that bear
+// the stamp duty, and no due date in August.
+//   Pension 4 % of 1000 = 40: taxable 1040, VAT 228,80, total 1268,80.
+//   Withholding 20 % of 1000 = 200; to pay before the stamps 1068,80; per receipt
+//   (1068,80 + 2 x 3) / 3 is over 77,47: stamp 2 x 3 = 6, on the exempt code 15.
+//   Total 1274,80, to pay 1074,80.
+TEST_P(PiedeFinale, FatturaDelProfessionistaDemo) {
+    DbProva::Opzioni o;
+    o.motore = GetParam();
+    o.demo = true;
+    DbProva db(o);
+    MenuClientFinto host;
+    MenuClient* prima = gMenuClient;
+    gMenuClient = &host;
+    db.Inserisci(QStringLiteral("FatTest"), QStringLiteral(R"(
+        Anno | NumRif | DataRif    | FattDocumento | GruppoCli | MastroCli | ContoCli | Moneta | Pagamento | PrezziIvati | PercRitAcc | Bolli | Iva
+        2026 | 1      | 2026-06-15 | FAT           | 01        | 01        | 000003   | Euro   | RB3       | N           | 20         | S     | 22)"));
+    db.Inserisci(QStringLiteral("FatDett"), QStringLiteral(R"(
+        Anno | NumRif | RigLiv | RigDet | TipoRiga | Omaggio | SoggRitAcc | Iva | Qta | ValUnitario | ValTotale
+        2026 | 1      | 1      | 1      | A        | N       | S          | 22  | 1   | 1000        | 1000)"));
+    db.Inserisci(QStringLiteral("FatSpese"), QStringLiteral(R"(
+        Anno | NumRif | Riga | Spesa | SoggRitAcc | CassaPrev | Iva | Percentuale
+        2026 | 1      | 1    | CPA   | S          | S         | 22  | 4)"));
+    scCalcPiedeFat c;
+    c.osTabTesta = QStringLiteral("FatTest");
+    c.osTabDett = QStringLiteral("FatDett");
+    c.osTabLiv = QStringLiteral("FatLiv");
+    c.osTabSpese = QStringLiteral("FatSpese");
+    int16_t anno = 2026;
+    int32_t numero = 1;
+    c.CalcPiedeFat(anno, numero, false, -1, std::nullopt);
+    EXPECT_EQ(c.osErrori, QString());
+    EXPECT_EQ(c.odTotImpRitAcc, Eur("1000"));
+    EXPECT_EQ(c.odRitAcc, Eur("200"));
+    EXPECT_EQ(c.ouTotCassaPrev, Eur("40"));
+    EXPECT_EQ(c.odTotSpese, Eur("40"));
+    EXPECT_EQ(c.odTotImponibile, Eur("1040"));
+    EXPECT_EQ(c.odTotIva, Eur("228,8"));
+    EXPECT_EQ(c.odTotBolli, Eur("6"));
+    EXPECT_EQ(c.odTotEsente, Eur("6"));
+    EXPECT_EQ(c.odTotFattura, Eur("1274,8"));
+    EXPECT_EQ(c.odTotPagare, Eur("1074,8"));
+    EXPECT_TRUE(c.ogIve().ogIva(QStringLiteral("15")).obIvaBolli);
+
+    // Its due dates: 846 net in three, the VAT on the first; August moved to 10 September,
+    // the third stepped from 31 August.
+    const Scadenze s = CalcolaScadenze(Data::daGma(2026, 6, 15), 846, 228.8, QStringLiteral("RB3"),
+                                       QStringLiteral("01"), QStringLiteral("01"),
+                                       QStringLiteral("000003"), 2, BolloScadenze());
+    EXPECT_EQ(Rate(s), (QStringList{"31/07/2026 510,8 0", "10/09/2026 282 0", "30/09/2026 282 0"}));
+    gMenuClient = prima;
+}
+
+}  // namespace
