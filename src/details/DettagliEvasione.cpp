@@ -26,12 +26,12 @@ const QString kPassoDett = QStringLiteral("Evasione dettagli");
 
 }  // namespace
 
-bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev&, QString&) {
-    NonDisponibile("LetCtrFatDocOrdErr");
+bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
+    return mCorrisp.LetCtrFatDocOrdErr(e, psErrore);
 }
 
-void DettagliEvasione::EvadeDettCorrisp(scEvaPrev&, bool&, bool) {
-    NonDisponibile("EvadeDettCorrisp");
+void DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    mCorrisp.EvadeDettCorrisp(e, pbEsci, pbRipri);
 }
 
 void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev&, bool&) {
