@@ -2,8 +2,11 @@
 
 #include "run/ServiziEvasione.h"
 
+#include "suite/values/Currency.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class GestRecordset;
 class scEvaPrev;
@@ -23,8 +26,14 @@ public:
     // the movement headers of the run.
     bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore);
 
+    // Books the levels' delivered total on the quote row held alone under its first key (its
+    // selection record under the second): the rows' own rule (ControllaDettaglioEvaso).
+    using ControllaDettaglio =
+        std::function<void(const QString& psRPreDetAgg, const QString& psRPreDet, Currency)>;
+
     // The current quote (msKeyPre) into a posted movement; pbEsci set on any failure.
-    void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri);
+    void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
+                          const ControllaDettaglio& pControllaDettaglio);
 
     // The header and lock of a movement that received no row, removed in one transaction. The
     // lock key is emptied in every case; a failure is logged and goes no further.
@@ -77,4 +86,5 @@ private:
     QString msPrezziIvati, msTipoIva;
     double mdAliquota = 0;
     int16_t miNumDec = 0, miNumDecGest = 0;
+    ControllaDettaglio mControllaDettaglio;  // of the call in progress
 };

@@ -49,7 +49,9 @@ QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
 
 }  // namespace
 
-void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
+                                     const ControllaDettaglio& pControllaDettaglio) {
+    mControllaDettaglio = pControllaDettaglio;
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
     GestConnessione& conn = ConnAzienda();
@@ -312,17 +314,8 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
     }
 
     // The quote row's booking: its delivered quantity is the sum of its levels'.
-    // (The same rule as ControllaDettaglioEvaso of the rows of a document; to be that call
-    // once it is shared.)
     if (prenota) {
-        const QString& r = msKeyRilDettCorr;
-        recs.Modifica(r);
-        const double evasa = Num(recs, r, u"PreVenDett.QtaEvasa") + evasaTot.toDouble();
-        recs.ScriviCampo(r, u"PreVenDett.QtaEvasa", evasa);
-        recs.ScriviCampo(r, u"PreVenDett.StatoRiga",
-                         StatoEvaso(evasa, Num(recs, r, u"PreVenDett.Qta"),
-                                    recs.LeggiCampo(d, u"PreVenEvaDett.ASaldo")));
-        recs.Aggiorna(r);
+        mControllaDettaglio(msKeyRilDettCorr, d, evasaTot);
     }
     if (staged) {
         const QString& m = msKeyMovDett;

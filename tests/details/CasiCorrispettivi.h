@@ -9,7 +9,7 @@
 #include "common/TeskAiutoFinto.h"
 #include "company/BloccoRecord.h"
 #include "company/ParametriAzienda.h"
-#include "details/Corrispettivi.h"
+#include "details/DettagliEvasione.h"
 #include "run/AccessoEvaPrev.h"
 #include "run/ProvaPreventivi.h"
 #include "stock/ErrAggMov.h"
@@ -114,7 +114,7 @@ protected:
 
     void Converti(int numRif) {
         AccessoEvaPrev::SuPreventivo(e, 2026, numRif);
-        c.EvadeDettCorrisp(e, esci, false);
+        d.EvadeDettCorrisp(e, esci, false);
     }
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
@@ -179,7 +179,8 @@ protected:
     }
 
     AiutoProva aiuto;
-    Corrispettivi c;
+    DettagliEvasione d;
+    Corrispettivi& c = d.Corrisp();
     bool esci = false;
     int finestre = 0;
 
