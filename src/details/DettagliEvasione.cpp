@@ -31,11 +31,11 @@ bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
 }
 
 void DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
-    mCorrisp.EvadeDettCorrisp(e, pbEsci, pbRipri,
-                              [&](const QString& psRPreDetAgg, const QString& psRPreDet,
-                                  Currency puTot) {
-                                  ControllaDettaglioEvaso(e, psRPreDetAgg, psRPreDet, puTot);
-                              });
+    mCorrisp.EvadeDettCorrisp(
+        e, pbEsci, pbRipri,
+        [&](const QString& psRPreDetAgg, const QString& psRPreDet, Currency puTot) {
+            ControllaDettaglioEvaso(e, psRPreDetAgg, psRPreDet, puTot);
+        });
 }
 
 void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,
