@@ -6,6 +6,7 @@
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
+#include "manualsel/frmPreEvaManu.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "stock/frmErrAggMov.h"
@@ -28,6 +29,5 @@ void InstallaServiziProgramma() {
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
     InstallaErroreAiuto([] { MsgErrfrm(); });
     ImpostaFinestraErrAggMov(std::make_unique<FinestraFormErrAggMov>());
-    // The manual selection form installs its factory here when it lands
-    // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
+    SelezioneManuale::InstallaPredefinita([] { return std::make_shared<SelezioneConMaschera>(); });
 }
