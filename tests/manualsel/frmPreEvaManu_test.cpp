@@ -404,6 +404,44 @@ TEST_P(FormSelezione, QuantitaNegativaNonEvade) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The levels button switches the body grid between level rows and summary rows; the rows
+// stored stay as they are.
+TEST_P(FormSelezione, IlPulsanteDeiLivelli) {
+    Apri(20, 20);
+    ASSERT_TRUE(Scrivi(0, 0, "Sel.", "S"));
+    const QStringList righe = Dett();
+    EXPECT_EQ(f->comLivelli->text(), "&Nascondi Livelli");
+    EXPECT_GE(RigaCorpo(5, "M"), 0);
+    f->comLivelli->click();
+    EXPECT_EQ(f->comLivelli->text(), "&Mostra Livelli");
+    EXPECT_GE(RigaCorpo(5, "*liv"), 0);
+    EXPECT_LT(RigaCorpo(5, "M"), 0);
+    EXPECT_GE(RigaCorpo(1), 0);
+    f->comLivelli->click();
+    EXPECT_EQ(f->comLivelli->text(), "&Nascondi Livelli");
+    EXPECT_LT(RigaCorpo(5, "*liv"), 0);
+    EXPECT_GE(RigaCorpo(5, "M"), 0);
+    EXPECT_EQ(Dett(), righe);
+}
+
+// With the levels hidden, proceeding first drops the summary rows and shows the level rows,
+// even when the group then stops; the button keeps saying the levels are hidden.
+TEST_P(FormSelezione, ProseguiToglieIRiepiloghi) {
+    Personal(QStringLiteral("EvaManLivGruppo"), QStringLiteral("S"));
+    Apri(20, 20);
+    ASSERT_TRUE(Scrivi(0, 0, "Sel.", "S"));
+    ASSERT_GE(RigaCorpo(5, "*liv"), 0);
+    ASSERT_LT(RigaCorpo(5, "M"), 0);
+    ASSERT_TRUE(Scrivi(1, RigaCorpo(1), "Da Evad.", "-1"));
+    f->ComProsegui->click();
+    EXPECT_EQ(a->box->Testi(), QStringList{"Non è possibile evadere Quantità negative"});
+    EXPECT_LT(RigaCorpo(5, "*liv"), 0);
+    EXPECT_GE(RigaCorpo(5, "M"), 0);
+    EXPECT_EQ(a->db.Conta("PreVenEvaDett", "Livello1 = '*liv'"), 0);
+    EXPECT_FALSE(f->MostraLivelli());
+    EXPECT_EQ(f->comLivelli->text(), "&Mostra Livelli");
+}
+
 // Proceeding runs the group once, handing over the locks of its quotes, as a close-only run
 // when nothing but closing flags was chosen; the next group follows. Nothing chosen: nothing
 // runs.
@@ -455,8 +493,13 @@ TEST_P(FormSelezione, CambioObbligatorio) {
     aiuto.finto.cambi.insert(QStringLiteral("USD"), 1.08);
     Apri(3, 3);
     EXPECT_EQ(f->txtCambio->text(), "1,08");
+    ChiudiForm();
+    // No rate for the day: the user must give one, dated on the evasion.
+    aiuto.finto.cambi.clear();
+    Apri(3, 3);
+    EXPECT_EQ(f->txtCambio->text(), "");
+    EXPECT_EQ(f->Selezione()->otDataCambio, kDataEvasioneProva);
     ASSERT_TRUE(Scrivi(0, 0, "Tutto", "S"));
-    f->txtCambio->clear();
     a->box->boxes.clear();
     f->ComProsegui->click();
     EXPECT_EQ(a->box->Testi(), QStringList{"E' obbligatorio inserire il cambio"});
