@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -98,8 +100,10 @@ void GeneraPreventivi(DbProva& db, int n) {
 
 // ---- Peak memory ----
 
-// Starts the peak resident size afresh (Linux: clear_refs 5).
+// Starts the peak resident size afresh (Linux: clear_refs 5) from what is in use now: memory
+// that earlier runs freed is handed back first.
 void AzzeraPicco() {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) {
         f.write("5");
@@ -139,6 +143,8 @@ public:
         host.utente = QString::fromLatin1(kUtente);
         host.parametri.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        // Size/colour levels managed, so that the level rows are converted as the floor does.
+        host.parametri.insert("Mag.GesTaglie", QStringLiteral("S"));
         host.parametri.insert("Mag.AnnoCorr", QStringLiteral("2026"));
         host.parametri.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
         host.parametri.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
