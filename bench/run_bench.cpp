@@ -8,6 +8,7 @@
 //     run_bench            N = 1,000 and 10,000, medians of 3 runs, then the summary
 //     run_bench --smoke    N = 20, one run (run by ctest)
 //     run_bench --quote=N  only that N (more than one allowed)
+//     run_bench --ripetizioni=R  R runs of each case instead of 3
 #include "FondoCorsa.h"
 #include "app/ServiziProgramma.h"
 #include "common/DbProva.h"
@@ -268,6 +269,7 @@ public:
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            fallito = fallito || r.error_occurred;
             if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred) {
                 Misure& m = misure[r.run_name.function_name];
                 m.secondi.push_back(r.GetAdjustedRealTime() / 1000);  // unit: ms
@@ -282,6 +284,7 @@ public:
         return n == 0 ? 0 : (n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2);
     }
     std::map<std::string, Misure> misure;
+    bool fallito = false;  // a run did not finish its work (ctest's smoke run fails)
 };
 
 std::string NomeCaso(Chi chi, Motore motore, int n) {
@@ -299,12 +302,15 @@ int main(int argc, char** argv) {
     InstallaServiziProgramma();
     bool prova = false;
     std::vector<int> dimensioni;
+    int ripetizioni = 3;
     std::vector<char*> argomenti;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
             prova = true;
         } else if (std::strncmp(argv[i], "--quote=", 8) == 0) {
             dimensioni.push_back(std::atoi(argv[i] + 8));
+        } else if (std::strncmp(argv[i], "--ripetizioni=", 14) == 0) {
+            ripetizioni = std::max(1, std::atoi(argv[i] + 14));
         } else {
             argomenti.push_back(argv[i]);
         }
@@ -312,7 +318,9 @@ int main(int argc, char** argv) {
     if (dimensioni.empty()) {
         dimensioni = prova ? std::vector<int>{20} : std::vector<int>{1000, 10000};
     }
-    const int ripetizioni = prova ? 1 : 3;
+    if (prova) {
+        ripetizioni = 1;
+    }
     int na = static_cast<int>(argomenti.size());
     benchmark::Initialize(&na, argomenti.data());
 
@@ -339,15 +347,13 @@ int main(int argc, char** argv) {
 
     // Medians: quotes a second, the program against its floor, cost a quote against the
     // smallest size, peak memory.
-    bool errori = false;
     for (Motore m : motori) {
         double costoBase = 0, piccoBase = 0;
         for (int n : dimensioni) {
             const auto p = raccolta.misure.find(NomeCaso(Chi::Programma, m, n));
             const auto f = raccolta.misure.find(NomeCaso(Chi::Fondo, m, n));
             if (p == raccolta.misure.end() || f == raccolta.misure.end()) {
-                errori = true;
-                continue;
+                continue;  // filtered out, or failed
             }
             const double sp = Raccolta::Mediana(p->second.secondi);
             const double sf = Raccolta::Mediana(f->second.secondi);
@@ -365,5 +371,5 @@ int main(int argc, char** argv) {
                 picco, picco - piccoBase, Raccolta::Mediana(f->second.picco));
         }
     }
-    return errori ? 1 : 0;
+    return raccolta.fallito ? 1 : 0;
 }
