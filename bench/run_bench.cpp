@@ -217,7 +217,7 @@ enum class Chi { Programma, Fondo };
 
 void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
     double picco = 0;
-    int fatture = 0;
+    int fatture = 0, livelli = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
         std::optional<DbProva> db;
@@ -248,6 +248,7 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
                 Controlla(*db, n, {});
             }
             fatture = db->Conta(QStringLiteral("FatTest"));
+            livelli = db->Conta(QStringLiteral("FatLiv"));
         } catch (const Errore& e) {
             stato.SkipWithError(e.what());
         } catch (const std::exception& e) {
@@ -259,6 +260,7 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
     stato.SetItemsProcessed(stato.iterations() * n);
     stato.counters["picco_MB"] = picco;
     stato.counters["fatture"] = fatture;
+    stato.counters["righe_livello"] = livelli;
 }
 
 // Keeps each benchmark's repetitions: seconds and peak memory, for the summary's medians.
