@@ -7,6 +7,7 @@
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
+#include "purchases/scCreaAcq.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "stock/frmErrAggMov.h"
@@ -22,6 +23,7 @@ ServiziEvasione ServiziProgramma() {
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
     s.calcPiede = [] { return std::make_unique<scCalcPiedeFat>(); };
+    s.creaAcq = [] { return std::make_unique<scCreaAcq>(); };
     return s;
 }
 

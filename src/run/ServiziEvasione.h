@@ -4,6 +4,7 @@
 #include "suite/values/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,7 +93,9 @@ public:
 
 // Subsystem 9: the purchase-order creator (scCreaAcq), one for each quote that needs
 // purchase orders. The pipeline sets the first fields, runs LanciaCreaz on the rows it
-// marked "N" and reads back the last three.
+// marked "N" and reads back the last four. Notices (a promotional price) are not shown by the
+// creator, which may run inside the quote's transaction: the pipeline shows them once the
+// quote has committed.
 class CreatoreAcquisti {
 public:
     virtual ~CreatoreAcquisti() = default;
@@ -109,6 +112,7 @@ public:
     bool obEsci = false;      // the quote must stop
     int16_t oiNumErrori = 0;  // errors in its log
     QString osErrori;         // its log, lines of the run-log form
+    QStringList osAvvisi;     // notices for the user, each a message box text
 };
 
 // Subsystem 6: the footer calculator (scCalcPiedeFat), one for each document closed. It

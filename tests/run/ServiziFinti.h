@@ -338,6 +338,7 @@ public:
         QStringList chiamate;  // "NumRif|osLocTesPre not empty|oiCreAcq|obEvasManule|obSuDispon"
         int errori = 0;        // errors each call logs
         bool esci = false;
+        QStringList avvisi;  // notices each call leaves, "NumRif: " before each
     };
     explicit AcquistiFinti(std::shared_ptr<Registro> r) : m_r(std::move(r)) {}
 
@@ -358,6 +359,9 @@ public:
         for (int i = 0; i < m_r->errori; ++i) {
             ++oiNumErrori;
             osErrori += QStringLiteral("Errore n°3022 : ordine %1 in Acquisti\r\n").arg(i + 1);
+        }
+        for (const QString& avviso : m_r->avvisi) {
+            osAvvisi << QStringLiteral("%1: %2").arg(olNumRifPrev).arg(avviso);
         }
         obEsci = m_r->esci;
     }
