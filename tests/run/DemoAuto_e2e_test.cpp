@@ -73,21 +73,28 @@ protected:
 // full and stays out), at 45. Quote 3 of Bianchi (grouping "N", dollars) makes its own, at the
 // rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30.
 // Quote 4 was evaded before. Every quote ends evaded, nothing stays listed or locked, the run
-// logs nothing, and the last box is the end of the run. What is not built yet (purchase
-// orders, the retail-receipt run) is skipped with a line that says so.
+// logs nothing, and the last box is the end of the run. What the demo cannot run yet
+// (purchase orders: no purchase settings; the retail-receipt run) is skipped with a line that
+// says so.
 TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
     EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
-    const QStringList fatture = Sezione(r, QStringLiteral("Fatture"));
-    ASSERT_EQ(fatture.size(), 2) << r.join(u'\n').toStdString();
-    EXPECT_TRUE(fatture[0].startsWith(u"1 | 000001 | Euro | 1 | ")) << fatture[0].toStdString();
-    EXPECT_TRUE(fatture[1].startsWith(u"2 | 000002 | USD | 1,0856 | ")) << fatture[1].toStdString();
-    const QStringList articoli = Sezione(r, QStringLiteral("Righe delle fatture"));
-    ASSERT_EQ(articoli.size(), 3) << r.join(u'\n').toStdString();
-    EXPECT_TRUE(articoli[0].startsWith(u"1 | 1 | SEDIA01 | 12 | 45,00 |"));
-    EXPECT_TRUE(articoli[1].startsWith(u"1 | 2 | SEDIA01 | 4 | 45,00 |"));
-    EXPECT_TRUE(articoli[2].startsWith(u"2 | 1 | MAGLIA01 | 10 | 30,00 |"));
+    // number | customer | currency | rate | goods | expenses | taxable | VAT | total
+    QStringList fatture;
+    for (const QString& f : Sezione(r, QStringLiteral("Fatture"))) {
+        QStringList c = f.split(QStringLiteral(" | "));
+        c.removeAt(4);  // goods: not asserted here
+        fatture << c.join(QStringLiteral(" | "));
+    }
+    // Invoice 1: 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: 300 dollars, VAT
+    // 66, total 366. No expenses: an automatic run carries none.
+    EXPECT_EQ(fatture, (QStringList{"1 | 000001 | Euro | 1 | 0,00 | 720,00 | 158,40 | 878,40",
+                                    "2 | 000002 | USD | 1,0856 | 0,00 | 300,00 | 66,00 | 366,00"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe delle fatture")),
+              (QStringList{"1 | 1 | SEDIA01 | 12 | 45,00 | 540,00 | 22",
+                           "1 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22",
+                           "2 | 1 | MAGLIA01 | 10 | 30,00 | 300,00 | 22"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
               (QStringList{"1 | E", "2 | E", "3 | E", "4 | E"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
@@ -96,7 +103,8 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
     EXPECT_TRUE(
-        r.contains(u"Ordini a fornitore: saltati, la loro creazione non è ancora disponibile"));
+        r.contains(u"Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
+                   u"impostazioni degli acquisti (TabAcq)"));
     EXPECT_EQ(r.last(), u"== Corsa dei corrispettivi: saltata, non ancora disponibile");
 }
 

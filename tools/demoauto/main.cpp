@@ -103,6 +103,16 @@ void Rapporto(const scEvaPrev* motore) {
             log.isEmpty() ? QStringList{} : log.split(u'\n'));
 }
 
+// Purchase orders need the company's purchase settings (a row of TabAcq).
+bool AcquistiImpostati() {
+    try {
+        return !Righe(QStringLiteral("select * from TabAcq"), {QStringLiteral("AcqDocOrd")})
+                    .isEmpty();
+    } catch (const Errore&) {
+        return false;
+    }
+}
+
 frmEvasPre* FormParametri() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* f = qobject_cast<frmEvasPre*>(w)) {
@@ -140,13 +150,18 @@ int main(int argc, char** argv) {
 
     Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
     f->OptTipoEva[0]->setChecked(true);
-    if (ServiziProgramma().creaAcq) {
-        f->OptCreaAcq[1]->setChecked(true);
-    } else {
+    if (!ServiziProgramma().creaAcq) {
         f->OptCreaAcq[0]->setChecked(true);
         Scrivi(
             QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
                            "disponibile"));
+    } else if (!AcquistiImpostati()) {
+        f->OptCreaAcq[0]->setChecked(true);
+        Scrivi(
+            QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
+                           "impostazioni degli acquisti (TabAcq)"));
+    } else {
+        f->OptCreaAcq[1]->setChecked(true);
     }
     // The rate window of the quotes in foreign currency: confirmed with the rates it proposes.
     QTimer cambi;
