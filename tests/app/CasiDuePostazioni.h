@@ -182,25 +182,29 @@ protected:
         return evaso;
     }
 
-    // A run that stepped back names a quote both runs selected and the other user, or says
-    // the quote was converted meanwhile; one that went through ends with its closing box.
-    static void ControllaBox(const QStringList& testi, const QString& altro, int giro) {
+    // A run that stepped back names a quote both runs selected and the other user, the
+    // other user's invoice it wanted to join, or the quote converted meanwhile; one that went
+    // through ends with its closing box. True when it went through.
+    static bool ControllaBox(const QStringList& testi, const QString& altro, int giro) {
         static const QRegularExpression inUso(
             QStringLiteral(R"(^Preventivi n\.rif (1[34]) anno 2026 in uso da (\w+)$)"));
+        static const QRegularExpression docInUso(QStringLiteral(R"(^Doc\. in uso da (\w+)$)"));
         static const QRegularExpression giaEvaso(
             QStringLiteral(R"(^Prev\. n\.rif (1[34]) anno 2026 Già evaso\. ?$)"));
-        ASSERT_FALSE(testi.isEmpty()) << "round " << giro;
         if (testi == QStringList{QStringLiteral("Elaborazione terminata")}) {
-            return;
+            return true;
         }
-        ASSERT_EQ(testi.size(), 1) << testi.join(u'\n').toStdString() << ", round " << giro;
-        const auto m = inUso.match(testi.first());
-        if (m.hasMatch()) {
+        EXPECT_EQ(testi.size(), 1) << testi.join(u'\n').toStdString() << ", round " << giro;
+        const QString testo = testi.value(0);
+        if (const auto m = inUso.match(testo); m.hasMatch()) {
             EXPECT_EQ(m.captured(2), altro) << "round " << giro;
+        } else if (const auto d = docInUso.match(testo); d.hasMatch()) {
+            EXPECT_EQ(d.captured(1), altro) << "round " << giro;
         } else {
-            EXPECT_TRUE(giaEvaso.match(testi.first()).hasMatch())
-                << testi.first().toStdString() << ", round " << giro;
+            EXPECT_TRUE(giaEvaso.match(testo).hasMatch())
+                << testo.toStdString() << ", round " << giro;
         }
+        return false;
     }
 };
 
@@ -217,14 +221,17 @@ TEST_P(DuePostazioniTest, SelezioniSovrappostePerVentiGiri) {
         ASSERT_TRUE(fatto) << "round " << giro;
         const QStringList testiLuigi = fatto->join(u' ').split(kSeparatoreBox);
 
-        ControllaBox(testiMario, QStringLiteral("luigi"), giro);
-        ControllaBox(testiLuigi, QStringLiteral("mario"), giro);
+        const bool finitoMario = ControllaBox(testiMario, QStringLiteral("luigi"), giro);
+        const bool finitoLuigi = ControllaBox(testiLuigi, QStringLiteral("mario"), giro);
         int evasi = 0;
         for (int n = 11; n <= 16; ++n) {
             evasi += ControllaPreventivo(db, n, giro) ? 1 : 0;
         }
-        // At least one of the two went through: a run steps back only for the other's lock.
-        EXPECT_GE(evasi, 4) << "round " << giro;
+        // A run that went through converted its four quotes, or found some converted by the
+        // other meanwhile.
+        if (finitoMario || finitoLuigi) {
+            EXPECT_GE(evasi, 4) << "round " << giro;
+        }
         evasiDaEntrambi += evasi == 6 ? 1 : 0;
         EXPECT_EQ(Righe(db,
                         "select NumDoc, count(*) as N from FatTest where NumDoc is not null "
@@ -232,8 +239,23 @@ TEST_P(DuePostazioniTest, SelezioniSovrappostePerVentiGiri) {
                         {"NumDoc", "N"}),
                   QStringList{})
             << "round " << giro;
-        EXPECT_EQ(db.Conta("LockGest"), 0) << "round " << giro;
-        EXPECT_EQ(db.Conta("DocDaElab"), 0) << "round " << giro;
+        // A run that went through leaves nothing; one that stepped back keeps each invoice it
+        // made listed for the recovery, under its own lock, and nothing else.
+        QStringList lasciati;
+        for (const auto& [utente, finito] : {std::pair{QStringLiteral("mario"), finitoMario},
+                                             std::pair{QStringLiteral("luigi"), finitoLuigi}}) {
+            const QString dove = QStringLiteral(" where Utente = '%1' order by NumReg").arg(utente);
+            const QStringList elenco =
+                Righe(db, "select * from DocDaElab" + dove, {"Anno", "NumReg"});
+            EXPECT_EQ(Righe(db, "select * from LockGest" + dove, {"Anno", "NumReg"}), elenco)
+                << utente.toStdString() << ", round " << giro;
+            if (finito) {
+                EXPECT_EQ(elenco, QStringList{}) << utente.toStdString() << ", round " << giro;
+            }
+            lasciati << elenco;
+        }
+        EXPECT_EQ(db.Conta("LockGest"), lasciati.size()) << "round " << giro;
+        EXPECT_EQ(db.Conta("DocDaElab"), lasciati.size()) << "round " << giro;
         if (HasFailure()) {
             std::cerr << "mario: " << testiMario.join(u'|').toStdString()
                       << "\nluigi: " << testiLuigi.join(u'|').toStdString() << '\n';
