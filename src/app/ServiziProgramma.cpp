@@ -3,9 +3,11 @@
 #include "app/ServiziProgramma.h"
 
 #include "details/DettagliEvasione.h"
+#include "footer/scCalcPiedeFat.h"
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
+#include "purchases/scCreaAcq.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
 #include "stock/frmErrAggMov.h"
@@ -20,6 +22,8 @@ ServiziEvasione ServiziProgramma() {
     s.dettagli = std::make_shared<DettagliEvasione>();
     s.chiusura = std::make_shared<ChiusuraDocumenti>();
     s.bolloFatTestFe = AggBolloFatTestFe;
+    s.calcPiede = [] { return std::make_unique<scCalcPiedeFat>(); };
+    s.creaAcq = [] { return std::make_unique<scCreaAcq>(); };
     return s;
 }
 

@@ -60,9 +60,18 @@ void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString p
 }
 
 void ControllaPromozione(GestRecordset& pRs, const QString& psChiave) {
-    if (pRs.LeggiCampo(psChiave, u"MessProm").testo().compare(u"S", Qt::CaseInsensitive) == 0) {
-        MsgPromozione(pRs.LeggiCampo(psChiave, u"Descrizione").testo());
+    const QString testo = TestoPromozione(pRs, psChiave);
+    if (!testo.isEmpty()) {
+        msgCom(testo);
     }
+}
+
+QString TestoPromozione(GestRecordset& pRs, const QString& psChiave) {
+    if (pRs.LeggiCampo(psChiave, u"MessProm").testo().compare(u"S", Qt::CaseInsensitive) != 0) {
+        return {};
+    }
+    return QStringLiteral("Articolo con prezzo in promozione: \r\n") +
+           pRs.LeggiCampo(psChiave, u"Descrizione").testo();
 }
 
 void MsgPromozione(const QString& psDescrizione) {

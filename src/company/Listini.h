@@ -15,6 +15,9 @@ void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString p
 
 // Warns when the promotional price row under psChiave asks for it (MessProm "S").
 void ControllaPromozione(GestRecordset& pRs, const QString& psChiave);
+// The same notice as a text, for callers inside a transaction that show it later: empty when
+// the row does not ask for it.
+QString TestoPromozione(GestRecordset& pRs, const QString& psChiave);
 
 // "Articolo con prezzo in promozione: " and the promotion's description.
 void MsgPromozione(const QString& psDescrizione);

@@ -34,10 +34,6 @@ void DettagliEvasione::EvadeDettCorrisp(scEvaPrev&, bool&, bool) {
     NonDisponibile("EvadeDettCorrisp");
 }
 
-void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev&, bool&) {
-    NonDisponibile("EvadeDettSoloASaldo");
-}
-
 void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,
                                     bool pbRipri) {
     StatoEvaPrev& s = Stato(e);
@@ -101,11 +97,17 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
             v.uQtaRiga = q.uQtaRiga;
             v.uQtaEvadere = q.uQtaEvadere;
             v.uQtaEntroResiduo = q.uQtaEntroResiduo;
-            if (q.crea) {
+            v.scontoSegnalato = false;
+            // A row with levels is judged by its first level's choice alone; it still gets its
+            // row when another of its levels delivers something.
+            const bool conLivelli =
+                livelli && !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty();
+            const bool crea = q.crea || (conLivelli && e.obEvasManule && LivelliConConsegna(e));
+            if (crea) {
                 CreaRigaDett(e, v, piRigheCreate);
             }
-            if (livelli && !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
-                SaltaLivelliRiga(e);
+            if (RegistraRigaPreventivo(e, v, crea)) {
+                EvadeLivelliRiga(e, v, crea);
             }
             recs.MuoviSucc(msKeyDett);
         }
@@ -131,7 +133,9 @@ void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigh
     CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
     NuovaRigaDett(e, v, piRigheCreate);
     ScriviArticoloRiga(e, v);
-    SalvaRigaDett(e);
+    ScriviValoriRiga(e, v);
+    CollegaRaee(e, v);
+    CompletaRigaDett(e, v);
 }
 
 void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
@@ -147,27 +151,4 @@ void DettagliEvasione::NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRig
     recs.ScriviCampo(msKeyDocDett, u"NumRif", v.lNumRifDoc);
     recs.ScriviCampo(msKeyDocDett, u"RigDet", v.lRigDet);
     recs.ScriviCampo(msKeyDocDett, u"RigLiv", v.lRigLiv);
-}
-
-void DettagliEvasione::SalvaRigaDett(scEvaPrev& e) {
-    GestRecordset& recs = Recs(e);
-    // A row is no RAEE row's article until it is linked to one.
-    recs.ScriviCampo(msKeyDocDett, u"RigLivRAEE", 0);
-    recs.Aggiorna(msKeyDocDett);
-}
-
-void DettagliEvasione::SaltaLivelliRiga(scEvaPrev& e) {
-    GestRecordset& recs = Recs(e);
-    const int32_t rigLiv = recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero();
-    recs.MuoviSucc(msKeyDett);
-    while (!recs.Eof(msKeyDett) &&
-           recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero() == rigLiv &&
-           !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
-        recs.MuoviSucc(msKeyDett);
-    }
-    if (recs.Eof(msKeyDett)) {
-        recs.MuoviUlt(msKeyDett);
-    } else {
-        recs.MuoviPrec(msKeyDett);
-    }
 }

@@ -109,9 +109,12 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
             bolliCliente = recs.ValoreCampo(chiaveTesta, u"Pianoconti.Bolli");
         }
         calc->CalcPiedeFat(anno, numero, false, -1, bolliCliente);
+        // Failure or notices, the calculator's lines go into the run log.
         if (calc->oiNumErrori > 0) {
-            // Totals of a footer that went wrong are not written: its log goes into the run's.
             AccodaRegistro(e, calc->oiNumErrori, calc->osErrori);
+        }
+        if (calc->obFallito) {
+            // Totals of a footer that went wrong are not written.
             AggiungiErrore(
                 e, 0, Documento(piAnno, plNumRif) + QStringLiteral("errori nel calcolo del piede"));
             recs.ChiudiRs(chiaveTesta);

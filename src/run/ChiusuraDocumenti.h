@@ -13,9 +13,10 @@
 // Each document is closed in one short transaction of its own: it is either closed
 // completely or left as it was, still listed and locked for the recovery. A document is left
 // so, its cause in the run log, when the run no longer holds its lock (a lock row of someone
-// else is never changed or deleted), when the footer calculation logged errors (its lines go
-// into the run log), when its stamp data cannot be written, or on any error. The closing then
-// stops and sets pbEsci, so that the run does not end as if all went well: the documents
+// else is never changed or deleted), when the footer calculation failed (its lines go into
+// the run log; the notices of a calculation that did not fail go there too, and the document
+// closes), when its stamp data cannot be written, or on any error. The closing then stops
+// and sets pbEsci, so that the run does not end as if all went well: the documents
 // after it stay listed too, and the stored selection stays.
 class ChiusuraDocumenti : public ServizioChiusura {
 public:

@@ -4,6 +4,7 @@
 #include "suite/values/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,7 +93,9 @@ public:
 
 // Subsystem 9: the purchase-order creator (scCreaAcq), one for each quote that needs
 // purchase orders. The pipeline sets the first fields, runs LanciaCreaz on the rows it
-// marked "N" and reads back the last three.
+// marked "N" and reads back the last four. Notices (a promotional price) are not shown by the
+// creator, which may run inside the quote's transaction: the pipeline shows them once the
+// quote has committed.
 class CreatoreAcquisti {
 public:
     virtual ~CreatoreAcquisti() = default;
@@ -109,14 +112,23 @@ public:
     bool obEsci = false;      // the quote must stop
     int16_t oiNumErrori = 0;  // errors in its log
     QString osErrori;         // its log, lines of the run-log form
+    QStringList osAvvisi;     // notices for the user, each a message box text
 };
 
 // Subsystem 6: the footer calculator (scCalcPiedeFat), one for each document closed. It
 // writes nothing to the database.
+//
+// Its log holds two kinds of lines. A failure ends the calculation (obFallito: its totals
+// are incomplete and must not be stored); a notice is logged by a stage that then goes on
+// (an invalid discount chain, a document without valued rows): the totals stand. Both count
+// in oiNumErrori.
 class CalcolatorePiede {
 public:
     virtual ~CalcolatorePiede() = default;
     QString osTabTesta, osTabDett, osTabLiv, osTabSpese;
+    // The document kind: "" sales documents, "A" purchase orders (the header's account is the
+    // supplier's, and its ScontoPag a yes/no flag rather than a discount chain).
+    QString osTipoGest;
 
     // pdPercRitAcc -1: the header's withholding-tax percentage; pvAddBolli: the customer's
     // stamp-duty flag (left out for invoices).
@@ -125,8 +137,9 @@ public:
 
     Currency odTotMerce, odTotSpese, odTotIva, odTotFattura, odTotImponibile, odTotImpRitAcc,
         odTotBolli;
-    int16_t oiNumErrori = 0;  // errors of its stages, in its own log
+    int16_t oiNumErrori = 0;  // failures and notices, in its own log
     QString osErrori;
+    bool obFallito = false;  // the last calculation ended on an error
 };
 
 // The closing of the documents a normal run produced.

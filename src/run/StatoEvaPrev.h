@@ -3,6 +3,7 @@
 #include "run/CampiRottura.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -55,6 +56,9 @@ struct StatoEvaPrev {
     // the pipeline rolls the quote back, asks it with "Riprova"/"Esci" and converts the quote
     // again on "Riprova". Empty: none.
     QString msDomandaRiprova;
+    // Notices the quote's steps left for the user (a promotional price); shown once the quote
+    // has committed, dropped with it when it rolls back.
+    QStringList mcAvvisi;
 
     // The lock rows this run took and holds, each with the key of its recordset in gRsLock:
     // only a lock whose recordset is still open under its key is known to be this process's

@@ -187,6 +187,8 @@ private:
     void DopoAnnullo(const StatoEvaPrev& salvato);
     // After a quote was committed: the locks it took or released recorded.
     void DopoConferma();
+    // Shows the notices the quote's steps left (mcAvvisi) and forgets them.
+    void MostraAvvisi();
     // Stands the selection on the quote with that key (false: not in it any more).
     bool SuPreventivo(int16_t anno, int32_t numRif, int posizione);
 

@@ -15,6 +15,8 @@
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
 
+#include <utility>
+
 void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     GestRecordset& recs = Recs();
     // The retail-receipt road posts its movements in transactions of its own.
@@ -28,6 +30,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
 
     for (;;) {
         msDomandaRiprova.clear();
+        mcAvvisi.clear();
         bool esciPreventivo = false;
         AmbitoTrans ambito;
         try {
@@ -91,6 +94,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         }
         DopoConferma();
         mcLockPre.erase({anno, numRif});
+        MostraAvvisi();
         return;
     }
 }
@@ -266,6 +270,18 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
     acq->LanciaCreaz();
     pbEsci = acq->obEsci;
     AccodaRegistro(acq->oiNumErrori, acq->osErrori);
+    mcAvvisi << acq->osAvvisi;
+    if (obEvACorrisp) {
+        // No quote transaction on the retail road: nothing waits on the user here.
+        MostraAvvisi();
+    }
+}
+
+void scEvaPrev::MostraAvvisi() {
+    const QStringList avvisi = std::exchange(mcAvvisi, {});
+    for (const QString& avviso : avvisi) {
+        msgCom(avviso);
+    }
 }
 
 void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {

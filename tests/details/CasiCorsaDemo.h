@@ -77,4 +77,42 @@ TEST_P(CorsaDemoTest, SpeseSpuntateNellaFattura) {
     EXPECT_EQ(db->Conta("FatDett"), 2);
 }
 
+// A close-only run from the manual selection: mario closed row 1 of quote 1 (nothing
+// delivered) and row 2 of quote 2 (2 of 6 delivered) "a saldo", as the manual selection leaves
+// them. Both rows are closed with
+// their quantities as they were, both quotes are evaded, and no document is made.
+TEST_P(CorsaDemoTest, SoloASaldoChiudeLeRigheScelte) {
+    db->Inserisci("PreVenEvaTest", R"(
+        Utente | Anno | NumRif | Selez
+        mario  | 2026 | 1      | S
+        mario  | 2026 | 2      | S)");
+    db->Inserisci("PreVenEvaDett", R"(
+        Utente | Anno | NumRif | RigDet | RigLiv | Livello1 | Livello2 | QtaDaEva | ASaldo
+        mario  | 2026 | 1      | 1      | 1      | " "      | " "      | 0        | S
+        mario  | 2026 | 2      | 2      | 2      | " "      | " "      | 0        | S)");
+    e.obEvasManule = true;
+    e.obSoloASaldo = true;
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    GestRecordset rs;
+    const QString k = rs.ApriRs(
+        db->Conn(), db->Nome(), QString(),
+        "select * from PreVenDett where Anno = 2026 and NumRif <= 2 order by NumRif, RigLiv", false,
+        4);
+    QStringList righe;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        righe << rs.LeggiCampo(k, u"NumRif").testo() + u'|' + rs.LeggiCampo(k, u"RigLiv").testo() +
+                     u'|' + rs.LeggiCampo(k, u"QtaEvasa").testo() + u'|' +
+                     rs.LeggiCampo(k, u"StatoRiga").testo();
+    }
+    rs.ChiudiRs(k);
+    EXPECT_EQ(righe, (QStringList{"1|1|0|E", "2|1|1|E", "2|2|2|E"}));
+    EXPECT_EQ(db->Valore("select count(*) from PreVenTest where Anno = 2026 and NumRif <= 2 and "
+                         "Stato = 'E'")
+                  .intero(),
+              2);
+    EXPECT_EQ(db->Conta("FatTest"), 0);
+}
+
 }  // namespace

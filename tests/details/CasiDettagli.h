@@ -28,7 +28,8 @@ TEST_P(DettagliTest, RigheCopiateDopoQuelleDellaFattura) {
     EXPECT_EQ(RigheFattura(5, 38), (QStringList{"39|41|A|ART1|Sedia|NR|6|1|2|12,5|10|10+5|S|3|0",
                                                 "40|42|D|-|Consegna al piano|-|-|0|0|-|-|-|-|-|0",
                                                 "41|43|A|SFUSO|Ghiaia|KG|7|2,5|2|3,2|-|-|N|1|0"}));
-    EXPECT_EQ(Segni(30), (QStringList{"1|4", "2|4", "3|4", "4|-"}));
+    // Every copied row is finished; the one outside the range was never taken.
+    EXPECT_EQ(Segni(30), (QStringList{"1|0", "2|0", "3|0", "4|-"}));
     EXPECT_EQ(AccessoEvaPrev::Stato(e).msPasso, u"Evasione dettagli: Chiusura recordset");
     // The other year's invoice is untouched.
     EXPECT_EQ(db->Conta("FatDett", "Anno = 2025"), 1);
@@ -54,17 +55,21 @@ TEST_P(DettagliTest, SceltaManuale) {
                                             "2|2|D|-|Consegna al piano|-|-|0|0|-|-|-|-|-|0"}));
 }
 
-// Levels managed: a row's level records make one target row; the next row gets its own.
+// Levels managed: a row's level records make one target row, of the levels' residuals 4 + 4
+// + 0 (XL was delivered before); the next row gets its own.
 TEST_P(DettagliTest, LivelliDiUnaRigaUnaSolaRiga) {
     AccessoEvaPrev::ImpostaGesTaglie(e, QStringLiteral("S"));
+    // The header carries the rate of the quote's currency (USD).
+    db->Esegui("update FatTest set Cambio = 1.08 where NumRif = 6");
     SuPreventivoEDocumento(3, 6);
     d.EvadoPreDett(e, esci, create, false);
 
     EXPECT_FALSE(esci);
+    EXPECT_EQ(e.osErrori, u"");
     EXPECT_EQ(create, 2);
     EXPECT_EQ(Righe("select RigDet, Articolo, Qta from FatDett where NumRif = 6 order by RigDet",
                     {"RigDet", "Articolo", "Qta"}),
-              (QStringList{"1|MAGLIA|10", "2|ART1|2"}));
+              (QStringList{"1|MAGLIA|8", "2|ART1|2"}));
 }
 
 // A quote with nothing left: no row, no error, nothing written.
@@ -86,6 +91,8 @@ TEST_P(RigaGuastaTest, PreventivoAnnullatoELaCorsaProsegue) {
     a->db.Esegui(QStringLiteral(
         "update PreVenDett set Colli = 40000 where Anno = 2026 and NumRif = 1 and RigLiv = 3"));
     a->finti.testata->tabella = QStringLiteral("FatTest");
+    // The rate of quote 3's USD, as the header phase copies it.
+    a->finti.testata->campi[QStringLiteral("Cambio")] = 1.08;
     ServiziEvasione s = a->finti.Servizi();
     s.dettagli = std::make_shared<DettagliEvasione>();
     a->e.ImpostaServizi(s);

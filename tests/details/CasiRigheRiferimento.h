@@ -92,6 +92,13 @@ TEST_P(RiferimentoTest, RigheDiRiferimentoPerImpostazione) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         db->Esegui("delete from FatDett where NumRif = 6");
+        // Each case delivers the quote's rows again.
+        db->Esegui(
+            "update PreVenDett set QtaEvasa = 0, StatoRiga = NULL, FlagStato = NULL "
+            "where Anno = 2026 and NumRif = 30");
+        db->Esegui(
+            "update PreVenDett set QtaEvasa = 4 where Anno = 2026 and NumRif = 30 and "
+            "RigLiv = 1");
         Cliente(c.stRifOrd, c.stRifCli);
         Parametro("Fat.StRifOrd", c.parRifOrd);
         Parametro("Fat.StRifCli", c.parRifCli);

@@ -3,11 +3,14 @@
 // phase leaves it.
 #pragma once
 
+#include "company/ParametriProva.h"
 #include "details/DettagliEvasione.h"
 #include "run/AccessoEvaPrev.h"
 #include "run/ProvaPreventivi.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // The quotes' company, plus quote 2026/30 and invoice 2026/5:
 //   quote 2026/30 (delivery 01/05/2026) rows, in RigDet order:
@@ -56,6 +59,24 @@ protected:
         StatoEvaPrev& s = AccessoEvaPrev::Stato(e);
         s.msGesTaglie = QStringLiteral("N");
         s.mdDivPezziConf = 1;
+    }
+
+    void TearDown() override {
+        parametri.reset();
+        ProvaPreventivi::TearDown();
+    }
+
+    // For the values and the committed stock: the company's lire and euro (ParametriProva),
+    // the quote's own rate 1 on every target header, a warehouse reason that unloads, a quote
+    // that does not stay open.
+    void ValuteEImpegni() {
+        parametri.emplace();
+        for (const char* t : {"FatTest", "DdtTest", "OrdVenTest"}) {
+            db->Esegui(QStringLiteral("update %1 set Cambio = 1").arg(QLatin1String(t)));
+        }
+        StatoEvaPrev& s = AccessoEvaPrev::Stato(e);
+        s.msCarScarPre = QStringLiteral("S");
+        s.msPrevAperto = QStringLiteral("N");
     }
 
     // The target kind and its tables ("F", "Fat": FatTest, FatDett ...).
@@ -114,6 +135,7 @@ protected:
                      {"RigLiv", "FlagStato"});
     }
 
+    std::optional<ParametriProva> parametri;
     DettagliEvasione d;
     bool esci = false;
     int16_t create = -1;

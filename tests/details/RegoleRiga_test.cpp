@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,101 @@ TEST(DoveStampoDesLungRiga, DallaRigaODalTipoDocumento) {
     EXPECT_EQ(DoveStampoDesLungRiga(true, Variant(0), Variant("2")), Variant(int16_t{2}));
     EXPECT_EQ(DoveStampoDesLungRiga(true, Variant(2), Variant("3")), Variant(2));
     EXPECT_EQ(DoveStampoDesLungRiga(true, Variant::Null(), Variant("5")), Variant::Null());
+}
+
+// ---- The value of a partly delivered row ----
+
+struct CasoValore {
+    const char* nome;
+    double prezzo;
+    const char* sconto;
+    double qta;
+    bool arrUnit;
+    int16_t decGest, dec;
+    double valore;
+    bool scontoErrato;
+};
+
+[[maybe_unused]] void PrintTo(const CasoValore& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ValoreParzialeTest : public ::testing::TestWithParam<CasoValore> {};
+
+TEST_P(ValoreParzialeTest, Valore) {
+    const CasoValore& c = GetParam();
+    bool errato = !c.scontoErrato;
+    EXPECT_EQ(ValoreRigaParziale(Variant(c.prezzo), QString::fromLatin1(c.sconto), Q(c.qta),
+                                 c.arrUnit, c.decGest, c.dec, &errato),
+              Q(c.valore));
+    EXPECT_EQ(errato, c.scontoErrato);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ValoreParzialeTest,
+    ::testing::Values(
+        // 10+5 is 14.5: 10.00 less 14.5% = 8.55, x 3 = 25.65.
+        CasoValore{"Catena", 10, "10+5", 3, false, 4, 2, 25.65, false},
+        // 9.99 less 15% = 8.4915: rounded to 8.49 first, x 7 = 59.43; else 59.4405 -> 59.44.
+        CasoValore{"ArrotondaUnitario", 9.99, "15", 7, true, 2, 2, 59.43, false},
+        CasoValore{"SenzaArrotondaUnitario", 9.99, "15", 7, false, 2, 2, 59.44, false},
+        // No chain, and a chain the discount service rejects: the bare price x 3.
+        CasoValore{"SenzaSconto", 3.335, "", 3, false, 4, 2, 10.01, false},
+        CasoValore{"ScontoNonValido", 3.335, "10++5", 3, false, 4, 2, 10.01, true},
+        // Lire: no decimals; 1234 less 10% = 1110.6 x 2 = 2221.2 -> 2221.
+        CasoValore{"Lire", 1234, "10", 2, false, 0, 0, 2221, false}),
+    [](const ::testing::TestParamInfo<CasoValore>& i) { return std::string(i.param.nome); });
+
+// ---- Print flags of the notes ----
+
+TEST(FlagNotaStampaTest, DalPreventivo) {
+    struct Caso {
+        const char *pre, *impostazione;
+        std::optional<QString> atteso;
+    };
+    const Caso casi[] = {
+        {"N", "", QStringLiteral("N")},  {"a", "S", QStringLiteral("N")},
+        {"S", "", QStringLiteral("A")},  {"e", "", QStringLiteral("A")},
+        {"E", "s", QStringLiteral("S")}, {"S", "N", QStringLiteral("A")},
+        {"X", "S", std::nullopt},        {"", "S", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(FlagNotaStampa(QString::fromLatin1(c.pre), QString::fromLatin1(c.impostazione)),
+                  c.atteso)
+            << c.pre << "/" << c.impostazione;
+    }
+}
+
+// ---- Article rows waiting for their RAEE row ----
+
+// Two article rows (target 11, 12) wait for RAEE row 5, both before it: only the first is
+// linked when it comes; the freed slot serves the next waiting row before the list grows.
+TEST(CollegamentiRaeeTest, AttesaERiuso) {
+    CollegamentiRaee c;
+    std::vector<int32_t> mappa{0};
+    EXPECT_EQ(c.Articolo(11, 5, mappa), -5);
+    EXPECT_EQ(c.Articolo(12, 5, mappa), -5);
+    EXPECT_EQ(c.Raee(5), 11);
+    EXPECT_EQ(c.Raee(5), 12);
+    EXPECT_EQ(c.Raee(5), 0);
+    EXPECT_EQ(c.Articolo(13, 7, mappa), -7);
+    EXPECT_EQ(c.Articolo(14, 8, mappa), -8);
+    EXPECT_EQ(c.Raee(7), 13);
+    // Slot of 13 free again: 15 takes it, ahead of 14 in the scan.
+    EXPECT_EQ(c.Articolo(15, 8, mappa), -8);
+    EXPECT_EQ(c.Raee(8), 15);
+    EXPECT_EQ(c.Raee(8), 14);
+}
+
+// A RAEE row already in the document is linked at once, and nothing waits.
+TEST(CollegamentiRaeeTest, RaeeGiaEvaso) {
+    CollegamentiRaee c;
+    const std::vector<int32_t> mappa{0, 0, 0, 21};
+    EXPECT_EQ(c.Articolo(22, 3, mappa), 21);
+    EXPECT_EQ(c.Raee(3), 0);
+    // Past the map, or an entry not evaded: waits.
+    EXPECT_EQ(c.Articolo(23, 9, mappa), -9);
+    EXPECT_EQ(c.Articolo(24, 2, mappa), -2);
 }
 
 }  // namespace

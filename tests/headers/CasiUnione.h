@@ -149,7 +149,7 @@ inline std::vector<CasoUnione> CasiUnione() {
                    false},
         CasoUnione{"AltroScontoPagamento",
                    "FAT",
-                   {"update PreVenTest set ScontoPag = 2 where NumRif = 22"},
+                   {"update PreVenTest set ScontoPag = '2' where NumRif = 22"},
                    {},
                    0,
                    false},

@@ -45,6 +45,7 @@ Attesi Comuni() {
         {"RagOrd", "S"},
         {"Banca", "B01"},
         {"ScontoCli", "5+2"},
+        {"ScontoPag", "2+1"},  // a discount chain, kept as it is written
         {"MagazzProv", "01"},
         {"Agente1", "AG1"},
         {"Agente2", "-"},

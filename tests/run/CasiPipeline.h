@@ -174,6 +174,39 @@ TEST_P(PipelineTest, CorrispettivoUnErroreFermaLaRun) {
     EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest")), 1);
 }
 
+// The creator's notices wait for the quote's commit and go with its rollback; on the retail
+// road, which has no quote transaction, they show as soon as the creator returns.
+TEST_P(PipelineTest, CreaAcqAvvisiDopoLaConferma) {
+    struct Caso {
+        const char* nome;
+        bool corrispettivo, esci;
+        QStringList attesi;
+    };
+    const QString promo = QStringLiteral("Articolo con prezzo in promozione: \r\nEstate");
+    for (const Caso& c : {Caso{"normale",
+                               false,
+                               false,
+                               {QStringLiteral("1: ") + promo, QStringLiteral("2: ") + promo,
+                                QStringLiteral("3: ") + promo, kFine}},
+                          Caso{"annullato", false, true, {kFine}},
+                          Caso{"corrispettivo",
+                               true,
+                               false,
+                               {QStringLiteral("1: ") + promo, QStringLiteral("2: ") + promo,
+                                QStringLiteral("3: ") + promo, kFine}}}) {
+        SCOPED_TRACE(c.nome);
+        AmbienteRun a(GetParam());
+        a.e.obEvACorrisp = c.corrispettivo;
+        a.e.oiCreAcq = 1;
+        a.finti.acquisti->avvisi = {promo};
+        a.finti.acquisti->esci = c.esci;
+        a.e.LanciaEvasionePrev();
+        QStringList avvisi = a.box->Testi();
+        avvisi.removeIf([&](const QString& t) { return !t.contains(promo) && t != kFine; });
+        EXPECT_EQ(avvisi, c.attesi);
+    }
+}
+
 TEST_P(PipelineTest, CreaAcqSenzaAcquistiNessunSegno) {
     AmbienteRun a(GetParam());
     a.e.LanciaEvasionePrev();

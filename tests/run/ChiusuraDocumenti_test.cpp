@@ -64,6 +64,25 @@ TEST(ChiusuraDocumenti, CalcoloConErroriNonChiudeIlDocumento) {
                                          "Lanciare il programma di ripristino.")});
 }
 
+TEST(ChiusuraDocumenti, AvvisiDelCalcoloNonFermanoLaChiusura) {
+    AmbienteChiusura a;
+    a.e.olNumRifA = 1;
+    a.finti.piede->totali[1] = {Currency::daIntero(50), {}, Currency::daIntero(11), {}, {}, {}, {}};
+    a.finti.piede->avvisi.insert(1);
+    a.e.LanciaEvasionePrev();
+
+    // The notice reaches the run log, which is shown, and the document is closed all the same:
+    // the run ends as one that went through.
+    const QString log = QStringLiteral(
+        "Errore n°0 : Sconto non valido: 5++2 in  CalcPiedeFat (Lettura testata) \r\n");
+    EXPECT_EQ(a.e.osErrori, log);
+    EXPECT_EQ(a.e.oiNumErrori, 1);
+    EXPECT_EQ(a.Totali(), QStringList{QStringLiteral("1|50|0|11|0|0|0")});
+    EXPECT_EQ(a.Lock(), QStringList{});
+    EXPECT_EQ(a.Listati(), QStringList{});
+    EXPECT_EQ(a.box->Testi(), (QStringList{log, kFine}));
+}
+
 TEST(ChiusuraDocumenti, ErroreDopoITotaliLasciaIlDocumentoIntero) {
     AmbienteChiusura a;
     a.e.olNumRifA = 1;

@@ -117,11 +117,11 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// With the program's own header phase, rows and closing (the footer still a stand-in): quotes
-// 1 and 2 of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping
-// "N", dollars at the rate confirmed in the window) gets its own; each open quote row becomes
-// an invoice row of its residual quantity, numbered on after the rows already there; both
-// invoices are closed with the footer's totals and nothing stays listed or locked.
+// With the program's own header phase, rows, closing and footer calculator: quotes 1 and 2
+// of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping "N",
+// dollars at the rate confirmed in the window) gets its own; each open quote row becomes an
+// invoice row of its residual quantity, numbered on after the rows already there; both
+// invoices are closed with their footer's totals and nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
@@ -130,15 +130,10 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
         s.testata = programma.testata;
         s.dettagli = programma.dettagli;
         s.chiusura = programma.chiusura;
+        s.calcPiede = programma.calcPiede;
         e->ImpostaServizi(s);
         return e;
     };
-    PiedeFinto::Totali rossi;
-    rossi.merce = Currency::daIntero(1000);
-    rossi.iva = Currency::daIntero(220);
-    rossi.fattura = Currency::daIntero(1220);
-    rossi.imponibile = Currency::daIntero(1000);
-    finti.piede->totali[1] = rossi;
     f->OptTipoEva[0]->setChecked(true);
     QuandoCambi([](FrmInpCambi& form) { form.ComChiudi->click(); });
     f->comOk->click();
@@ -156,17 +151,22 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
               1);
     EXPECT_DOUBLE_EQ(
         db.Valore(QStringLiteral("select Cambio from FatTest where NumRif = 2")).numero(), 1.0856);
-    EXPECT_DOUBLE_EQ(
-        db.Valore(QStringLiteral("select TotDocum from FatTest where NumRif = 1")).numero(),
-        1220.0);
-    EXPECT_DOUBLE_EQ(
-        db.Valore(QStringLiteral("select TotIva from FatTest where NumRif = 1")).numero(), 220.0);
+    // Invoice 1: 12 x 45 (quote 1) + 4 x 45 (the 4 chairs left of quote 2) = 720, VAT 22 %
+    // 158,40, total 878,40. Invoice 2: 10 x 30 = 300 dollars, VAT 66, total 366. No charges.
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 1 and TotMerce = 720 and TotImpon = 720 and "
+                                      "TotIva = 158.4 and TotDocum = 878.4 and TotSpese = 0")),
+              1);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 2 and TotMerce = 300 and TotImpon = 300 and "
+                                      "TotIva = 66 and TotDocum = 366 and TotSpese = 0")),
+              1);
     // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
     QStringList righe;
     GestRecordset rs;
-    const QString k =
-        rs.ApriRs(db.Conn(), db.Nome(), QString(),
-                  QStringLiteral("select * from FatDett order by NumRif, RigDet"), false, 4);
+    const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(),
+                                QStringLiteral("select * from FatDett order by NumRif, RigDet"),
+                                false, kRsSoloLettura);
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         QStringList r;
         for (const char16_t* c : {u"NumRif", u"RigDet", u"RigLiv", u"Articolo", u"Qta", u"UM"}) {

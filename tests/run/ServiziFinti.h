@@ -338,6 +338,7 @@ public:
         QStringList chiamate;  // "NumRif|osLocTesPre not empty|oiCreAcq|obEvasManule|obSuDispon"
         int errori = 0;        // errors each call logs
         bool esci = false;
+        QStringList avvisi;  // notices each call leaves, "NumRif: " before each
     };
     explicit AcquistiFinti(std::shared_ptr<Registro> r) : m_r(std::move(r)) {}
 
@@ -359,6 +360,9 @@ public:
             ++oiNumErrori;
             osErrori += QStringLiteral("Errore n°3022 : ordine %1 in Acquisti\r\n").arg(i + 1);
         }
+        for (const QString& avviso : m_r->avvisi) {
+            osAvvisi << QStringLiteral("%1: %2").arg(olNumRifPrev).arg(avviso);
+        }
         obEsci = m_r->esci;
     }
 
@@ -367,7 +371,8 @@ private:
 };
 
 // The footer calculator: the totals the test scripted for each document (by NumRif; 0 for
-// the others), and two errors in its own log for the documents named. It records each call.
+// the others), a failure with two lines in its own log for the documents in `errori`, one
+// notice (the calculation goes on) for those in `avvisi`. It records each call.
 class PiedeFinto : public CalcolatorePiede {
 public:
     struct Totali {
@@ -376,6 +381,7 @@ public:
     struct Copione {
         std::map<int32_t, Totali> totali;
         QSet<int> errori;
+        QSet<int> avvisi;
         // "Anno/NumRif|header,rows,levels,expenses|pbCalcRitAcc|pdPercRitAcc|stamp flag"
         // (the flag "omesso" when left out, "Null" for a Null).
         QStringList chiamate;
@@ -405,7 +411,13 @@ public:
             odTotImpRitAcc = t.impRitAcc;
             odTotBolli = t.bolli;
         }
+        if (m_c->avvisi.contains(plNumRif)) {
+            oiNumErrori = 1;
+            osErrori = QStringLiteral(
+                "Errore n°0 : Sconto non valido: 5++2 in  CalcPiedeFat (Lettura testata) \r\n");
+        }
         if (m_c->errori.contains(plNumRif)) {
+            obFallito = true;
             oiNumErrori = 2;
             osErrori = QStringLiteral(
                 "Errore n°11 : Divisione per zero in Calcolo Iva di Calcolo Piede\r\n"

@@ -14,11 +14,13 @@
 
 class AmbienteArticoli : public AmbienteStock {
 public:
-    explicit AmbienteArticoli(DbProva::Motore motore)
-        : AmbienteStock(motore, {QStringLiteral("ArticoliProg"), QStringLiteral("ArticoliCosti"),
-                                 QStringLiteral("ArticoliFor"), QStringLiteral("ArtListini"),
-                                 QStringLiteral("Listini"), QStringLiteral("Monete"),
-                                 QStringLiteral("TabIva"), QStringLiteral("PianoConti")}),
+    explicit AmbienteArticoli(DbProva::Motore motore, const QStringList& altreTabelle = {})
+        : AmbienteStock(motore,
+                        QStringList{QStringLiteral("ArticoliProg"), QStringLiteral("ArticoliCosti"),
+                                    QStringLiteral("ArticoliFor"), QStringLiteral("ArtListini"),
+                                    QStringLiteral("Listini"), QStringLiteral("Monete"),
+                                    QStringLiteral("TabIva"), QStringLiteral("PianoConti")} +
+                            altreTabelle),
           m_arrotLire(gTabArrotLire),
           m_arrotEuro(gTabArrotEuro) {
         // No rounding brackets: converted prices round to the currency's decimals.

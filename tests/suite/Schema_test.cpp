@@ -97,6 +97,33 @@ TEST(Schema, LoSchemaIncorporatoHaLeTabelleDellaSuite) {
     EXPECT_EQ(libri->chiave, (QStringList{"Anno", "TipoReg", "Pref"}));
 }
 
+// Each kind of the schema files as the schema objects number it, and the lookup of a column
+// by table and name in any case.
+TEST(Schema, IlTipoDiUnaColonna) {
+    const Schema s = Schema::DaTesto(QStringLiteral("table Tipi\n"
+                                                    "    Intero integer\n"
+                                                    "    Importo amount\n"
+                                                    "    Doppio double\n"
+                                                    "    Breve text(20)\n"
+                                                    "    Lungo text\n"
+                                                    "    Giorno date\n"
+                                                    "    Momento timestamp\n"
+                                                    "    Segno flag\n"
+                                                    "    primary key Intero\n"),
+                                     QStringLiteral("prova"));
+    const std::vector<std::pair<const char16_t*, int>> attesi = {
+        {u"Intero", 4}, {u"Importo", 5}, {u"Doppio", 7},  {u"Breve", 10},
+        {u"Lungo", 12}, {u"Giorno", 8},  {u"Momento", 8}, {u"Segno", 1}};
+    for (const auto& [campo, tipo] : attesi) {
+        const ColonnaTabella* c = s.Colonna(u"tipi", campo);
+        ASSERT_NE(c, nullptr) << QString::fromUtf16(campo).toStdString();
+        EXPECT_EQ(TipoDao(*c), tipo) << QString::fromUtf16(campo).toStdString();
+    }
+    EXPECT_NE(s.Colonna(u"TIPI", u"breve"), nullptr);
+    EXPECT_EQ(s.Colonna(u"Tipi", u"Manca"), nullptr);
+    EXPECT_EQ(s.Colonna(u"Manca", u"Intero"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SchemaSuMotore, ::testing::Values(DbProva::Motore::Sqlite),
                          NomeMotore);
 INSTANTIATE_TEST_SUITE_P(Sqlite, Makedb, ::testing::Values(DbProva::Motore::Sqlite), NomeMotore);

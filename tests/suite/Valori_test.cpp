@@ -254,6 +254,24 @@ TEST(UtilDbase, InteriEMinimi) {
     EXPECT_EQ(UtilDbase::CodiceErrore(3022), 3022);
 }
 
+TEST(UtilDbase, QuozienteDividiFineMese) {
+    EXPECT_DOUBLE_EQ(UtilDbase::Quoziente(10, 4), 2.5);
+    // A divisor of 0 (at 8 decimals) gives 0, never an infinite or undefined share.
+    EXPECT_EQ(UtilDbase::Quoziente(10, 0), 0);
+    EXPECT_EQ(UtilDbase::Quoziente(10, 1e-9), 0);
+    EXPECT_EQ(UtilDbase::Quoziente(0, -0.0), 0);
+
+    EXPECT_EQ(UtilDbase::Dividi(QStringLiteral("10+5-3"), QStringLiteral("+")),
+              (QStringList{"10", "5-3"}));
+    EXPECT_EQ(UtilDbase::Dividi(QStringLiteral("5++2+"), QStringLiteral("+")),
+              (QStringList{"5", "", "2", ""}));
+    EXPECT_EQ(UtilDbase::Dividi(QString(), QStringLiteral("+")), QStringList{QString()});
+
+    EXPECT_EQ(UtilDbase::FineMese(Data::daGma(2024, 2, 10)), Data::daGma(2024, 2, 29));
+    EXPECT_EQ(UtilDbase::FineMese(Data::daGma(2026, 2, 28)), Data::daGma(2026, 2, 28));
+    EXPECT_EQ(UtilDbase::FineMese(Data::daGma(2026, 12, 1)), Data::daGma(2026, 12, 31));
+}
+
 struct CasoCampo {
     const char* testo;
     const char* lettera;

@@ -283,3 +283,37 @@ const TabellaSchema* Schema::Tabella(QStringView nome) const {
     }
     return nullptr;
 }
+
+const ColonnaTabella* Schema::Colonna(QStringView tabella, QStringView campo) const {
+    const TabellaSchema* t = Tabella(tabella);
+    if (!t) {
+        return nullptr;
+    }
+    for (const ColonnaTabella& c : t->colonne) {
+        if (QStringView(c.nome).compare(campo, Qt::CaseInsensitive) == 0) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+int TipoDao(const ColonnaTabella& colonna) {
+    switch (colonna.tipo) {
+        case TipoCampo::Intero:
+            return 4;
+        case TipoCampo::Importo:
+            return 5;
+        case TipoCampo::Doppio:
+            return 7;
+        case TipoCampo::Testo:
+            return colonna.lunghezza > 0 ? 10 : 12;
+        case TipoCampo::Data:
+        case TipoCampo::DataOra:
+            return 8;
+        case TipoCampo::Flag:
+            return 1;
+        case TipoCampo::Sconosciuto:
+            break;
+    }
+    return -1;
+}

@@ -22,6 +22,11 @@ struct TabellaSchema {
     QString origine;  // "file:line" of its definition, for messages
 };
 
+// The type number that the suite's schema objects (DAO) give a column of this kind: 4 whole
+// number, 5 amount, 7 double, 10 text with a length, 12 text without limit, 8 date and
+// timestamp, 1 flag; -1 for a kind the schema cannot hold.
+int TipoDao(const ColonnaTabella& colonna);
+
 // Demo rows of a table: the column names and, per row, the values as written in the file.
 struct RigheDemo {
     QString tabella;
@@ -66,6 +71,9 @@ public:
     const std::vector<TabellaSchema>& Tabelle() const { return m_tabelle; }
     const std::vector<RigheDemo>& Demo() const { return m_demo; }
     const TabellaSchema* Tabella(QStringView nome) const;  // nullptr when not defined
+    // A column of a table, both names without regard to case; nullptr when either is not
+    // defined.
+    const ColonnaTabella* Colonna(QStringView tabella, QStringView campo) const;
 
 private:
     std::vector<TabellaSchema> m_tabelle;

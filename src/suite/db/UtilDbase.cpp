@@ -78,6 +78,25 @@ Variant UtilDbase::MinMax(const Variant::Array& valori) {
     return minimo;
 }
 
+double UtilDbase::Quoziente(double dividendo, double divisore) {
+    if (Arrotonda(divisore, u"A", 1, -8) == 0) {
+        return 0;
+    }
+    return dividendo / divisore;
+}
+
+QStringList UtilDbase::Dividi(const QString& testo, const QString& separatore) {
+    if (separatore.isEmpty()) {
+        return {testo};
+    }
+    return testo.split(separatore, Qt::KeepEmptyParts);
+}
+
+::Data UtilDbase::FineMese(const ::Data& data) {
+    const QDate d = data.qdate();
+    return ::Data::daGma(d.year(), d.month(), d.daysInMonth());
+}
+
 QString UtilDbase::CampoParametro(QStringView testo, QStringView lettera) {
     // "/NAME:" at the start or after a blank; the value runs to the next blank that is followed
     // by another "/NAME:", or to the end.

@@ -2,10 +2,12 @@
 
 #include "suite/db/AmbitoTrans.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/Data.h"
 #include "suite/values/Variant.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -33,6 +35,15 @@ public:
     static bool Vuoto(const Variant& valore, int tipo = 8, int modo = 1, bool flag = false);
     // The smallest element; Null and Empty elements take no part (Null when none is left).
     static Variant MinMax(const Variant::Array& valori);
+    // dividendo / divisore; 0 when the divisor is 0 at 8 decimals, so that an empty total
+    // never turns into an infinite or undefined share.
+    static double Quoziente(double dividendo, double divisore);
+    // The parts of the text between separators, empty parts included ("10++5" has three);
+    // the whole text when the separator is empty. The suite numbers them from 1: here the
+    // first part is element 0.
+    static QStringList Dividi(const QString& testo, const QString& separatore);
+    // The last day of the date's month.
+    static ::Data FineMese(const ::Data& data);
     // The field "/NAME:" of a parameter text, trimmed; "" when absent.
     static QString CampoParametro(QStringView testo, QStringView lettera);
     static bool EsisteFile(const QString& percorso);

@@ -1,0 +1,192 @@
+// The footer's expense stage: the document's expense rows into the VAT summary, the expense
+// total and the collections by print reference; stamp-duty rows give the stamp parameters.
+#include "company/Sconti.h"
+#include "footer/scCalcPiedeFat.h"
+#include "frame/ConfrontaValori.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "run/SqlRun.h"
+#include "suite/db/Dialetto.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/ConfrontaTesti.h"
+
+namespace {
+
+Currency Arrotondato(double valore, int16_t decimali) {
+    return Currency::daDouble(UtilDbase::Arrotonda(valore, u"A", 1, -decimali));
+}
+
+bool Esente(const QString& tipoIva) {
+    return tipoIva == u"2" || tipoIva == u"3" || tipoIva == u"4" || tipoIva == u"5";
+}
+
+}  // namespace
+
+QString scCalcPiedeFat::PrepSqlSpese() const {
+    const QString& t = osTabSpese;
+    // The account of the expense code as one text (a Null part taken as ""), as in the rows.
+    const QString conto =
+        DialettoRun().Concatena({QStringLiteral("Spese.Gruppo"), QStringLiteral("Spese.Mastro"),
+                                 QStringLiteral("Spese.Conto")});
+    return QStringLiteral("SELECT ") + t + QStringLiteral(".*,TabIva.*,Spese.* FROM (") + t +
+           QStringLiteral(" LEFT JOIN TabIva ON ") + t +
+           QStringLiteral(".Iva = TabIva.Iva) LEFT JOIN Spese ON ") + t +
+           QStringLiteral(".Spesa = Spese.Spesa Where ") + t + QStringLiteral(".Anno = ") +
+           UtilDbase::FormattaSql(miAnno, 2) + QStringLiteral(" And ") + t +
+           QStringLiteral(".NumRif = ") + UtilDbase::FormattaSql(mlNumRif, 3) +
+           QStringLiteral(" Order BY ") + t + QStringLiteral(".Iva,") + conto + u',' + t +
+           QStringLiteral(".Riga");
+}
+
+void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
+    msFase = QStringLiteral("Lettura Spese");
+    m_lavoro.bolli.daSpesa = false;
+    if (UtilDbase::Vuoto(osTabSpese)) {
+        return;
+    }
+    const int16_t n = m_lavoro.numDec;
+    const QString riga = osTabSpese + u'.';
+    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, 4);
+    GestRecordset& rs = *mRs;
+    const auto testo = [&](const QString& campo) {
+        return rs.LeggiCampo(msRsSpese, campo).testo();
+    };
+    for (; !rs.Eof(msRsSpese); rs.MuoviSucc(msRsSpese)) {
+        if (Uguale(testo(riga + QStringLiteral("CassaPrev")), "S") ||
+            (pbCalcRitAcc && !Uguale(testo(riga + QStringLiteral("SoggRitAcc")), "S"))) {
+            continue;
+        }
+        // The rows this program writes carry no charge kind of their own: the expense code's
+        // tells a stamp-duty row then.
+        const QString tipoSpesa = testo(QStringLiteral("Spese.TipoAddebito"));
+        QString tipoRiga = testo(riga + QStringLiteral("TipoAddebito"));
+        if (tipoRiga.isEmpty()) {
+            tipoRiga = tipoSpesa;
+        }
+        if (Uguale(tipoRiga, "T")) {
+            if (m_lavoro.tipoEffetto == u"3") {
+                BolliDaSpesa();
+            }
+            continue;
+        }
+
+        const QString conto = testo(QStringLiteral("Spese.Gruppo")) +
+                              testo(QStringLiteral("Spese.Mastro")) +
+                              testo(QStringLiteral("Spese.Conto"));
+        const QString rifStampa = testo(QStringLiteral("Spese.RifStampa"));
+        const bool daRipartire = Uguale(testo(QStringLiteral("Spese.AddebitoIva")), "R");
+        const QString codiceIva =
+            daRipartire ? QString::fromUtf16(kIvaDaRipartire) : testo(riga + QStringLiteral("Iva"));
+
+        const Currency importo = ImportoSpesa(tipoSpesa, testo(riga + QStringLiteral("Riga")));
+
+        if (!m_ive.obEsiste(codiceIva)) {
+            scIva& nuova = m_ive.AddIva(codiceIva);
+            if (daRipartire) {
+                nuova.osDescrizione = QStringLiteral("Da ripartire");
+                nuova.osDescrLunga = QStringLiteral("Da ripartire");
+            } else {
+                nuova.osDescrizione = testo(QStringLiteral("TabIva.DescrizioneBreve"));
+                nuova.osDescrLunga = testo(QStringLiteral("TabIva.Descrizione"));
+                nuova.osDescrMemo = testo(QStringLiteral("TabIva.DescrMemo"));
+                nuova.osTipoIva = testo(QStringLiteral("TabIva.TipoIva"));
+                nuova.odAliquota =
+                    Currency::daDouble(rs.LeggiCampo(msRsSpese, u"TabIva.Aliquota", 5).numero());
+                nuova.obIvaEsente = Esente(nuova.osTipoIva);
+            }
+            nuova.osApplBolloEse = testo(QStringLiteral("TabIva.ApplBolloEse"));
+        }
+        scIva& iva = m_ive.ogIva(codiceIva);
+        if (!iva.obCPEsiste(conto)) {
+            iva.AddControP(conto, QString(), QString());
+        } else if (!iva.obCdcCompEsiste(conto, QString(), QString())) {
+            iva.AddCdcComp(conto, QString(), QString());
+        }
+
+        Currency netto = importo;
+        CampoImporto campo = &ImportiIva::odSValSpese;
+        if (odScontoPag != Currency() &&
+            Uguale(testo(QStringLiteral("Spese.SoggScontoPagam")), "S")) {
+            if (m_lavoro.scoPagSuDett) {
+                netto = Arrotondato(ApplicaSconto(importo, odScontoPag, n, true), n);
+            } else {
+                campo = &ImportiIva::odSValSpesePerSco;
+            }
+        }
+        iva.Somma(campo, conto, QString(), QString(), netto);
+        Currency perRif;
+        m_spese.Funzione23(rifStampa, true, perRif);
+        m_spese.Funzione24(rifStampa, true, perRif + netto);
+        odTotSpese += netto;
+    }
+    rs.ChiudiRs(msRsSpese);
+    msRsSpese.clear();
+}
+
+Currency scCalcPiedeFat::ImportoSpesa(const QString& psTipo, const QString& psRiga) {
+    GestRecordset& rs = *mRs;
+    const int16_t n = m_lavoro.numDec;
+    const QString riga = osTabSpese + u'.';
+    const auto numero = [&](const char* campo) {
+        return rs.LeggiCampo(msRsSpese, riga + QLatin1String(campo), 5).numero();
+    };
+    const Currency massimo = Arrotondato(numero("ImportoMax"), n);
+    const Currency minimo = Arrotondato(numero("ImportoMin"), n);
+    const Currency merce = m_lavoro.totMerceNetta;
+    const bool percentuale = Uguale(psTipo, "P");
+    if (percentuale || Uguale(psTipo, "S")) {
+        const double base = percentuale
+                                ? merce.toDouble() * numero("Percentuale") / 100
+                                : rs.LeggiCampo(msRsTesta, u"Peso", 5).numero() * numero("Importo");
+        Currency importo = Arrotondato(base, n);
+        // The minimum is applied last: with a minimum above the maximum it wins.
+        if (massimo > Currency() && importo > massimo) {
+            importo = massimo;
+        }
+        if (minimo > Currency() && importo < minimo) {
+            importo = minimo;
+        }
+        m_spesePerc.Funzione24(psRiga, true, importo);
+        return importo;
+    }
+    // A fixed charge applies while the goods lie within the bounds that are set.
+    const bool conMinimo = minimo > Currency();
+    const bool conMassimo = massimo > Currency();
+    const int16_t sulMinimo = ConfrontaValori(merce, minimo, -8);
+    const int16_t sulMassimo = ConfrontaValori(merce, massimo, -8);
+    bool applica = true;
+    if (conMinimo && conMassimo) {
+        applica = sulMinimo >= 0 && sulMassimo <= 0;
+    } else if (conMinimo) {
+        applica = sulMinimo <= 0;
+    } else if (conMassimo) {
+        applica = sulMassimo >= 0;
+    }
+    return applica ? Arrotondato(numero("Importo"), n) : Currency();
+}
+
+void scCalcPiedeFat::BolliDaSpesa() {
+    GestRecordset& rs = *mRs;
+    const auto testo = [&](const QString& campo) {
+        return rs.LeggiCampo(msRsSpese, campo).testo();
+    };
+    ParametriBolli& b = m_lavoro.bolli;
+    b.presenti = true;
+    b.daSpesa = true;
+    b.iva = testo(osTabSpese + QStringLiteral(".Iva"));
+    osGruppoBol = testo(QStringLiteral("Spese.Gruppo"));
+    osMastroBol = testo(QStringLiteral("Spese.Mastro"));
+    osContoBol = testo(QStringLiteral("Spese.Conto"));
+    b.conto = osGruppoBol + osMastroBol + osContoBol;
+    b.perc = Currency::daDouble(
+        rs.LeggiCampo(msRsSpese, osTabSpese + QStringLiteral(".Percentuale"), 5).numero());
+    // The rounding step is the lire column, whatever the document's currency.
+    b.arrotonda = Currency::daDouble(rs.LeggiCampo(msRsSpese, u"Spese.ImportoLire", 5).numero());
+    b.modoArrotonda = testo(QStringLiteral("Spese.SoggScontoPagam"));
+    if (Uguale(b.modoArrotonda, "N")) {
+        b.modoArrotonda = QStringLiteral("5");
+    }
+    b.minimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMin", 5).numero();
+    b.massimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMax", 5).numero();
+}

@@ -1,0 +1,202 @@
+// The manual selection: the quote list, its groups of compatible quotes and the clearing of
+// the user's work tables.
+#include "manualsel/scPreEvaManu.h"
+
+#include "manualsel/TestiSelezione.h"
+
+#include "company/AiutoUtilPrg.h"
+#include "company/BloccoRecord.h"
+#include "company/DbAzienda.h"
+#include "frame/MsgCom.h"
+#include "frame/ParametriMenu.h"
+#include "frame/StatoFrame.h"
+#include "run/SqlRun.h"
+#include "run/scEvaPrev.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/ConfrontaTesti.h"
+
+#include <vector>
+
+scPreEvaManu::scPreEvaManu(std::shared_ptr<scEvaPrev> evaPre, VistaPreEvaManu* vista)
+    : ogEvaPre(std::move(evaPre)), ogVista(vista), mgRs(std::make_unique<GestRecordset>()) {}
+
+scPreEvaManu::~scPreEvaManu() = default;
+
+void scPreEvaManu::Avvisa(int piGriglie) {
+    if (ogVista) {
+        ogVista->RicostruisciGriglie(piGriglie);
+    }
+}
+
+void scPreEvaManu::EvasioneManuale() {
+    try {
+        msPartitaEnse =
+            LeggiPersonal(QStringLiteral("Ddt"), QStringLiteral("PartitaEnse"), QString()).testo();
+        // Compatible quotes must follow each other: the list is ordered on the grouping
+        // fields.
+        msKeyPrev = mgRs->ApriRs(ConnAzienda(), gsNomeDb, msKeyPrev,
+                                 ogEvaPre->PrepSqlSelPre(false, 0, 0) + ogEvaPre->PrepSqlOrder(),
+                                 false, kRsSoloLettura);
+        if (mgRs->NessunRecord(msKeyPrev)) {
+            msgCom(QStringLiteral("Non ci sono dati nell'intervallo specificato"));
+            if (ogVista) {
+                ogVista->Chiudi();
+            }
+            return;
+        }
+        mgRs->MuoviPrimo(msKeyPrev);
+        EstraeOrdiniCoerenti();
+    } catch (...) {
+        msgCom(TestoErroreSelezione(QString()));
+    }
+}
+
+void scPreEvaManu::EstraeOrdiniCoerenti() {
+    if (mgRs->Eof(msKeyPrev)) {
+        if (ogVista) {
+            ogVista->Chiudi();
+        }
+        return;
+    }
+    if (!PulisciSelezione()) {
+        // The previous group's rows are still there: a new group would mix with them.
+        if (ogVista) {
+            ogVista->Chiudi();
+        }
+        return;
+    }
+    try {
+        GestRecordset& rs = *mgRs;
+        ogEvaPre->CampiRotLeggi(rs, msKeyPrev);
+        osMonetaGruppo = rs.LeggiCampo(msKeyPrev, u"PreVenTest.Moneta").testo();
+        if (!Uguale(rs.LeggiCampo(msKeyPrev, u"Monete.Cee").testo(), u"S")) {
+            obNonCee = true;
+            osMoneta = rs.LeggiCampo(msKeyPrev, u"Monete.Moneta").testo();
+            double cambio = 0;
+            Data dataCambio;
+            obCambioTrovato =
+                EseguiAiuto(osMoneta, ogEvaPre->otDataEvasione, cambio, dataCambio).flag();
+            odCambio = obCambioTrovato ? cambio : 0;
+            if (obCambioTrovato) {
+                otDataCambio = dataCambio;
+            }
+        } else {
+            obNonCee = false;
+            obCambioTrovato = false;
+            osMoneta.clear();
+            odCambio = 0;
+        }
+        const QString utente = UtenteRun();
+        bool primo = true;
+        for (;;) {
+            ConnAzienda().EseguiSql(
+                gsNomeDb, QStringLiteral("INSERT INTO PreVenEvaTest (Utente, Anno, NumRif, Selez, "
+                                         "EvadeTutto) VALUES (") +
+                              Lett(utente, kTipoTesto) + u',' +
+                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.Anno"), kTipoIntero) +
+                              u',' +
+                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.NumRif"), kTipoLungo) +
+                              QStringLiteral(",'N','N')"));
+            mbGruppo = true;
+            if (primo) {
+                osCliente = rs.LeggiCampo(msKeyPrev, u"PianoConti.Descrizione").testo();
+                if (osCliente.isEmpty()) {
+                    osCliente = rs.LeggiCampo(msKeyPrev, u"PreVenTest.RagSocCli").testo();
+                }
+                primo = false;
+            }
+            rs.MuoviSucc(msKeyPrev);
+            if (rs.Eof(msKeyPrev)) {
+                break;
+            }
+            ogEvaPre->CampiRotNew2Old();
+            ogEvaPre->CampiRotLeggi(rs, msKeyPrev);
+            if (ogEvaPre->CampiRotDiversi()) {
+                break;
+            }
+        }
+        Avvisa(VistaPreEvaManu::Testa | VistaPreEvaManu::Corpo | VistaPreEvaManu::Spese);
+    } catch (...) {
+        msgCom(TestoErroreSelezione(QStringLiteral("EstraeOrdiniCoerenti")));
+    }
+}
+
+void scPreEvaManu::RilasciaLockPreventivo(int16_t anno, int32_t numRif) {
+    if (const auto it = mcLock.find({anno, numRif}); it != mcLock.end()) {
+        QString chiave = it->second;
+        mcLock.erase(it);
+        SbloccaRecord(&chiave, true);
+        return;
+    }
+    // Not taken here: only looked at. A lock row of anyone, this user's included, that this
+    // selection did not take is left to its holder.
+    bool nuovo = true;
+    QString chiave, utente, gestione = QStringLiteral("5"), varie, stato;
+    const int16_t esito = BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), anno, numRif,
+                                       nuovo, false, chiave, QStringLiteral("Il Doc"), utente,
+                                       gestione, varie, true, QString(), 0, 0, 0, stato);
+    RsLock().ChiudiRs(chiave);
+    if (esito != BloccoAssente) {
+        QString descrizione;
+        const int numero = esito == BloccoPreso ? 0 : UltimoErroreBlocco(&descrizione);
+        msgCom(TestoLockNonRilasciato(numero, descrizione, anno, numRif, utente));
+    }
+}
+
+bool scPreEvaManu::PulisciSelezione() {
+    // The ticked quotes of the group on screen (none before the first group: the rows an
+    // earlier selection left are only deleted, their locks left alone).
+    std::vector<std::pair<int16_t, int32_t>> spuntati;
+    if (mbGruppo) {
+        try {
+            GestRecordset rs;
+            const QString k =
+                rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+                          QStringLiteral("SELECT Anno, NumRif FROM PreVenEvaTest WHERE Utente = ") +
+                              Lett(UtenteRun(), kTipoTesto) + QStringLiteral(" AND Selez = ") +
+                              Lett(QStringLiteral("S"), kTipoTesto) +
+                              QStringLiteral(" ORDER BY Anno, NumRif"),
+                          false, kRsSoloLettura);
+            for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+                spuntati.emplace_back(rs.LeggiCampo(k, u"Anno").intero16(),
+                                      rs.LeggiCampo(k, u"NumRif").intero());
+            }
+        } catch (...) {
+            // Unreadable: the locks this selection holds are released below all the same.
+        }
+    }
+    for (const auto& [anno, numRif] : spuntati) {
+        RilasciaLockPreventivo(anno, numRif);
+    }
+    for (auto& [chiavePrev, chiave] : mcLock) {
+        SbloccaRecord(&chiave, true);
+    }
+    mcLock.clear();
+    try {
+        const QString utente = Lett(UtenteRun(), kTipoTesto);
+        AmbitoTrans ambito = ConnAzienda().IniziaTrans(gsNomeDb);
+        for (const char* tabella : {"PreVenEvaTest", "PreVenEvaDett", "PreVenEvaSpese"}) {
+            ConnAzienda().EseguiSql(
+                gsNomeDb,
+                QStringLiteral("DELETE FROM %1 WHERE Utente = ").arg(QLatin1String(tabella)) +
+                    utente);
+        }
+        ambito.Conferma();
+    } catch (...) {
+        msgCom(TestoErroreSelezione(QStringLiteral("CancellaAppo")));
+        return false;
+    }
+    mbGruppo = false;
+    return true;
+}
+
+void scPreEvaManu::FineSelezione() {
+    PulisciSelezione();
+    mgRs->ChiudiRs(msKeyPrev);
+    msKeyPrev.clear();
+}
+
+scPreEvaManu::ChiaviLock scPreEvaManu::PrendiLock() {
+    return std::exchange(mcLock, {});
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "run/ServiziEvasione.h"
+#include "suite/values/Variant.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class GestRecordset;
+
+// The purchase-order creator of one quote: walks the quote rows the engine marked "N" (with
+// their level rows), ordered by the article's habitual supplier, decides for each whether and
+// how much to buy, and fills one purchase order per supplier. Its problems go to its own log
+// (osErrori, oiNumErrori), which the engine appends to the run log; notices for the user go
+// to osAvvisi. It begins no transaction and shows no box: in a normal run it works inside the
+// quote's transaction.
+class scCreaAcq : public CreatoreAcquisti {
+public:
+    scCreaAcq();
+    ~scCreaAcq() override;
+
+    void LanciaCreaz() override;
+
+    // The unit purchase price of an article for a purchase row (level arguments left out) or
+    // level row, rounded to piNumDecMonGes decimals; 0 when no source gives one. psQualeImporto
+    // "M" weighted average cost, "U" last cost (the supplier's data first), anything else the
+    // price list (a promotion first). Hands back the list discount (psSconto), where the price
+    // came from and how its discount combines (psModSconto) and the supplier's discount of
+    // its purchase price (psPrezzoSconto). A failure is one line of the log and the price 0.
+    double CercaListinoDettAcq(QString psQualeImporto, QString psIntTipo, QString psIntest,
+                               int16_t piAnno, QString psArticolo, QString psListino,
+                               QString psListIvato, QString psPrzIvato, QString psDataReg,
+                               QString psMoneta, int16_t piNumDecMonGes, double pdFatConv,
+                               QString psUM, double pdPercIva, QString& psSconto,
+                               QString& psModSconto, QString& psPrezzoSconto,
+                               const std::optional<Variant>& pvFlagLivLis = std::nullopt,
+                               const std::optional<Variant>& pvLiv1 = std::nullopt,
+                               const std::optional<Variant>& pvLiv2 = std::nullopt);
+
+protected:
+    // The steps that write the orders. Until they are built, reaching one raises 438, which
+    // the driver logs before it stops.
+    // Finds or creates, numbers and locks the order of the current supplier.
+    virtual void CercaCreaTestAcq();
+    // Closes the open order (footer totals, lock released).
+    virtual void ChiudiAcquisto();
+    // Writes the purchase row of the current record (for a row with levels, of it and of the
+    // row's later level records, leaving the set on the row's last record).
+    virtual void CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t& plRighe);
+
+    // Availability of the current record's article in the quote's warehouse, in stock units,
+    // after the delivery the quote is about to make.
+    void CalcDisponibile(double& pdDisponibile);
+    // Minimum stock of the current record (only with the option "Articoli sottoscorta").
+    void LeggiScortaMinima(double& pdScortaMinima);
+    // Whether the current record is bought with this availability and minimum stock.
+    bool DaAcquistare(double pdDisponibile, double pdScortaMinima) const;
+    // The quantity to buy of the current record, in stock units (the purchase rows convert it
+    // into the purchase unit).
+    double QtaDaAcquistare(double pdDisponibile, double pdScortaMinima);
+    // The current record's quantity still to deliver, in stock units.
+    double QtaResiduaMag();
+
+    // A field of the current record of the quote-row set.
+    Variant CampoRiga(QStringView psCampo);
+    GestRecordset& Rs();
+
+    // Appends one message to the log (at most 30 lines, then a line of dots, then counted).
+    void MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto);
+
+    std::unique_ptr<GestRecordset> mgRs;
+    QString msKeyRsRighe, msKeyRsTabAcq, msKeyRsTesta, msKeyLock, msKeyRsDett, msKeyRsLiv,
+        msKeyRsPreDett, msKeyRsProg, msKeyRsUltRig, msKeyRsDispon, msKeyRsScorte, msKeyRsArtFor;
+    QString msPasso;
+    QString msFattDocAcq;
+    int16_t miAnnoAcq = 0;
+    int32_t mlNumRifAcq = 0;
+    Variant mtDataAcq;
+    int16_t miNumDec = 0, miNumDecGest = 0;
+    int32_t mlRigDet = 0, mlRigLiv = 0;
+    QString msGesTaglie;
+    QString msPrezziIvati, msMoneta;
+    QString msTabTesta, msTabDett, msTabLiv, msTabSpese, msTipoGest;
+    QString msGruppoIvaAcq, msMastroIvaAcq, msContoIvaAcq;
+    double mdDivPezziConf = 0;
+
+private:
+    void LeggiArticoloFor();
+    // The quote-row set's SELECT for this quote.
+    QString SqlRighe() const;
+    // Closes the creator's sets, ignoring failures.
+    void ChiudiTutto();
+};

@@ -1,0 +1,8 @@
+#include "CasiValoriRiga.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, ValoriRigaTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

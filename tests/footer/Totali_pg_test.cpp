@@ -1,0 +1,8 @@
+#include "CasiTotali.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, PiedeTotali, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

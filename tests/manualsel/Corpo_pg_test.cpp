@@ -1,0 +1,8 @@
+#include "CasiCorpo.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CorpoTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

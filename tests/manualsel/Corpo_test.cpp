@@ -1,0 +1,7 @@
+#include "CasiCorpo.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CorpoTest, ::testing::Values(DbProva::Motore::Sqlite), NomeMotore);
+
+}  // namespace

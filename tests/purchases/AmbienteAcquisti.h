@@ -1,0 +1,151 @@
+#pragma once
+// A company database for the purchase-order creator: purchase settings, three habitual
+// suppliers (20 01 000007, 000008, 000009), articles ART1..ART3 (one per supplier, without
+// levels), ARTL (levels, supplier 000007) and ARTX (no supplier), and quote 2026/1 from
+// warehouse 01. A fake host with the warehouse year 2026 and user "mario"; quantities with 3
+// decimals, lire 0 and euro 2, the lira at 1936,27 per euro.
+
+#include "common/DbProva.h"
+#include "common/MenuClientFinto.h"
+#include "company/ParametriAzienda.h"
+#include "frame/StatoFrame.h"
+#include "purchases/scCreaAcq.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+
+#include <QStringList>
+
+class AmbienteAcquisti {
+public:
+    explicit AmbienteAcquisti(DbProva::Motore motore)
+        : db(Opzioni(motore)),
+          m_host(gMenuClient),
+          m_dec{giNumDecQta, giNumDecLire, giNumDecEuro},
+          m_testi{gsCodLira, gsCodEuro, gsCambioLiraEuro, gsOperCambio} {
+        host.utente = QStringLiteral("mario");
+        host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
+        host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
+        host.parametri[QStringLiteral("Mag.GesArtFor")] = QStringLiteral("S");
+        gMenuClient = &host;
+        giNumDecQta = 3;
+        giNumDecLire = 0;
+        giNumDecEuro = 2;
+        gsCodLira = QStringLiteral("L.");
+        gsCodEuro = QStringLiteral("Euro");
+        gsCambioLiraEuro = QStringLiteral("1936,27");
+        gsOperCambio = QStringLiteral("/");
+        db.Inserisci(QStringLiteral("TabAcq"), QStringLiteral(R"(
+            Codice | AcqDocOrd | ListAcq
+            1      | OFA       | ACQ)"));
+        db.Inserisci(QStringLiteral("PianoConti"), QStringLiteral(R"(
+            Gruppo | Mastro | Conto  | Descrizione
+            20     | 01     | 000007 | Fornitore A
+            20     | 01     | 000008 | Fornitore B
+            20     | 01     | 000009 | Fornitore C)"));
+        db.Inserisci(QStringLiteral("Articoli"), QStringLiteral(R"(
+            Articolo | ArtMag | ScortaMinima | GruppoForAb | MastroForAb | ContoForAb
+            ART1     | S      | 0            | 20          | 01          | 000007
+            ART2     | S      | 0            | 20          | 01          | 000008
+            ART3     | S      | 0            | 20          | 01          | 000009
+            ARTL     | S      | 0            | 20          | 01          | 000007
+            ARTX     | S      | 0            |             |             |)"));
+        db.Inserisci(QStringLiteral("PreVenTest"), QStringLiteral(R"(
+            Anno | NumRif | MagazzProv | FattDocumento
+            2026 | 1      | 01         | PRV)"));
+    }
+    ~AmbienteAcquisti() {
+        gMenuClient = m_host;
+        giNumDecQta = m_dec[0];
+        giNumDecLire = m_dec[1];
+        giNumDecEuro = m_dec[2];
+        gsCodLira = m_testi[0];
+        gsCodEuro = m_testi[1];
+        gsCambioLiraEuro = m_testi[2];
+        gsOperCambio = m_testi[3];
+    }
+    AmbienteAcquisti(const AmbienteAcquisti&) = delete;
+    AmbienteAcquisti& operator=(const AmbienteAcquisti&) = delete;
+
+    // A quote row of quote 2026/1 (RigDet = RigLiv), marked for purchase unless told.
+    void Riga(int rigLiv, const QString& articolo, const Variant& qta, const Variant& evasa = 0,
+              const Variant& fatCon = 1, const QString& flag = QStringLiteral("N")) {
+        db.Esegui(QStringLiteral("insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, "
+                                 "Articolo, Qta, QtaEvasa, FatCon, FlagStato) values (2026, 1, %1, "
+                                 "%1, 'A', %2, %3, %4, %5, %6)")
+                      .arg(rigLiv)
+                      .arg(Lett(articolo), Lett(qta), Lett(evasa), Lett(fatCon), Lett(flag)));
+    }
+    // A level row of a quote row.
+    void Livello(int rigLiv, const QString& l1, const QString& l2, const Variant& qta,
+                 const Variant& evasa = 0) {
+        db.Esegui(QStringLiteral("insert into PreVenLiv (Anno, NumRif, RigLiv, Livello1, Livello2, "
+                                 "Qta, QtaEvasa, FlagStato) values (2026, 1, %1, %2, %3, %4, %5, "
+                                 "'N')")
+                      .arg(rigLiv)
+                      .arg(Lett(l1), Lett(l2), Lett(qta), Lett(evasa)));
+    }
+    // A stock progressive: opening, loaded, unloaded, ordered from suppliers, committed.
+    void Prog(const QString& articolo, const Variant& iniziale, const Variant& carico = 0,
+              const Variant& scarico = 0, const Variant& ordinato = 0, const Variant& impegnato = 0,
+              const QString& l1 = QStringLiteral("~ç~"), const QString& l2 = QStringLiteral("~ç~"),
+              int anno = 2026, const QString& magazzino = QStringLiteral("01")) {
+        db.Esegui(QStringLiteral("insert into ArticoliProg (Anno, Magazzino, Articolo, Livello1, "
+                                 "Livello2, QtaIniziale, QtaCarico, QtaSCarico, QtaOrdFor, "
+                                 "QtaImpCli) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                      .arg(anno)
+                      .arg(Lett(magazzino), Lett(articolo), Lett(l1), Lett(l2), Lett(iniziale),
+                           Lett(carico), Lett(scarico), Lett(ordinato), Lett(impegnato)));
+    }
+
+    static QString Lett(const Variant& v) { return UtilDbase::FormattaSql(v); }
+
+    DbProva db;
+    MenuClientFinto host;
+
+private:
+    static DbProva::Opzioni Opzioni(DbProva::Motore motore) {
+        DbProva::Opzioni o;
+        o.tabelle = {QStringLiteral("TabAcq"),           QStringLiteral("Vettori"),
+                     QStringLiteral("FattDocumenti"),    QStringLiteral("Listini"),
+                     QStringLiteral("MagCausali"),       QStringLiteral("PreVenTest"),
+                     QStringLiteral("PreVenDett"),       QStringLiteral("PreVenLiv"),
+                     QStringLiteral("PreVenEvaDett"),    QStringLiteral("Articoli"),
+                     QStringLiteral("PianoConti"),       QStringLiteral("Pagamenti"),
+                     QStringLiteral("TabIva"),           QStringLiteral("ArticoliProg"),
+                     QStringLiteral("ArtScorte"),        QStringLiteral("ArticoliFor"),
+                     QStringLiteral("ArticoliCosti"),    QStringLiteral("ArtListini"),
+                     QStringLiteral("ArtLisPromozioni"), QStringLiteral("Monete")};
+        o.motore = motore;
+        return o;
+    }
+
+    MenuClient* m_host;
+    int16_t m_dec[3];
+    QString m_testi[4];
+};
+
+// The creator with the order-writing steps recorded instead of done: "T:<account>" for an
+// order found or created, "C" for an order closed, "D:<RigDet>[/<level 1>] disp <a> qta <q>"
+// for a purchase row (its availability and quantity to buy, in stock units).
+class CreaAcqProva : public scCreaAcq {
+public:
+    QStringList chiamate;
+    using scCreaAcq::MsgErrCreaAcq;
+
+protected:
+    void CercaCreaTestAcq() override {
+        chiamate << QStringLiteral("T:") + CampoRiga(u"PianoConti.Conto").testo();
+    }
+    void ChiudiAcquisto() override { chiamate << QStringLiteral("C"); }
+    void CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t& plRighe) override {
+        (void)plRighe;
+        QString riga = QStringLiteral("D:") + CampoRiga(u"PreVenDett.RigDet").testo();
+        const QString livello = CampoRiga(u"PreVenLiv.Livello1").testo();
+        if (!livello.isEmpty()) {
+            riga += u'/' + livello;
+        }
+        chiamate << riga + QStringLiteral(" disp %1 qta %2")
+                               .arg(pdDisponibile)
+                               .arg(QtaDaAcquistare(pdDisponibile, pdScortaMinima));
+    }
+};

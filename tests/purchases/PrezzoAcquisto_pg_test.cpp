@@ -1,0 +1,8 @@
+#include "CasiPrezzoAcquisto.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, PrezzoAcquisto, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "CasiQtaAcquisto.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, QtaAcquisto, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "CasiAggMov.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, AggMov, ::testing::Values(DbProva::Motore::Postgres), NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, TentativiMov, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, ValoriScaricoMov, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+INSTANTIATE_TEST_SUITE_P(Motori, InstradamentoRiga, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
