@@ -60,6 +60,11 @@ GestRecordset& RsLock() {
     return *gRsLock;
 }
 
+namespace {
+// Look-ups again after an insert lost on the key to another workstation.
+constexpr int kTentativiChiaveDuplicata = 10;
+}  // namespace
+
 int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
                      int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
                      const QString& psDescrizione, QString& psUtente, QString& psGestione,
@@ -76,92 +81,105 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
     QString chiave = standard ? gsKeyLock : psChiave;
     int16_t esito = BloccoOccupato;
     RegistraErroreBlocco(0, QString());
-    try {
-        GestRecordset& rs = RsLock();
-        if (!pbNuovo) {
-            if (!EditaLockProprio(rs, chiave)) {
-                ErroreLockNonProprio(chiave);
-            }
-            rs.ScriviCampo(chiave, u"Stato", psStato);
-            rs.Aggiorna(chiave);
-            esito = BloccoPreso;
-        } else {
-            // Whatever the key held before, it no longer stands for a lock of ours.
-            gLockPresi.remove(chiave);
-            // The row is looked for and written in one transaction (a savepoint inside the
-            // caller's): on a file database it first waits for another program's open write,
-            // which may be taking this very lock, and then finds its row, instead of missing
-            // it and failing on the key.
-            AmbitoTrans ambito = pbSoloTest ? AmbitoTrans() : ConnAzienda().IniziaTrans(gsNomeDb);
-            chiave =
-                rs.ApriRs(ConnAzienda(), gsNomeDb, chiave,
-                          QStringLiteral("Select * from LockGest Where Tipo = ") +
-                              UtilDbase::FormattaSql(psTipo) + QStringLiteral(" AND Anno = ") +
-                              UtilDbase::FormattaSql(piAnno) + QStringLiteral(" AND NumReg = ") +
-                              UtilDbase::FormattaSql(plNumReg),
-                          false, kRsModificabile);
-            gLockPresi.remove(chiave);
-            if (rs.NessunRecord(chiave)) {
-                if (pbSoloTest) {
-                    esito = BloccoAssente;
+    // On a server another workstation may insert the same row between the look-up and the
+    // insert: the insert then fails on the key once the other commits. The row is looked for
+    // again, so that the answer names its holder (or the lock is taken, if already released).
+    for (int tentativo = 1;; ++tentativo) {
+        try {
+            GestRecordset& rs = RsLock();
+            if (!pbNuovo) {
+                if (!EditaLockProprio(rs, chiave)) {
+                    ErroreLockNonProprio(chiave);
+                }
+                rs.ScriviCampo(chiave, u"Stato", psStato);
+                rs.Aggiorna(chiave);
+                esito = BloccoPreso;
+            } else {
+                // Whatever the key held before, it no longer stands for a lock of ours.
+                gLockPresi.remove(chiave);
+                // The row is looked for and written in one transaction (a savepoint inside the
+                // caller's): on a file database it first waits for another program's open write,
+                // which may be taking this very lock, and then finds its row, instead of missing
+                // it and failing on the key.
+                AmbitoTrans ambito =
+                    pbSoloTest ? AmbitoTrans() : ConnAzienda().IniziaTrans(gsNomeDb);
+                chiave = rs.ApriRs(
+                    ConnAzienda(), gsNomeDb, chiave,
+                    QStringLiteral("Select * from LockGest Where Tipo = ") +
+                        UtilDbase::FormattaSql(psTipo) + QStringLiteral(" AND Anno = ") +
+                        UtilDbase::FormattaSql(piAnno) + QStringLiteral(" AND NumReg = ") +
+                        UtilDbase::FormattaSql(plNumReg),
+                    false, kRsModificabile);
+                gLockPresi.remove(chiave);
+                if (rs.NessunRecord(chiave)) {
+                    if (pbSoloTest) {
+                        esito = BloccoAssente;
+                    } else {
+                        rs.Aggiungi(chiave);
+                        rs.ScriviCampo(chiave, u"Tipo", psTipo);
+                        rs.ScriviCampo(chiave, u"Anno", piAnno);
+                        rs.ScriviCampo(chiave, u"NumReg", plNumReg);
+                        rs.ScriviCampo(chiave, u"Utente", HostAzienda().Utente());
+                        rs.ScriviCampo(chiave, u"Stato", psStato);
+                        rs.ScriviCampo(chiave, u"Ora",
+                                       ::Data::daQDateTime(QDateTime::currentDateTime()));
+                        rs.ScriviCampo(chiave, u"Gestione", psGestione);
+                        rs.ScriviCampo(chiave, u"Varie", psVarie);
+                        rs.ScriviCampo(chiave, u"PadreTipo", psPadreTipo);
+                        rs.ScriviCampo(chiave, u"PadreAnno", piPadreAnno);
+                        rs.ScriviCampo(chiave, u"PadreNumReg", plPadreNumReg);
+                        rs.Aggiorna(chiave);
+                        rs.Riaggiorna(chiave);
+                        const LockPreso preso{rs.LeggiCampo(chiave, u"Utente").testo(),
+                                              rs.LeggiCampo(chiave, u"Ora").data()};
+                        ambito.Conferma();
+                        gLockPresi.insert(chiave, preso);
+                        esito = BloccoPreso;
+                    }
                 } else {
-                    rs.Aggiungi(chiave);
-                    rs.ScriviCampo(chiave, u"Tipo", psTipo);
-                    rs.ScriviCampo(chiave, u"Anno", piAnno);
-                    rs.ScriviCampo(chiave, u"NumReg", plNumReg);
-                    rs.ScriviCampo(chiave, u"Utente", HostAzienda().Utente());
-                    rs.ScriviCampo(chiave, u"Stato", psStato);
-                    rs.ScriviCampo(chiave, u"Ora",
-                                   ::Data::daQDateTime(QDateTime::currentDateTime()));
-                    rs.ScriviCampo(chiave, u"Gestione", psGestione);
-                    rs.ScriviCampo(chiave, u"Varie", psVarie);
-                    rs.ScriviCampo(chiave, u"PadreTipo", psPadreTipo);
-                    rs.ScriviCampo(chiave, u"PadreAnno", piPadreAnno);
-                    rs.ScriviCampo(chiave, u"PadreNumReg", plPadreNumReg);
-                    rs.Aggiorna(chiave);
-                    rs.Riaggiorna(chiave);
-                    const LockPreso preso{rs.LeggiCampo(chiave, u"Utente").testo(),
-                                          rs.LeggiCampo(chiave, u"Ora").data()};
-                    ambito.Conferma();
-                    gLockPresi.insert(chiave, preso);
-                    esito = BloccoPreso;
-                }
-            } else {
-                psUtente = rs.LeggiCampo(chiave, u"Utente").testo();
-                psVarie = rs.LeggiCampo(chiave, u"Varie").testo();
-                psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
-                psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
-                ambito.Conferma();  // before any message: no wait on the user with it open
-                if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
-                    esito = BloccoStessoUtente;
-                } else if (pbMessaggio && !pbSoloTest) {
-                    msgCom(TestoRecordInUso(psDescrizione, piAnno, plNumReg, psUtente, psGestione));
-                }
-                if (pbSoloTest) {
-                    esito = BloccoPreso;
+                    psUtente = rs.LeggiCampo(chiave, u"Utente").testo();
+                    psVarie = rs.LeggiCampo(chiave, u"Varie").testo();
+                    psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
+                    psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
+                    ambito.Conferma();  // before any message: no wait on the user with it open
+                    if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
+                        esito = BloccoStessoUtente;
+                    } else if (pbMessaggio && !pbSoloTest) {
+                        msgCom(TestoRecordInUso(psDescrizione, piAnno, plNumReg, psUtente,
+                                                psGestione));
+                    }
+                    if (pbSoloTest) {
+                        esito = BloccoPreso;
+                    }
                 }
             }
-        }
-    } catch (const Errore& e) {
-        RegistraErroreBlocco(e.numero(), e.descrizione());
-        const int codice = UtilDbase::CodiceErrore(e.numero());
-        const bool rifiutato = codice == ErrChiaveDuplicata || codice == ErrDriver;
-        esito = rifiutato ? BloccoRifiutato : BloccoErrore;
-        if (pbMessaggio) {
-            if (rifiutato) {
-                MsgBoxSistema(TestoRecordInUsoBreve(psDescrizione), PulsantiBox::Ok,
-                              IconaBox::Critica, TitoloProgramma());
-            } else {
-                MostraErrore(Variant(e.descrizione()), Variant(e.numero()), QString(), QString());
+        } catch (const Errore& e) {
+            const int codice = UtilDbase::CodiceErrore(e.numero());
+            if (codice == ErrChiaveDuplicata && pbNuovo && !pbSoloTest &&
+                tentativo < kTentativiChiaveDuplicata) {
+                continue;
+            }
+            RegistraErroreBlocco(e.numero(), e.descrizione());
+            const bool rifiutato = codice == ErrChiaveDuplicata || codice == ErrDriver;
+            esito = rifiutato ? BloccoRifiutato : BloccoErrore;
+            if (pbMessaggio) {
+                if (rifiutato) {
+                    MsgBoxSistema(TestoRecordInUsoBreve(psDescrizione), PulsantiBox::Ok,
+                                  IconaBox::Critica, TitoloProgramma());
+                } else {
+                    MostraErrore(Variant(e.descrizione()), Variant(e.numero()), QString(),
+                                 QString());
+                }
+            }
+        } catch (const std::exception& e) {
+            RegistraErroreBlocco(ErrDriver, QString::fromLocal8Bit(e.what()));
+            esito = BloccoErrore;
+            if (pbMessaggio) {
+                MostraErrore(Variant(QString::fromLocal8Bit(e.what())), Variant(ErrDriver),
+                             QString(), QString());
             }
         }
-    } catch (const std::exception& e) {
-        RegistraErroreBlocco(ErrDriver, QString::fromLocal8Bit(e.what()));
-        esito = BloccoErrore;
-        if (pbMessaggio) {
-            MostraErrore(Variant(QString::fromLocal8Bit(e.what())), Variant(ErrDriver), QString(),
-                         QString());
-        }
+        break;
     }
     if (standard) {
         gsKeyLock = chiave;

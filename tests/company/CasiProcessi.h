@@ -204,6 +204,29 @@ TEST_P(DueProcessiTest, GaraSulloStessoBlocco) {
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }
 
+// Two processes taking the same lock at the same moment, each keeping what it got: one holds
+// it, and the other is told who (on a server the loser's insert fails on the key once the
+// winner commits, and the holder is looked up again). Repeated to meet that moment.
+TEST_P(DueProcessiTest, GaraPerUnBloccoTenutoNominaIlVincitore) {
+    for (int giro = 1; giro <= 6; ++giro) {
+        DbProva db(Opzioni({QStringLiteral("LockGest")}));
+        AltroProcesso mario(db, QStringLiteral("blocca"), QStringLiteral("mario"));
+        AltroProcesso luigi(db, QStringLiteral("blocca"), QStringLiteral("luigi"));
+        const QStringList rm = mario.Aspetta();
+        const QStringList rl = luigi.Aspetta();
+        ASSERT_FALSE(rm.isEmpty());
+        ASSERT_FALSE(rl.isEmpty());
+        const bool vinceMario = rm[0].startsWith(u"ESITO|0|");
+        const QStringList& perdente = vinceMario ? rl : rm;
+        const QString vincitore = vinceMario ? QStringLiteral("mario") : QStringLiteral("luigi");
+        EXPECT_TRUE((vinceMario ? rm : rl)[0].startsWith(u"ESITO|0|")) << "round " << giro;
+        EXPECT_EQ(perdente[0], QStringLiteral("ESITO|1|%1|P|0").arg(vincitore)) << "round " << giro;
+        EXPECT_EQ(db.Conta(QStringLiteral("LockGest"), "Utente = '" + vincitore + "'"), 1)
+            << "round " << giro;
+        EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 1) << "round " << giro;
+    }
+}
+
 // Two processes numbering headers of the same year at the same time never get the same number.
 TEST_P(DueProcessiTest, NumeriDistintiSottoContesa) {
     DbProva db(Opzioni({QStringLiteral("NumeriRiservati")}));

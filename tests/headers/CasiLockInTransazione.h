@@ -165,16 +165,12 @@ protected:
 
     // What the other workstation gets when it tried while our lock row was not yet committed:
     // on SQLite its write waits for our commit and then finds our row; on PostgreSQL its
-    // insert waits on the lock table's key and fails as a duplicate.
-    void OccupatoDopoLAttesa(const EsitoLuigi& r) {
-        if (GetParam() == DbProva::Motore::Sqlite) {
-            EXPECT_EQ(r.esito, BloccoOccupato);
-            EXPECT_EQ(r.errore, 0);
-            EXPECT_EQ(r.utente, u"mario");
-        } else {
-            EXPECT_EQ(r.esito, BloccoRifiutato);
-            EXPECT_EQ(r.errore, 3022);
-        }
+    // insert waits on the lock table's key, fails as a duplicate, and the row is looked up
+    // again. Either way the invoice is busy, and its holder named.
+    static void OccupatoDopoLAttesa(const EsitoLuigi& r) {
+        EXPECT_EQ(r.esito, BloccoOccupato);
+        EXPECT_EQ(r.errore, 0);
+        EXPECT_EQ(r.utente, u"mario");
     }
 };
 

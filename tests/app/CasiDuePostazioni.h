@@ -1,0 +1,139 @@
+// Two workstations converting overlapping selections of one company with the program's own
+// header phase, rows and closing, again and again on a fresh company: this process is mario
+// (quotes 11 to 14), a copy of the test program is luigi (quotes 13 to 16), both started
+// together. Whatever the order the two meet in, a quote is converted whole by one of them or
+// left untouched, no document number is shared, no lock or pending-document row is left, and
+// the run that stepped back says which quote it found in use.
+//
+// Run once per engine: SQLite in DuePostazioni_test.cpp, PostgreSQL in
+// DuePostazioni_pg_test.cpp. The other workstation only gets the database's name.
+#pragma once
+
+#include "PostazioneProva.h"
+#include "common/AltraPostazione.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+const char* const kUtentePostazione = "EVASPRE_POSTAZIONE_UTENTE";
+const QString kSeparatoreBox = QStringLiteral(" ## ");
+constexpr int kRipetizioni = 20;
+
+// ---- The other workstation: for each line "CORRI database da a" a run, answered with a line
+// "FATTO" and the texts of its boxes ----
+
+TEST(AiutoPostazioni, Esegui) {
+    const QString utente = qEnvironmentVariable(kUtentePostazione);
+    if (utente.isEmpty()) {
+        GTEST_SKIP() << "only as the other process of the two-workstation tests";
+    }
+    std::string riga;
+    while (std::getline(std::cin, riga)) {
+        const QStringList parole = QString::fromStdString(riga).split(u' ', Qt::SkipEmptyParts);
+        if (parole.size() != 4 || parole[0] != u"CORRI") {
+            continue;
+        }
+        gConn = std::make_unique<GestConnessione>();
+        gsNomeDb = gConn->ApriDb(parole[1]);
+        const QStringList testi = CorsaPostazione(utente, parole[2].toInt(), parole[3].toInt());
+        gConn.reset();
+        SegnalaRiga(QStringLiteral("FATTO ") + testi.join(kSeparatoreBox));
+    }
+}
+
+// ---- This side ----
+
+class DuePostazioniTest : public ProvaMotore {
+protected:
+    // A run that stepped back names a quote both runs selected and the other user, the
+    // other user's invoice it wanted to join, or the quote converted meanwhile; one that went
+    // through ends with its closing box. True when it went through.
+    static bool ControllaBox(const QStringList& testi, const QString& altro, int giro) {
+        static const QRegularExpression inUso(
+            QStringLiteral(R"(^Preventivi n\.rif (1[34]) anno 2026 in uso da (\w+)$)"));
+        static const QRegularExpression docInUso(QStringLiteral(R"(^Doc\. in uso da (\w+)$)"));
+        static const QRegularExpression giaEvaso(
+            QStringLiteral(R"(^Prev\. n\.rif (1[34]) anno 2026 Già evaso\. ?$)"));
+        if (testi == QStringList{QStringLiteral("Elaborazione terminata")}) {
+            return true;
+        }
+        EXPECT_EQ(testi.size(), 1) << testi.join(u'\n').toStdString() << ", round " << giro;
+        const QString testo = testi.value(0);
+        if (const auto m = inUso.match(testo); m.hasMatch()) {
+            EXPECT_EQ(m.captured(2), altro) << "round " << giro;
+        } else if (const auto d = docInUso.match(testo); d.hasMatch()) {
+            EXPECT_EQ(d.captured(1), altro) << "round " << giro;
+        } else {
+            EXPECT_TRUE(giaEvaso.match(testo).hasMatch())
+                << testo.toStdString() << ", round " << giro;
+        }
+        return false;
+    }
+};
+
+TEST_P(DuePostazioniTest, SelezioniSovrappostePerVentiGiri) {
+    AltraPostazione luigi(QStringLiteral("AiutoPostazioni.Esegui"),
+                          {{QString::fromLatin1(kUtentePostazione), QStringLiteral("luigi")}});
+    int evasiDaEntrambi = 0;
+    for (int giro = 1; giro <= kRipetizioni; ++giro) {
+        DbProva db(Opzioni({}, true));
+        AggiungiPreventivi(db);
+        luigi.Scrivi(QStringLiteral("CORRI %1 13 16").arg(db.Nome()));
+        const QStringList testiMario = CorsaPostazione(QStringLiteral("mario"), 11, 14);
+        const std::optional<QStringList> fatto = luigi.AttendiParole("FATTO");
+        ASSERT_TRUE(fatto) << "round " << giro;
+        const QStringList testiLuigi = fatto->join(u' ').split(kSeparatoreBox);
+
+        const bool finitoMario = ControllaBox(testiMario, QStringLiteral("luigi"), giro);
+        const bool finitoLuigi = ControllaBox(testiLuigi, QStringLiteral("mario"), giro);
+        int evasi = 0;
+        for (int n = 11; n <= 16; ++n) {
+            evasi += ControllaPreventivo(db, n, giro) ? 1 : 0;
+        }
+        // A run that went through converted its four quotes, or found some converted by the
+        // other meanwhile.
+        if (finitoMario || finitoLuigi) {
+            EXPECT_GE(evasi, 4) << "round " << giro;
+        }
+        evasiDaEntrambi += evasi == 6 ? 1 : 0;
+        EXPECT_EQ(Righe(db,
+                        "select NumDoc, count(*) as N from FatTest where NumDoc is not null "
+                        "group by NumDoc having count(*) > 1",
+                        {"NumDoc", "N"}),
+                  QStringList{})
+            << "round " << giro;
+        // A run that went through leaves nothing; one that stepped back keeps each invoice it
+        // made listed for the recovery, under its own lock, and nothing else.
+        QStringList lasciati;
+        for (const auto& [utente, finito] : {std::pair{QStringLiteral("mario"), finitoMario},
+                                             std::pair{QStringLiteral("luigi"), finitoLuigi}}) {
+            const QString dove = QStringLiteral(" where Utente = '%1' order by NumReg").arg(utente);
+            const QStringList elenco =
+                Righe(db, "select * from DocDaElab" + dove, {"Anno", "NumReg"});
+            EXPECT_EQ(Righe(db, "select * from LockGest" + dove, {"Anno", "NumReg"}), elenco)
+                << utente.toStdString() << ", round " << giro;
+            if (finito) {
+                EXPECT_EQ(elenco, QStringList{}) << utente.toStdString() << ", round " << giro;
+            }
+            lasciati << elenco;
+        }
+        EXPECT_EQ(db.Conta("LockGest"), lasciati.size()) << "round " << giro;
+        EXPECT_EQ(db.Conta("DocDaElab"), lasciati.size()) << "round " << giro;
+        if (HasFailure()) {
+            std::cerr << "mario: " << testiMario.join(u'|').toStdString()
+                      << "\nluigi: " << testiLuigi.join(u'|').toStdString() << '\n';
+            break;
+        }
+    }
+    luigi.Termina();
+    RecordProperty("ConvertitiDaEntrambi", evasiDaEntrambi);
+}
+
+}  // namespace

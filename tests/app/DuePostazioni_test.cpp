@@ -1,0 +1,8 @@
+#include "CasiDuePostazioni.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, DuePostazioniTest, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace

@@ -1,0 +1,145 @@
+// A workstation of the whole-program tests: the demo company with six more quotes, and a run
+// of a user with the program's own header phase, rows and closing (the steps not yet built
+// are the tests' stand-ins).
+#pragma once
+
+#include "app/ServiziProgramma.h"
+#include "run/AmbienteRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <tuple>
+
+// The copies of the demo's first quote the two runs share: odd numbers of Rossi, even of
+// Bianchi (so that each run also puts two quotes of a customer into one invoice), each with
+// a chair row of as many pieces as its number and a table row.
+inline void AggiungiPreventivi(DbProva& db) {
+    QString testate =
+        "Anno | NumRif | FattDocumento | NumDoc | DataDoc | DataRif | DataCons | Descrizione | "
+        "Interno | GruppoCli | MastroCli | ContoCli | RagSocCli | Moneta | Cambio | Pagamento | "
+        "Iva | RagOrd | MagazzProv\n";
+    QString righe =
+        "Anno | NumRif | RigLiv | RigDet | TipoRiga | Articolo | Descrizione | UM | FatCon | Qta "
+        "| QtaEvasa | ValUnitario | ValTotale | Iva\n";
+    for (int n = 11; n <= 16; ++n) {
+        const bool rossi = n % 2 == 1;
+        testate += QStringLiteral(
+                       "2026 | %1 | PRE | %1 | 2026-03-02 | 2026-03-02 | 2026-04-15 | "
+                       "Prev %1 | N | 01 | 01 | %2 | %3 | Euro | 1 | RB30 | 22 | S | "
+                       "01\n")
+                       .arg(n)
+                       .arg(rossi ? "000001" : "000002",
+                            rossi ? "Rossi Arredamenti srl" : "Bianchi & Figli snc");
+        righe += QStringLiteral(
+                     "2026 | %1 | 1 | 1 | A | SEDIA01 | Sedia prev %1 | NR | 1 | %1 | "
+                     "0 | 45 | %2 | 22\n"
+                     "2026 | %1 | 2 | 2 | A | TAVOLO01 | Tavolo prev %1 | NR | 1 | 1 "
+                     "| 0 | 380 | 380 | 22\n")
+                     .arg(n)
+                     .arg(45 * n);
+    }
+    db.Inserisci("PreVenTest", testate);
+    db.Inserisci("PreVenDett", righe);
+}
+
+// The boxes of a run: "in uso" answered "Esci" (the run steps back), the rest by default.
+class BoxPostazione : public BoxRun {
+public:
+    BoxPostazione() {
+        risposta = [](const ArgomentiMsgCom& a) {
+            return a.psLabel.contains(QStringLiteral(" in uso da ")) ? 2 : a.PulsanteIniziale();
+        };
+    }
+};
+
+// One workstation: the host of `utente`, the program's services for header, rows and closing
+// (the others the tests' stand-ins), a run of quotes `da` to `a` on the primary connection.
+// Gives the texts of the boxes the run showed.
+inline QStringList CorsaPostazione(const QString& utente, int da, int a,
+                                   const std::function<void(ServiziEvasione&)>& decora = {}) {
+    MenuClientFinto host;
+    PreparaHost(host, utente);
+    host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+    EsercizioProva(host);
+    MenuClient* const hostPrima = gMenuClient;
+    const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    gMenuClient = &host;
+    gsKeyPrg = QString::fromLatin1(kKeyPrg);
+    gsKeySec = QString::fromLatin1(kKeySec);
+    Installato<Riquadri, BoxPostazione> box{ImpostaRiquadri, std::make_unique<BoxPostazione>()};
+    QStringList testi;
+    {
+        ServiziFinti finti;
+        scEvaPrev e;
+        PreparaMotore(e, finti);
+        e.olNumRifDa = da;
+        e.olNumRifA = a;
+        ServiziEvasione s = finti.Servizi();
+        const ServiziEvasione programma = ServiziProgramma();
+        s.testata = programma.testata;
+        s.dettagli = programma.dettagli;
+        s.chiusura = programma.chiusura;
+        if (decora) {
+            decora(s);
+        }
+        e.ImpostaServizi(s);
+        e.LanciaEvasionePrev();
+        testi = box->Testi();
+    }
+    gRsLock.reset();
+    frmInElab::Scarica();
+    gMenuClient = hostPrima;
+    gsKeyPrg = keyPrg;
+    gsKeySec = keySec;
+    return testi;
+}
+
+// Rows of a query as "a|b|c" of the columns named ("-" for Null).
+inline QStringList Righe(DbProva& db, const QString& sql, const QStringList& colonne) {
+    GestRecordset rs;
+    const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(), sql, false, kRsSoloLettura);
+    QStringList righe;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        QStringList r;
+        for (const QString& c : colonne) {
+            const Variant v = rs.ValoreCampo(k, c);
+            r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
+        }
+        righe << r.join(u'|');
+    }
+    return righe;
+}
+
+// Quote n is converted whole (state "E", each row on invoice rows in full, once) or
+// untouched (no state, no invoice row). A row's delivered quantity, where the run writes
+// it, is what its invoice rows hold. True when converted.
+inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
+    const QString stato =
+        db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = "
+                                 "%1")
+                      .arg(n))
+            .testo();
+    const bool evaso = stato == u"E";
+    EXPECT_TRUE(evaso || stato.isEmpty())
+        << "quote " << n << " state " << stato.toStdString() << ", round " << giro;
+    for (const auto& [riga, descrizione, qta] :
+         {std::tuple{1, QStringLiteral("Sedia prev %1").arg(n), n},
+          std::tuple{2, QStringLiteral("Tavolo prev %1").arg(n), 1}}) {
+        const double fatturata =
+            db.Valore("select coalesce(sum(Qta), 0) from FatDett where Descrizione = " +
+                      UtilDbase::FormattaSql(descrizione, 8))
+                .numero();
+        EXPECT_EQ(fatturata, evaso ? qta : 0) << descrizione.toStdString() << ", round " << giro;
+        const double evasa =
+            db.Valore(QStringLiteral("select QtaEvasa from PreVenDett where Anno = 2026 and "
+                                     "NumRif = %1 and RigLiv = %2")
+                          .arg(n)
+                          .arg(riga))
+                .numero();
+        EXPECT_TRUE(evasa == 0 || evasa == fatturata)
+            << descrizione.toStdString() << " delivered " << evasa << ", round " << giro;
+    }
+    return evaso;
+}

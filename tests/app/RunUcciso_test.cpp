@@ -1,0 +1,8 @@
+#include "CasiRunUcciso.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, RunUccisoTest, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace
