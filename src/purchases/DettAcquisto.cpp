@@ -9,6 +9,7 @@
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
 #include "suite/db/AmbitoTrans.h"
+#include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -169,22 +170,25 @@ void scCreaAcq::AggOrdinato(const QString& psArticolo, const QString& psLiv1, co
 void scCreaAcq::CercaUltRigDetLiv() {
     GestRecordset& rs = Rs();
     msPasso = QStringLiteral("Ricerca ultimo RigDet e RigLiv");
-    const QString base =
-        QStringLiteral("Select top 1 * from ") + msTabDett + QStringLiteral(" where anno = ") +
-        UtilDbase::FormattaSql(miAnnoAcq, kTipoIntero) + QStringLiteral(" AND NumRif = ") +
-        UtilDbase::FormattaSql(mlNumRifAcq, kTipoLungo);
+    // The first row by the order asked for: "top 1" in the engine's own words.
+    const auto prima = [&](const char* ordine) {
+        return ConnAzienda().DialettoDb(gsNomeDb).PrimeRighe(
+            QStringLiteral("Select * from ") + msTabDett + QStringLiteral(" where anno = ") +
+                UtilDbase::FormattaSql(miAnnoAcq, kTipoIntero) + QStringLiteral(" AND NumRif = ") +
+                UtilDbase::FormattaSql(mlNumRifAcq, kTipoLungo) + QStringLiteral(" order by ") +
+                QLatin1String(ordine) + QStringLiteral(" DESC"),
+            1);
+    };
     msKeyRsUltRig =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig,
-                  base + QStringLiteral(" order by RigDet DESC"), false, kRsSoloLettura);
+        rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig, prima("RigDet"), false, kRsSoloLettura);
     if (rs.NessunRecord(msKeyRsUltRig)) {
         mlRigDet = 0;
         mlRigLiv = 0;
     } else {
         mlRigDet = Lungo(rs.LeggiCampo(msKeyRsUltRig, u"RigDet"));
         rs.ChiudiRs(msKeyRsUltRig);
-        msKeyRsUltRig =
-            rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig,
-                      base + QStringLiteral(" order by RigLiv DESC"), false, kRsSoloLettura);
+        msKeyRsUltRig = rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig, prima("RigLiv"), false,
+                                  kRsSoloLettura);
         mlRigLiv = Lungo(rs.LeggiCampo(msKeyRsUltRig, u"RigLiv"));
     }
     rs.ChiudiRs(msKeyRsUltRig);
@@ -228,7 +232,9 @@ void scCreaAcq::CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t
 
         msKeyRsPreDett = rs.ApriRs(
             ConnAzienda(), gsNomeDb, msKeyRsPreDett,
-            QStringLiteral("Select PreVenDett.FlagStato from PreVenDett Where PreVenDett.Anno =") +
+            // With its key: a changeable set writes through it.
+            QStringLiteral("Select PreVenDett.Anno, PreVenDett.NumRif, PreVenDett.RigLiv,"
+                           " PreVenDett.FlagStato from PreVenDett Where PreVenDett.Anno =") +
                 UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.Anno"), kTipoIntero) +
                 QStringLiteral(" and PreVenDett.NumRif =") +
                 UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.NumRif"), kTipoLungo) +
@@ -332,8 +338,8 @@ void scCreaAcq::ScriviRigaAcq(const UnitaArticolo& u, double pdAperta, double pd
     }
     scrivi(u"NotaSopraStamp", QStringLiteral("N"));
     scrivi(u"NotaSottoStamp", QStringLiteral("N"));
+    // The stored row stays current: the level stage edits it.
     rs.Aggiorna(msKeyRsDett);
-    rs.Riaggiorna(msKeyRsDett);
 }
 
 int32_t scCreaAcq::ColliAcquisto(double pdAperta, double pdQta) {
@@ -380,8 +386,11 @@ void scCreaAcq::CreaLivelliAcq(const UnitaArticolo& u, double pdScortaMinima) {
             rs.ScriviCampo(msKeyRsLiv, u"Anno", miAnnoAcq);
             rs.ScriviCampo(msKeyRsLiv, u"NumRif", mlNumRifAcq);
             rs.ScriviCampo(msKeyRsLiv, u"RigLiv", mlRigLiv);
-            rs.ScriviCampo(msKeyRsLiv, u"Livello1", liv1);
-            rs.ScriviCampo(msKeyRsLiv, u"Livello2", liv2);
+            // As read: an empty second level stays the same empty value, not a Null.
+            rs.ScriviCampo(msKeyRsLiv, u"Livello1",
+                           rs.ValoreCampo(msKeyRsRighe, u"PreVenLiv.Livello1"));
+            rs.ScriviCampo(msKeyRsLiv, u"Livello2",
+                           rs.ValoreCampo(msKeyRsRighe, u"PreVenLiv.Livello2"));
             rs.ScriviCampo(msKeyRsLiv, u"RigLivOrig", CampoRiga(u"PreVenLiv.RigLiv"));
             rs.ScriviCampo(msKeyRsLiv, u"UM", u.umAcq);
             rs.ScriviCampo(msKeyRsLiv, u"FatCon", u.fatAcq);

@@ -131,7 +131,8 @@ private:
                      QStringLiteral("OrdAcqSpese"),
                      QStringLiteral("PagTipi"),
                      QStringLiteral("Stati"),
-                     QStringLiteral("Spese")};
+                     QStringLiteral("Spese"),
+                     QStringLiteral("TaBolli")};
         o.motore = motore;
         return o;
     }

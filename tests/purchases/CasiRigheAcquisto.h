@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "company/DbAzienda.h"
 #include "footer/scCalcPiedeFat.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,9 @@ TEST_P(RigheAcquisto, IlPiedeLeggeLOrdineColFornitore) {
     a->db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
         Iva | Aliquota | TipoIva
         22  | 22       | 0)"));
+    a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
+        Moneta | NumDec
+        Euro   | 2)"));
     a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
         FattDocumento | Segno | RegimeMargine
         OFA           | +     | N)"));
@@ -290,9 +294,9 @@ protected:
 };
 
 TEST_P(RigheAcquistoLivelli, TreLivelliTreRigheELeSommeNellaRiga) {
-    a->Livello(1, QStringLiteral("L"), QString(), 3);
-    a->Livello(1, QStringLiteral("M"), QString(), 2);
-    a->Livello(1, QStringLiteral("S"), QString(), 1);
+    a->Livello(1, QStringLiteral("L"), QStringLiteral("U"), 3);
+    a->Livello(1, QStringLiteral("M"), QStringLiteral("U"), 2);
+    a->Livello(1, QStringLiteral("S"), QStringLiteral("U"), 1);
     // Priced by size: 10, 11 and 12 a piece.
     a->db.Esegui(QStringLiteral("update Articoli set FlagLivLis = 1 where Articolo = 'ARTL'"));
     a->db.Inserisci(QStringLiteral("ArtListini"), QStringLiteral(R"(
@@ -322,11 +326,11 @@ TEST_P(RigheAcquistoLivelli, TreLivelliTreRigheELeSommeNellaRiga) {
 }
 
 TEST_P(RigheAcquistoLivelli, SoloILivelliScopertiSonoAcquistati) {
-    a->Livello(1, QStringLiteral("L"), QString(), 3);
-    a->Livello(1, QStringLiteral("M"), QString(), 2);
-    a->Livello(1, QStringLiteral("S"), QString(), 1);
+    a->Livello(1, QStringLiteral("L"), QStringLiteral("U"), 3);
+    a->Livello(1, QStringLiteral("M"), QStringLiteral("U"), 2);
+    a->Livello(1, QStringLiteral("S"), QStringLiteral("U"), 1);
     // M has 5 in stock: 3 left after the quote, not short.
-    a->Prog(QStringLiteral("ARTL"), 5, 0, 0, 0, 0, QStringLiteral("M"));
+    a->Prog(QStringLiteral("ARTL"), 5, 0, 0, 0, 0, QStringLiteral("M"), QStringLiteral("U"));
     Lancia(3);
     EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqLiv")), 2);
     EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqLiv"), QStringLiteral("Livello1 = 'M'")), 0);
@@ -339,12 +343,12 @@ TEST_P(RigheAcquistoLivelli, SoloILivelliScopertiSonoAcquistati) {
 
 TEST_P(RigheAcquistoLivelli, UnErroreAlQuartoLivelloLasciaFuoriTuttaLaRiga) {
     for (const char* l : {"A", "B", "C", "D", "E", "F"}) {
-        a->Livello(1, QString::fromLatin1(l), QString(), 1);
+        a->Livello(1, QString::fromLatin1(l), QStringLiteral("U"), 1);
     }
     // A level row already there makes the fourth level's insert fail.
     a->db.Esegui(
         QStringLiteral("insert into OrdAcqLiv (Anno, NumRif, RigLiv, Livello1, Livello2)"
-                       " values (2026, 5, 1, 'D', '')"));
+                       " values (2026, 5, 1, 'D', 'U')"));
     const QString log = Lancia(1, false);
     EXPECT_TRUE(log.contains(QStringLiteral("Creazione livello di CreaAcq"))) << log.toStdString();
     EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqDett")), 0);
