@@ -304,6 +304,8 @@ TEST_P(RigheAcquistoLivelli, TreLivelliTreRigheELeSommeNellaRiga) {
         ARTL     | L1      | L        | ~ç~      | 2026-01-01 | 9999-12-31 | 10     | 0          | L
         ARTL     | L1      | M        | ~ç~      | 2026-01-01 | 9999-12-31 | 11     | 0          | L
         ARTL     | L1      | S        | ~ç~      | 2026-01-01 | 9999-12-31 | 12     | 0          | L)"));
+    // Packages on the quote row and none per piece: no 0 / 0 on the row without quantity.
+    a->db.Esegui(QStringLiteral("update PreVenDett set Colli = 2"));
     Lancia(1);
     EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqDett")), 1);
     EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqLiv"), QStringLiteral("RigLiv = 1 and "
