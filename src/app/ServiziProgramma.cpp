@@ -7,6 +7,7 @@
 #include "frame/MsgCom.h"
 #include "headers/AggSpeBan.h"
 #include "headers/TestataEvasione.h"
+#include "manualsel/frmPreEvaManu.h"
 #include "purchases/scCreaAcq.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/frmInElab.h"
@@ -32,6 +33,5 @@ void InstallaServiziProgramma() {
     InstallaFinestraInElab([]() -> QWidget* { return &frmInElab::Carica(); });
     InstallaErroreAiuto([] { MsgErrfrm(); });
     ImpostaFinestraErrAggMov(std::make_unique<FinestraFormErrAggMov>());
-    // The manual selection form installs its factory here when it lands
-    // (SelezioneManuale::InstallaPredefinita); until then a manual run is not available.
+    SelezioneManuale::InstallaPredefinita([] { return std::make_shared<SelezioneConMaschera>(); });
 }

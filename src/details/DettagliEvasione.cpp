@@ -26,12 +26,16 @@ const QString kPassoDett = QStringLiteral("Evasione dettagli");
 
 }  // namespace
 
-bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev&, QString&) {
-    NonDisponibile("LetCtrFatDocOrdErr");
+bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
+    return mCorrisp.LetCtrFatDocOrdErr(e, psErrore);
 }
 
-void DettagliEvasione::EvadeDettCorrisp(scEvaPrev&, bool&, bool) {
-    NonDisponibile("EvadeDettCorrisp");
+void DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    mCorrisp.EvadeDettCorrisp(
+        e, pbEsci, pbRipri,
+        [&](const QString& psRPreDetAgg, const QString& psRPreDet, Currency puTot) {
+            ControllaDettaglioEvaso(e, psRPreDetAgg, psRPreDet, puTot);
+        });
 }
 
 void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "details/Corrispettivi.h"
 #include "details/ProgImpegni.h"
 #include "run/ServiziEvasione.h"
 #include "suite/values/Currency.h"
@@ -59,6 +60,8 @@ public:
     // expense table after its highest Riga; into an invoice as the code's TipoEvasione says.
     // Errors reach the caller; an expense without its Spese row is logged and left out.
     void EvadeSpese(scEvaPrev& e, bool& pbEsci) override;
+    // The retail-receipt road's state (set-up of the last check, current movement).
+    Corrispettivi& Corrisp() { return mCorrisp; }
 
     // Highest RigDet and highest RigLiv of the rows stored in the target document (year oiAnno,
     // number plNumRif), each on its own; 0 and 0 for a document without rows. Leaves the
@@ -145,8 +148,9 @@ private:
     int32_t CercaUltRigaSpese(scEvaPrev& e, int32_t plNumRif);
     void ChiudiSpese(scEvaPrev& e);
 
-    QString msKeySpesePre;  // the quote's ticked expenses
-    QString msKeySpeseDoc;  // target expense rows (in RsSpese(), with the charge rows' search)
+    QString msKeySpesePre;   // the quote's ticked expenses
+    Corrispettivi mCorrisp;  // the retail-receipt road (Corrispettivi*.cpp)
+    QString msKeySpeseDoc;   // target expense rows (in RsSpese(), with the charge rows' search)
 };
 
 // ---- The rules of a row, apart from the records they are read from ----

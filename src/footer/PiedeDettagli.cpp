@@ -137,8 +137,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
         const Currency aliquota =
             Currency::daDouble(rs.LeggiCampo(msRsDett, u"TabIva.Aliquota", 5).numero());
         const QString tipoIva = testo(QStringLiteral("TabIva.TipoIva"));
-        const bool esente =
-            tipoIva == u"2" || tipoIva == u"3" || tipoIva == u"4" || tipoIva == u"5";
+        const bool esente = TipoIvaEsente(tipoIva);
 
         const bool livello = livelliLetti && !testo(cL + QStringLiteral("Livello1")).isEmpty();
         const QString origine = livello ? cL : cD;
@@ -156,11 +155,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
             nuova.osApplBolloEse = testo(QStringLiteral("TabIva.ApplBolloEse"));
         }
         scIva& iva = m_ive.ogIva(chiaveIva);
-        if (!iva.obCPEsiste(conto)) {
-            iva.AddControP(conto, cdc, competenza);
-        } else if (!iva.obCdcCompEsiste(conto, cdc, competenza)) {
-            iva.AddCdcComp(conto, cdc, competenza);
-        }
+        iva.AssicuraCdcComp(conto, cdc, competenza);
 
         const bool perSconto = odScontoPag != Currency() &&
                                Uguale(testo(cD + QStringLiteral("FlScontoPag")), "S") &&

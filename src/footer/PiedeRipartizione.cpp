@@ -44,12 +44,7 @@ bool Pseudo(const scIva& iva) {
 
 // The account line and its sub-line without cost centre and competence on the receiving line.
 scControPCDCComp& ContoRicevente(scIva& iva, const QString& conto) {
-    if (!iva.obCPEsiste(conto)) {
-        iva.AddControP(conto, QString(), QString());
-    } else if (!iva.obCdcCompEsiste(conto, QString(), QString())) {
-        iva.AddCdcComp(conto, QString(), QString());
-    }
-    return iva.ogCdcComp(conto, QString(), QString());
+    return iva.AssicuraCdcComp(conto, QString(), QString());
 }
 
 }  // namespace

@@ -17,10 +17,6 @@ Currency Arrotondato(double valore, int16_t decimali) {
     return Currency::daDouble(UtilDbase::Arrotonda(valore, u"A", 1, -decimali));
 }
 
-bool Esente(const QString& tipoIva) {
-    return tipoIva == u"2" || tipoIva == u"3" || tipoIva == u"4" || tipoIva == u"5";
-}
-
 }  // namespace
 
 QString scCalcPiedeFat::PrepSqlSpese() const {
@@ -81,28 +77,7 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
 
         const Currency importo = ImportoSpesa(tipoSpesa, testo(riga + QStringLiteral("Riga")));
 
-        if (!m_ive.obEsiste(codiceIva)) {
-            scIva& nuova = m_ive.AddIva(codiceIva);
-            if (daRipartire) {
-                nuova.osDescrizione = QStringLiteral("Da ripartire");
-                nuova.osDescrLunga = QStringLiteral("Da ripartire");
-            } else {
-                nuova.osDescrizione = testo(QStringLiteral("TabIva.DescrizioneBreve"));
-                nuova.osDescrLunga = testo(QStringLiteral("TabIva.Descrizione"));
-                nuova.osDescrMemo = testo(QStringLiteral("TabIva.DescrMemo"));
-                nuova.osTipoIva = testo(QStringLiteral("TabIva.TipoIva"));
-                nuova.odAliquota =
-                    Currency::daDouble(rs.LeggiCampo(msRsSpese, u"TabIva.Aliquota", 5).numero());
-                nuova.obIvaEsente = Esente(nuova.osTipoIva);
-            }
-            nuova.osApplBolloEse = testo(QStringLiteral("TabIva.ApplBolloEse"));
-        }
-        scIva& iva = m_ive.ogIva(codiceIva);
-        if (!iva.obCPEsiste(conto)) {
-            iva.AddControP(conto, QString(), QString());
-        } else if (!iva.obCdcCompEsiste(conto, QString(), QString())) {
-            iva.AddCdcComp(conto, QString(), QString());
-        }
+        scIva& iva = LineaIvaSpesa(codiceIva, daRipartire, conto);
 
         Currency netto = importo;
         CampoImporto campo = &ImportiIva::odSValSpese;
@@ -139,31 +114,68 @@ Currency scCalcPiedeFat::ImportoSpesa(const QString& psTipo, const QString& psRi
         const double base = percentuale
                                 ? merce.toDouble() * numero("Percentuale") / 100
                                 : rs.LeggiCampo(msRsTesta, u"Peso", 5).numero() * numero("Importo");
-        Currency importo = Arrotondato(base, n);
-        // The minimum is applied last: with a minimum above the maximum it wins.
-        if (massimo > Currency() && importo > massimo) {
-            importo = massimo;
-        }
-        if (minimo > Currency() && importo < minimo) {
-            importo = minimo;
-        }
+        const Currency importo = LimitaSpesa(Arrotondato(base, n), minimo, massimo);
         m_spesePerc.Funzione24(psRiga, true, importo);
         return importo;
     }
-    // A fixed charge applies while the goods lie within the bounds that are set.
-    const bool conMinimo = minimo > Currency();
-    const bool conMassimo = massimo > Currency();
-    const int16_t sulMinimo = ConfrontaValori(merce, minimo, -8);
-    const int16_t sulMassimo = ConfrontaValori(merce, massimo, -8);
-    bool applica = true;
-    if (conMinimo && conMassimo) {
-        applica = sulMinimo >= 0 && sulMassimo <= 0;
-    } else if (conMinimo) {
-        applica = sulMinimo <= 0;
-    } else if (conMassimo) {
-        applica = sulMassimo >= 0;
+    return SpesaFissaApplicata(merce, minimo, massimo) ? Arrotondato(numero("Importo"), n)
+                                                       : Currency();
+}
+
+scIva& scCalcPiedeFat::LineaIvaSpesa(const QString& psCodiceIva, bool pbDaRipartire,
+                                     const QString& psConto) {
+    GestRecordset& rs = *mRs;
+    const auto testo = [&](const char* campo) {
+        return rs.LeggiCampo(msRsSpese, QString::fromLatin1(campo)).testo();
+    };
+    if (!m_ive.obEsiste(psCodiceIva)) {
+        scIva& nuova = m_ive.AddIva(psCodiceIva);
+        if (pbDaRipartire) {
+            nuova.osDescrizione = QStringLiteral("Da ripartire");
+            nuova.osDescrLunga = QStringLiteral("Da ripartire");
+        } else {
+            nuova.osDescrizione = testo("TabIva.DescrizioneBreve");
+            nuova.osDescrLunga = testo("TabIva.Descrizione");
+            nuova.osDescrMemo = testo("TabIva.DescrMemo");
+            nuova.osTipoIva = testo("TabIva.TipoIva");
+            nuova.odAliquota =
+                Currency::daDouble(rs.LeggiCampo(msRsSpese, u"TabIva.Aliquota", 5).numero());
+            nuova.obIvaEsente = TipoIvaEsente(nuova.osTipoIva);
+        }
+        nuova.osApplBolloEse = testo("TabIva.ApplBolloEse");
     }
-    return applica ? Arrotondato(numero("Importo"), n) : Currency();
+    scIva& iva = m_ive.ogIva(psCodiceIva);
+    iva.AssicuraCdcComp(psConto, QString(), QString());
+    return iva;
+}
+
+bool scCalcPiedeFat::SpesaFissaApplicata(Currency pdMerce, Currency pdMinimo, Currency pdMassimo) {
+    // A lone minimum is an upper limit of the goods, a lone maximum a lower one.
+    const bool conMinimo = pdMinimo > Currency();
+    const bool conMassimo = pdMassimo > Currency();
+    const int16_t sulMinimo = ConfrontaValori(pdMerce, pdMinimo, -8);
+    const int16_t sulMassimo = ConfrontaValori(pdMerce, pdMassimo, -8);
+    if (conMinimo && conMassimo) {
+        return sulMinimo >= 0 && sulMassimo <= 0;
+    }
+    if (conMinimo) {
+        return sulMinimo <= 0;
+    }
+    if (conMassimo) {
+        return sulMassimo >= 0;
+    }
+    return true;
+}
+
+Currency scCalcPiedeFat::LimitaSpesa(Currency pdImporto, Currency pdMinimo, Currency pdMassimo) {
+    // The minimum is applied last: with a minimum above the maximum it wins.
+    if (pdMassimo > Currency() && pdImporto > pdMassimo) {
+        pdImporto = pdMassimo;
+    }
+    if (pdMinimo > Currency() && pdImporto < pdMinimo) {
+        pdImporto = pdMinimo;
+    }
+    return pdImporto;
 }
 
 void scCalcPiedeFat::BolliDaSpesa() {

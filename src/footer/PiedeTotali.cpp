@@ -52,9 +52,10 @@ void scCalcPiedeFat::CalcoloTotali() {
     }
     odTotFattura = odTotImponibile + odTotIva + odTotEsente;
 
-    // The stamp-duty results start afresh; the stamp-duty stage fills them.
+    // The stamp-duty results start afresh (one due date of 0: none); the stamp-duty stage
+    // fills them.
     odTotBolli = Currency();
     odTotBolliScad = 0;
-    mdSpeseScad.clear();
-    obBolliEsenti = false;
+    mdSpeseScad.assign(2, 0.0);
+    obBolliEsenti = true;
 }

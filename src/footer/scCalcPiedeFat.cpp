@@ -131,19 +131,3 @@ int16_t scCalcPiedeFat::oiSpeseScadNum() const {
     }
     return ultimo;
 }
-
-// ---- Stages of the later steps of the footer; each names itself for the log. ----
-
-void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
-    (void)pdPercRitAcc;
-    msFase = QStringLiteral("Calcola ritenuta d'acconto");
-}
-
-void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
-    (void)psBolli;
-    msFase = QStringLiteral("Calcolo Bolli");
-}
-
-void scCalcPiedeFat::ParteFinale() {
-    msFase = QStringLiteral("Parte finale");
-}

@@ -68,6 +68,11 @@ public:
     void CalcPiedeFat(int16_t& piAnno, int32_t& plNumRif, bool pbCalcRitAcc, double pdPercRitAcc,
                       const std::optional<Variant>& pvAddBolli) override;
     void AzzeraVarPiede();
+    // The withholding tax at pdPercRitAcc (from 100 on a composite percentage) on the rows
+    // subject to it, through a second calculation of this document restricted to them: sets
+    // odTotImpRitAcc, odTotImpRitAccEff and odRitAcc, or, when that calculation fails, leaves
+    // them and logs its lines as notices.
+    void CalcRitAcc(double pdPercRitAcc, int16_t piNumDec);
 
     scIve& ogIve() { return m_ive; }
     const scIve& ogIve() const { return m_ive; }
@@ -129,6 +134,22 @@ private:
     Currency ImportoSpesa(const QString& psTipo, const QString& psRiga);
     // A stamp-duty expense row of a document paid by bills of exchange: its stamp parameters.
     void BolliDaSpesa();
+    // The VAT line of an expense row of the open expense query (created with the row's VAT
+    // code data, or as the line to apportion), with the account line and its sub-line without
+    // cost centre and competence.
+    scIva& LineaIvaSpesa(const QString& psCodiceIva, bool pbDaRipartire, const QString& psConto);
+    // A fixed charge applies while the goods lie within the bounds that are set.
+    static bool SpesaFissaApplicata(Currency pdMerce, Currency pdMinimo, Currency pdMassimo);
+    // A computed charge held within the bounds that are set (the minimum last).
+    static Currency LimitaSpesa(Currency pdImporto, Currency pdMinimo, Currency pdMassimo);
+    // The pension-fund rows: their contributions, as expenses or only summed.
+    void CassaPrevidenza(double pdPercRitAcc);
+    // Appends the lines of another log as notices, within the 30 lines.
+    void AccodaAvvisi(int16_t piNumero, const QString& psTesto);
+    // Stamp duty per due date on bills of exchange with a stamp-duty expense row.
+    void BolliScadenze(Currency pdDaPagare);
+    // The stamp duty's VAT line.
+    void RigaIvaBolli();
     // The discount levels of one goods row on its VAT line.
     // Returns false when a chain of the row was rejected.
     bool LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta, const QString& psSconti);

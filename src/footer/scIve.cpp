@@ -35,6 +35,16 @@ scControP& scIva::AddControP(const QString& psConto, const QString& psCentroDiCo
     return cp;
 }
 
+scControPCDCComp& scIva::AssicuraCdcComp(const QString& psConto, const QString& psCentroDiCosto,
+                                         const QString& psCompetenza) {
+    if (!obCPEsiste(psConto)) {
+        AddControP(psConto, psCentroDiCosto, psCompetenza);
+    } else if (!obCdcCompEsiste(psConto, psCentroDiCosto, psCompetenza)) {
+        AddCdcComp(psConto, psCentroDiCosto, psCompetenza);
+    }
+    return ogCdcComp(psConto, psCentroDiCosto, psCompetenza);
+}
+
 scControPCDCComp& scIva::AddCdcComp(const QString& psConto, const QString& psCentroDiCosto,
                                     const QString& psCompetenza) {
     return ogControp(psConto).AddCdcComp(psCentroDiCosto, psCompetenza);

@@ -14,6 +14,11 @@
 // The classes only store, find, create, list and remove; the calculator's stages fill them.
 // Keys ignore letter case; a missing key raises 9, a key added twice 3022.
 
+// The VAT kinds of the exempt codes: "2", "3", "4" and "5".
+inline bool TipoIvaEsente(const QString& psTipoIva) {
+    return psTipoIva == u"2" || psTipoIva == u"3" || psTipoIva == u"4" || psTipoIva == u"5";
+}
+
 // The amounts every level holds, each for the part of the document the level covers.
 struct ImportiIva {
     Currency odImpon;              // taxable amount
@@ -91,6 +96,10 @@ public:
                           const QString& psCompetenza);
     scControPCDCComp& AddCdcComp(const QString& psConto, const QString& psCentroDiCosto,
                                  const QString& psCompetenza);
+    // The sub-line of that account, cost centre and competence, with its account line, made
+    // when missing.
+    scControPCDCComp& AssicuraCdcComp(const QString& psConto, const QString& psCentroDiCosto,
+                                      const QString& psCompetenza);
     scControP& ogControp(const QString& psControP) const { return ocCollControPte.Voce(psControP); }
     scControPCDCComp& ogCdcComp(const QString& psControP, const QString& psCentroDiCosto,
                                 const QString& psCompetenza) const;

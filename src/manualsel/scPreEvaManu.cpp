@@ -78,9 +78,9 @@ void scPreEvaManu::EstraeOrdiniCoerenti() {
             obCambioTrovato =
                 EseguiAiuto(osMoneta, ogEvaPre->otDataEvasione, cambio, dataCambio).flag();
             odCambio = obCambioTrovato ? cambio : 0;
-            if (obCambioTrovato) {
-                otDataCambio = dataCambio;
-            }
+            // A rate typed for a group without one is dated on the evasion, never on an
+            // earlier group's rate.
+            otDataCambio = obCambioTrovato ? dataCambio : ogEvaPre->otDataEvasione;
         } else {
             obNonCee = false;
             obCambioTrovato = false;

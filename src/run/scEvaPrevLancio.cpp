@@ -82,16 +82,20 @@ void scEvaPrev::EseguiEvasione() {
             "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."));
         return;
     }
+    if (obEvACorrisp) {
+        // Loads the retail set-up for the movement headers. The parameter form tested it
+        // already, but it may have changed since: an incomplete set-up starts nothing.
+        QString errore;
+        if (LetCtrFatDocOrdErr(errore)) {
+            msgCom(errore, QStringLiteral("&Ok"));
+            return;
+        }
+    }
     const QString utente = UtenteRun();
     CancellaAppoggioTemp(utente, kProgramma);
     bool ripri = false;
     if (!LeggiComuniOK(ripri)) {
         return;
-    }
-    if (obEvACorrisp) {
-        // Loads the retail set-up; the parameter form tested its answer already.
-        QString errore;
-        LetCtrFatDocOrdErr(errore);
     }
     Clessidra(true);
     msPasso = QStringLiteral("Evasione Preventivi: Selezione Preventivi");

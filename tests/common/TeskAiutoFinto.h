@@ -43,6 +43,8 @@ public:
     // Rows by "lookup|code" (lookup name in lower case): field -> value ("Descrizione" is the
     // description).
     QMap<QString, QMap<QString, Variant>> righe;
+    // Rows by "lookup|code" that cannot be read: the lookup answers 1.
+    QStringList illeggibili;
     // The answers of the next lists, in order; when none is left the user closes the list.
     std::deque<Elenco> elenchi;
     // Every call: "MostraAiuto|table|key|kind|columns|filter|field's text",
@@ -136,6 +138,10 @@ public:
                        Variant& campi, const QString& filtro) override {
         chiamate << QStringList{QStringLiteral("ApriElenco"), tabella, codice.testo(), filtro}.join(
             u'|');
+        if (illeggibili.contains(tabella.toLower() + u'|' + codice.testo().toUpper())) {
+            campi = Riempi(campi, {});
+            return int16_t{1};
+        }
         const auto it = righe.constFind(tabella.toLower() + u'|' + codice.testo().toUpper());
         if (it == righe.cend()) {
             campi = Riempi(campi, {});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,35 @@ TEST_P(CorsaDemoTest, SoloASaldoChiudeLeRigheScelte) {
                   .intero(),
               2);
     EXPECT_EQ(db->Conta("FatTest"), 0);
+}
+
+// A retail-receipt run of quotes 1 and 2: each becomes a movement of the demo's counter-sale
+// reason, posted at once (12 and then the 4 left of 6 chairs out of warehouse 01), and each
+// quote is closed. The lookups answer what the demo's tables hold.
+TEST_P(CorsaDemoTest, CorrispettivoPostaEChiude) {
+    AiutoProva aiuto;
+    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                         {{QStringLiteral("MagCausale"), QString()},
+                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
+    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    e.obEvACorrisp = true;
+    e.osTipoDocEva.clear();
+    e.LanciaEvasionePrev();
+    EXPECT_EQ(e.oiNumErrori, 0) << e.osErrori.toStdString();
+    EXPECT_EQ(db->Conta("MovMagTes", "MagCausale = 'VBA'"), 2);
+    EXPECT_EQ(db->Conta("MovMagDettApp"), 0);
+    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaAggMag) from MovMagDett where Articolo "
+                                        "= 'SEDIA01'"))
+                  .numero(),
+              16.0);
+    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaSCarico) from ArticoliProg where "
+                                        "Articolo = 'SEDIA01' and Magazzino = '01'"))
+                  .numero(),
+              16.0);
+    EXPECT_EQ(db->Conta("PreVenTest", "NumRif in (1, 2) and Stato = 'E'"), 2);
+    EXPECT_EQ(db->Conta("LockGest"), 0);
 }
 
 }  // namespace

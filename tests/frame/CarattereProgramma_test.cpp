@@ -8,6 +8,7 @@
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
 #include "frame/RisVid.h"
+#include "manualsel/frmPreEvaManu.h"
 #include "run/frmCambi.h"
 #include "run/frmEvasPre.h"
 #include "run/frmInElab.h"
@@ -235,6 +236,19 @@ const Finestra kFinestre[] = {
                                                  "di lavoro: riprovare fra qualche minuto")),
                           Variant(3260), QStringLiteral("Evasione Preventivi\r\n"), QString());
          });
+     }},
+    {"SelezioneManuale",
+     [] {
+         // A long customer name and a rate with its date, as for a group in dollars.
+         frmPreEvaManu f;
+         f.labCliente->setText(QStringLiteral("Rossi Arredamenti per Ufficio srl"));
+         f.txtCambio->setText(QStringLiteral("1,0856"));
+         f.labDataCambio->setText(QStringLiteral("30/06/2026"));
+         f.show();
+         QStringList problemi = Problemi(&f);
+         f.comLivelli->setText(QStringLiteral("&Mostra Livelli"));
+         problemi << Problemi(&f);
+         return problemi;
      }},
     {"InElaborazione",
      [] {

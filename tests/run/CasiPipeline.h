@@ -159,6 +159,21 @@ TEST_P(PipelineTest, CorrispettivoSenzaFamigliaNeStatoDalPipeline) {
     EXPECT_EQ(a.box->Testi(), QStringList{kFine});
 }
 
+// A retail set-up found incomplete at the start (changed since the form checked it): the
+// run does not start, the user reads why, no quote is locked or touched.
+TEST_P(PipelineTest, CorrispettivoImpostazioneIncompletaNonParte) {
+    AmbienteRun a(GetParam());
+    a.e.obEvACorrisp = true;
+    a.finti.dettagli->erroreCorrisp = QStringLiteral(
+        "Manca nei parametri iniziali (Conti comuni) "
+        "il codice cliente per corrispettivo");
+    a.e.LanciaEvasionePrev();
+    EXPECT_EQ(a.finti.dettagli->chiamate, QStringList{QStringLiteral("LetCtrFatDocOrdErr")});
+    EXPECT_EQ(a.box->Testi(), QStringList{a.finti.dettagli->erroreCorrisp});
+    EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest")), 0);
+    EXPECT_EQ(a.Stato(1), u"-");
+}
+
 // Without a quote transaction a failure stops the run, as it always did.
 TEST_P(PipelineTest, CorrispettivoUnErroreFermaLaRun) {
     AmbienteRun a(GetParam());

@@ -123,14 +123,6 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
 // invoice row of its residual quantity, numbered on after the rows already there; both
 // invoices are closed with their footer's totals and nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
-    // The rows step does not value its rows yet: until it does, a trigger gives each new row
-    // its VAT code (22 % for every demo quote row), gift kind and value, as the footer reads
-    // them.
-    db.Esegui(QStringLiteral(
-        "create trigger ValoriRiga after insert on FatDett begin update FatDett set "
-        "Iva = coalesce(Iva, '22'), Omaggio = coalesce(Omaggio, 'N'), ValTotale = "
-        "coalesce(ValTotale, Qta * ValUnitario) where Anno = new.Anno and NumRif = new.NumRif "
-        "and RigLiv = new.RigLiv; end"));
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
         ServiziEvasione s = finti.Servizi();
@@ -172,9 +164,9 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
     QStringList righe;
     GestRecordset rs;
-    const QString k =
-        rs.ApriRs(db.Conn(), db.Nome(), QString(),
-                  QStringLiteral("select * from FatDett order by NumRif, RigDet"), false, 4);
+    const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(),
+                                QStringLiteral("select * from FatDett order by NumRif, RigDet"),
+                                false, kRsSoloLettura);
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         QStringList r;
         for (const char16_t* c : {u"NumRif", u"RigDet", u"RigLiv", u"Articolo", u"Qta", u"UM"}) {

@@ -186,15 +186,16 @@ public:
 // quote row records what it delivered; committed stock (ArticoliProg.QtaImpCli) goes down.
 class DettagliFinti : public ServizioDettagli {
 public:
-    QSet<int> guasti;      // quote numbers whose rows raise after everything is written
-    QSet<int> esci;        // quote numbers whose rows log a failure and set pbEsci
-    QSet<int> vuoti;       // quote numbers that create no row
-    QStringList chiamate;  // "Operazione:NumRif"
+    QSet<int> guasti;       // quote numbers whose rows raise after everything is written
+    QSet<int> esci;         // quote numbers whose rows log a failure and set pbEsci
+    QSet<int> vuoti;        // quote numbers that create no row
+    QStringList chiamate;   // "Operazione:NumRif"
+    QString erroreCorrisp;  // not empty: the retail set-up check fails with it
 
     bool LetCtrFatDocOrdErr(scEvaPrev&, QString& psErrore) override {
         chiamate << QStringLiteral("LetCtrFatDocOrdErr");
-        psErrore.clear();
-        return false;
+        psErrore = erroreCorrisp;
+        return !erroreCorrisp.isEmpty();
     }
 
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override {

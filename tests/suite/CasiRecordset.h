@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -522,11 +523,25 @@ TEST_P(RecordsetTest, ChiaviDelInsieme) {
     const QString k1 = Apri("SELECT * FROM Articoli");
     const QString k2 = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     EXPECT_NE(k1, k2);
+    EXPECT_GT(rs.NumRecord(k1), 1);  // k1 is now the last one asked
     // Opening under a key that is open replaces that recordset.
     EXPECT_EQ(Apri("SELECT * FROM Articoli WHERE Codice = 'A2'", 2, k1), k1);
     EXPECT_EQ(rs.NumRecord(k1), 1);
     rs.ChiudiRs(k1);
     EXPECT_FALSE(rs.Aperto(k1));
+    EXPECT_EQ(NumeroErrore([&] { rs.NumRecord(k1); }), ErrIndice);
+    // Many open at once (a run holds one per locked quote), each found by its key.
+    QStringList molte;
+    for (int i = 0; i < 300; ++i) {
+        molte << Apri(i % 2 ? "SELECT * FROM Articoli WHERE Codice = 'A1'"
+                            : "SELECT * FROM Articoli");
+    }
+    EXPECT_EQ(molte.size(), QSet<QString>(molte.begin(), molte.end()).size());
+    for (int i = 299; i >= 0; --i) {
+        EXPECT_EQ(rs.NumRecord(molte[i]) == 1, i % 2 == 1) << i;
+        rs.ChiudiRs(molte[i]);
+        EXPECT_FALSE(rs.Aperto(molte[i]));
+    }
     rs.ChiudiRs(k1);
     rs.ChiudiRs({});
     EXPECT_EQ(NumeroErrore([&] { rs.NumRecord(k1); }), ErrIndice);

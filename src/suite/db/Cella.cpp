@@ -3,6 +3,8 @@
 #include "suite/values/Errore.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -31,7 +33,15 @@ std::unique_ptr<T[]> Prendi(std::vector<std::unique_ptr<T[]>>& scorta, size_t qu
         scorta.pop_back();
         return b;
     }
-    return std::unique_ptr<T[]>(new T[quanti]);
+    if constexpr (std::is_same_v<T, Cella>) {
+        // Whoever takes a row writes every cell of it: constructing the whole block here would
+        // touch all its pages, and a run holds thousands of one-row recordsets (its locks).
+        static_assert(std::is_trivially_destructible_v<Cella> &&
+                      std::is_trivially_copyable_v<Cella>);
+        return std::unique_ptr<T[]>(static_cast<T*>(::operator new[](quanti * sizeof(T))));
+    } else {
+        return std::unique_ptr<T[]>(new T[quanti]);
+    }
 }
 
 template <typename T>

@@ -10,14 +10,13 @@ GestRecordset::~GestRecordset() = default;
 
 Recordset& GestRecordset::Rs(const QString& chiave) {
     // The same key is asked many times in a row: try the last one first.
-    if (m_ultimo < m_rs.size() && m_rs[m_ultimo].first == chiave) {
-        return *m_rs[m_ultimo].second;
+    if (m_ultimo && m_ultimaChiave == chiave) {
+        return *m_ultimo;
     }
-    for (size_t i = 0; i < m_rs.size(); ++i) {
-        if (m_rs[i].first == chiave) {
-            m_ultimo = i;
-            return *m_rs[i].second;
-        }
+    if (const auto it = m_rs.find(chiave); it != m_rs.end()) {
+        m_ultimaChiave = chiave;
+        m_ultimo = it->second.get();
+        return *m_ultimo;
     }
     throw Errore(
         ErrIndice, DescrizioneErrore(ErrIndice),
@@ -34,13 +33,12 @@ QString GestRecordset::ApriRs(GestConnessione& conn, const QString& nomeDb, cons
             k = QStringLiteral("RS%1").arg(++m_contatore);
         } while (Aperto(k));
     }
-    for (auto& voce : m_rs) {
-        if (voce.first == k) {
-            voce.second = std::move(rs);
-            return k;
-        }
+    // A recordset still open under the key is replaced.
+    std::unique_ptr<Recordset>& voce = m_rs[k];
+    if (m_ultimo && m_ultimo == voce.get()) {
+        m_ultimo = nullptr;
     }
-    m_rs.emplace_back(k, std::move(rs));
+    voce = std::move(rs);
     return k;
 }
 
@@ -52,22 +50,18 @@ void GestRecordset::ChiudiRs(const QString& chiave) {
     if (chiave.isEmpty()) {
         return;
     }
-    for (auto it = m_rs.begin(); it != m_rs.end(); ++it) {
-        if (it->first == chiave) {
-            m_rs.erase(it);
-            m_ultimo = 0;
-            return;
-        }
+    const auto it = m_rs.find(chiave);
+    if (it == m_rs.end()) {
+        return;
     }
+    if (m_ultimo == it->second.get()) {
+        m_ultimo = nullptr;
+    }
+    m_rs.erase(it);
 }
 
 bool GestRecordset::Aperto(const QString& chiave) const {
-    for (const auto& voce : m_rs) {
-        if (voce.first == chiave) {
-            return true;
-        }
-    }
-    return false;
+    return m_rs.find(chiave) != m_rs.end();
 }
 
 Variant GestRecordset::LeggiCampo(const QString& chiave, QStringView campo, int tipo) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,7 +114,11 @@ private:
     void CopiaCorrente(Recordset& da, Recordset& a, const std::vector<std::pair<int, int>>& mappa);
     static std::vector<std::pair<int, int>> Mappa(const Recordset& da, const Recordset& a);
 
-    std::vector<std::pair<QString, std::unique_ptr<Recordset>>> m_rs;
-    size_t m_ultimo = 0;
+    // By key: a run holds one recordset per locked quote, thousands at once, and looks keys up
+    // all the time.
+    std::unordered_map<QString, std::unique_ptr<Recordset>> m_rs;
+    // The last one asked (the same key is asked many times in a row).
+    QString m_ultimaChiave;
+    Recordset* m_ultimo = nullptr;
     int m_contatore = 0;
 };

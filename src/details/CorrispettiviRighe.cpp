@@ -1,0 +1,408 @@
+// Retail receipts: the quote's rows and levels staged, the movement posted, the quote closed.
+#include "details/Corrispettivi.h"
+
+#include "company/BloccoRecord.h"
+#include "company/CalcoliIva.h"
+#include "company/ConversioneValute.h"
+#include "company/DbAzienda.h"
+#include "company/ParametriAzienda.h"
+#include "company/Sconti.h"
+#include "frame/ConfrontaValori.h"
+#include "frame/StatoFrame.h"
+#include "frame/Transazioni.h"
+#include "run/StatoEvaPrev.h"
+#include "run/scEvaPrev.h"
+#include "stock/AggiornaMovimento.h"
+#include "stock/ValoriRiga.h"
+#include "suite/db/GestConnessione.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/db/UtilDbase.h"
+#include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Currency.h"
+#include "suite/values/Errore.h"
+#include "suite/values/ErroreCorrente.h"
+
+namespace {
+
+const QString kPassoRiga =
+    QStringLiteral("Evasione dettagli: Evasione dei dettagli a Corrispettivo");
+const QString kPassoLivello =
+    QStringLiteral("Evasione dettagli: Creazione dettagli fattura: Creazione livello");
+
+double Num(GestRecordset& recs, const QString& k, QStringView campo) {
+    return UtilDbase::Valore(recs.LeggiCampo(k, campo));
+}
+
+double FattoreConv(double f) {
+    return f <= 0 ? 1 : f;
+}
+
+// "E" once the delivered quantity reaches the quantity, else "P"; "E" whenever the user
+// closes the balance.
+QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
+    if (Uguale(aSaldo.isVuotoONull() ? QString() : aSaldo.testo(), "S")) {
+        return QStringLiteral("E");
+    }
+    return ConfrontaValori(qtaEvasa, qta, -8) >= 0 ? QStringLiteral("E") : QStringLiteral("P");
+}
+
+}  // namespace
+
+void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
+                                     const ControllaDettaglio& pControllaDettaglio) {
+    mControllaDettaglio = pControllaDettaglio;
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    GestConnessione& conn = ConnAzienda();
+    const bool livelli = Uguale(s.msGesTaglie, "S");
+    bool testata = false;
+    mlRigheMov = 0;
+    try {
+        // 1. The rows taken by this run, outside any transaction.
+        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(1, pbRipri));
+        if (livelli) {
+            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(2, pbRipri));
+        }
+
+        // 2. The movement header, locked.
+        CreaTestMovMagCorr(e, pbEsci);
+        if (pbEsci) {
+            return;
+        }
+        testata = true;
+
+        // 3-4. The rows, and the staging recordsets only ever added to.
+        s.msPasso = QStringLiteral("Evasione dettagli a corrispettivo");
+        const QString sql = e.PrepSqlDett(0, pbRipri);
+        s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset");
+        msKeyDettCorr = recs.ApriRs(conn, gsNomeDb, msKeyDettCorr, sql, false, kRsModificabile);
+        if (!recs.NessunRecord(msKeyDettCorr)) {
+            msKeyMovDett =
+                recs.ApriRs(conn, gsNomeDb, msKeyMovDett,
+                            QStringLiteral("Select * from MovMagDettApp where Anno = -1"), false,
+                            kRsModificabile);
+            if (livelli) {
+                msKeyMovLiv =
+                    recs.ApriRs(conn, gsNomeDb, msKeyMovLiv,
+                                QStringLiteral("Select * from MovMagLivApp where Anno = -1"), false,
+                                kRsModificabile);
+            }
+        }
+
+        // 5-6. Row by row, each in a transaction of its own; then its levels.
+        while (!recs.NessunRecord(msKeyDettCorr) && !recs.Eof(msKeyDettCorr) && !pbEsci) {
+            msKeyRilDettCorr =
+                recs.ApriRs(conn, gsNomeDb, msKeyRilDettCorr, e.PrepSqlRilettPreDett(msKeyDettCorr),
+                            false, kRsModificabile);
+            s.msPasso = kPassoRiga;
+            const double qtaRiga = Num(recs, msKeyDettCorr, u"PreVenDett.Qta");
+            const double residuo = qtaRiga - Num(recs, msKeyDettCorr, u"PreVenDett.QtaEvasa");
+            const Variant qtaDaEva = recs.ValoreCampo(msKeyDettCorr, u"PreVenEvaDett.QtaDaEva");
+            const double q = e.obEvasManule ? UtilDbase::Valore(qtaDaEva) : residuo;
+            const double b = UtilDbase::Valore(UtilDbase::MinMax({residuo, qtaDaEva}));
+            const bool conLivelli =
+                livelli && !recs.LeggiCampo(msKeyDettCorr, u"PreVenLiv.Livello1").testo().isEmpty();
+            const bool staged =
+                Uguale(recs.LeggiCampo(msKeyDettCorr, u"PreVenDett.TipoRiga").testo(), "A") &&
+                Uguale(recs.LeggiCampo(msKeyDettCorr, u"Articoli.ArtMag").testo(), "S");
+
+            AmbitoTrans riga = IniziaTransazione();
+            if (staged) {
+                StageRiga(e, q, qtaRiga);
+            }
+            SegnaRiga(e, b, conLivelli);
+            ConfermaTransazione(riga);
+            if (staged) {
+                ++mlRigheMov;
+            }
+
+            if (conLivelli) {
+                EvadeLivelli(e, staged);
+            }
+            recs.MuoviSucc(msKeyDettCorr);
+        }
+
+        // 7. Posting, or no movement at all.
+        if (mlRigheMov == 0) {
+            CancellaTestMovMag(e, recs, msKeyMovTes, s.msKeyLockDoc);
+        } else {
+            PostaMovimento(e, pbEsci);
+        }
+    } catch (...) {
+        // The open row or level transaction went with the exception.
+        const ErroreCorrente errore = ErroreCorrente::Leggi();
+        AggiungiErrore(e, errore.numero, errore.descrizione);
+        pbEsci = true;
+        // A header with nothing staged under it goes; staged rows keep theirs, locked.
+        if (testata && mlRigheMov == 0) {
+            CancellaTestMovMag(e, recs, msKeyMovTes, s.msKeyLockDoc);
+        }
+    }
+
+    // 8. Closing; a recordset that is not open is no error here.
+    s.msPasso = QStringLiteral("Evasione dettagli A CORRISPETTIVO: Chiusura recordset");
+    for (QString* chiave : {&msKeyDettCorr, &msKeyRilDettCorr, &msKeyRilLiv, &msKeyMovDett,
+                            &msKeyMovLiv, &msKeyMovTes}) {
+        try {
+            recs.ChiudiRs(*chiave);
+        } catch (...) {
+        }
+    }
+}
+
+void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    const QString& d = msKeyDettCorr;
+    const QString& m = msKeyMovDett;
+    const double f = FattoreConv(Num(recs, d, u"PreVenDett.FatCon"));
+    // Counted once its transaction has committed.
+    recs.Aggiungi(m);
+    recs.ScriviCampo(m, u"Anno", miAnnoMov);
+    recs.ScriviCampo(m, u"NumReg", mlNumRegMov);
+    recs.ScriviCampo(m, u"RigReg", mlRigheMov + 1);
+    recs.ScriviCampo(m, u"RigLiv", recs.LeggiCampo(d, u"PreVenDett.RigLiv"));
+    recs.ScriviCampo(m, u"RigDoc", recs.LeggiCampo(d, u"PreVenDett.RigDet").intero());
+    recs.ScriviCampo(m, u"Articolo", recs.LeggiCampo(d, u"PreVenDett.Articolo"));
+    recs.ScriviCampo(m, u"UM", recs.LeggiCampo(d, u"PreVenDett.UM"));
+    recs.ScriviCampo(m, u"FatCon", f);
+    recs.ScriviCampo(m, u"Qta", q);
+    recs.ScriviCampo(m, u"QtaAggMag", q * f);
+
+    msPrezziIvati = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.PrezziIvati").testo();
+    msTipoIva = recs.LeggiCampo(d, u"TabIva.TipoIva").testo();
+    mdAliquota = Num(recs, d, u"TabIva.Aliquota");
+    miNumDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
+    miNumDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
+
+    double totale = 0, lire = 0, euro = 0;
+    if (ConfrontaValori(qtaRiga, q, -8) == 0) {
+        // The whole row: its values as the quote stores them.
+        totale = Num(recs, d, u"PreVenDett.ValTotale");
+        lire = Num(recs, d, u"PreVenDett.ValLire");
+        euro = Num(recs, d, u"PreVenDett.ValEuro");
+    } else {
+        // Part of it: priced again from the unit price and the discount chain.
+        const double sconto = CalcScontoEquivalente(
+            recs.LeggiCampo(d, u"PreVenDett.ScontoTot").testo(), nullptr, 0, 6);
+        totale = CalcImportoRiga(recs.LeggiCampo(d, u"PreVenDett.ValUnitario"), q, sconto,
+                                 gbArrUnitIntermedio, miNumDecGest);
+        totale = UtilDbase::Arrotonda(totale, u"A", 1, -miNumDec);
+        Variant vLire, vEuro, vMoneta;
+        ConvertiValori(totale, recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio"),
+                       recs.LeggiCampo(s.msKeyPre, u"Monete.Operatore").testo(),
+                       recs.LeggiCampo(s.msKeyPre, u"Monete.Moneta"), vLire, vEuro, vMoneta, true,
+                       true, false);
+        lire = UtilDbase::Valore(vLire);
+        euro = UtilDbase::Valore(vEuro);
+    }
+    double unitario = 0, netto = 0, nettoLire = 0, nettoEuro = 0;
+    ScorporaValoriRiga(q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest, totale,
+                       lire, euro, unitario, netto, nettoLire, nettoEuro);
+    recs.ScriviCampo(m, u"ValUnitario", unitario);
+    recs.ScriviCampo(m, u"ValTotale", netto);
+    recs.ScriviCampo(m, u"ValLire", nettoLire);
+    recs.ScriviCampo(m, u"ValEuro", nettoEuro);
+    recs.ScriviCampo(m, u"FlagStato", QStringLiteral("0"));
+    recs.ScriviCampo(m, u"CopiaTaglia", 0);
+    recs.ScriviCampo(m, u"TipoProv", QStringLiteral("P"));
+    recs.ScriviCampo(m, u"AnnoRifProv", recs.LeggiCampo(d, u"PreVenDett.Anno"));
+    recs.ScriviCampo(m, u"NumRifProv", recs.LeggiCampo(d, u"PreVenDett.NumRif"));
+    recs.ScriviCampo(m, u"RigaRifProv", recs.LeggiCampo(d, u"PreVenDett.RigLiv"));
+    recs.Aggiorna(m);
+    // The level step rewrites this row with its levels' totals.
+    recs.Riaggiorna(m);
+}
+
+void Corrispettivi::SegnaRiga(scEvaPrev& e, double b, bool conLivelli) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    const QString& r = msKeyRilDettCorr;
+    const QString tipo = recs.LeggiCampo(msKeyDettCorr, u"PreVenDett.TipoRiga").testo();
+    recs.Modifica(r);
+    if (Uguale(s.msPrevAperto, "N") && (Uguale(tipo, "A") || Uguale(tipo, "M")) && !conLivelli) {
+        const double evasa = Num(recs, r, u"PreVenDett.QtaEvasa") + b;
+        recs.ScriviCampo(r, u"PreVenDett.QtaEvasa", evasa);
+        recs.ScriviCampo(r, u"PreVenDett.StatoRiga",
+                         StatoEvaso(evasa, Num(recs, r, u"PreVenDett.Qta"),
+                                    recs.LeggiCampo(msKeyDettCorr, u"PreVenEvaDett.ASaldo")));
+    }
+    recs.ScriviCampo(r, u"PreVenDett.FlagStato",
+                     conLivelli ? QStringLiteral("B") : QStringLiteral("0"));
+    recs.Aggiorna(r);
+}
+
+void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    GestConnessione& conn = ConnAzienda();
+    const QString& d = msKeyDettCorr;
+    const bool prenota = Uguale(s.msPrevAperto, "N");
+    const bool ivati = Uguale(msPrezziIvati, "S") && (msTipoIva == u"0" || msTipoIva == u"1");
+    const auto netto = [&](QStringView campo, int16_t decimali) {
+        const Variant v = recs.LeggiCampo(d, campo);
+        return ivati ? ScorporaIva(v, mdAliquota, decimali) : UtilDbase::Valore(v);
+    };
+
+    s.msPasso = kPassoLivello;
+    const int32_t rigLiv = recs.LeggiCampo(d, u"PreVenLiv.RigLiv").intero();
+    double qtaTot = 0, totaleTot = 0, lireTot = 0, euroTot = 0, qtaAggMagTot = 0;
+    Currency evasaTot;
+    do {
+        const double residuo = Num(recs, d, u"PreVenLiv.Qta") - Num(recs, d, u"PreVenLiv.QtaEvasa");
+        const Variant qtaDaEva = recs.ValoreCampo(d, u"PreVenEvaDett.QtaDaEva");
+        const double qtaLiv = e.obEvasManule ? UtilDbase::Valore(qtaDaEva) : residuo;
+        const double qtaEva =
+            e.obEvasManule ? UtilDbase::Valore(UtilDbase::MinMax({residuo, qtaDaEva})) : qtaLiv;
+        const double f = FattoreConv(Num(recs, d, u"PreVenLiv.FatCon"));
+        if (prenota) {
+            msKeyRilLiv = recs.ApriRs(conn, gsNomeDb, msKeyRilLiv, e.PrepSqlRilettPreDettLiv(d),
+                                      false, kRsModificabile);
+        }
+        const double totale = netto(u"PreVenLiv.ValTotale", miNumDec);
+        const double lire = netto(u"PreVenLiv.ValLire", giNumDecLire);
+        const double euro = netto(u"PreVenLiv.ValEuro", giNumDecEuro);
+
+        AmbitoTrans livello = IniziaTransazione();
+        // A row that was not staged (no stock article) has no movement rows to carry.
+        if (staged) {
+            const QString& m = msKeyMovLiv;
+            recs.Aggiungi(m);
+            recs.ScriviCampo(m, u"Anno", miAnnoMov);
+            recs.ScriviCampo(m, u"NumReg", mlNumRegMov);
+            recs.ScriviCampo(m, u"RigLiv", rigLiv);
+            recs.ScriviCampo(m, u"Livello1", recs.LeggiCampo(d, u"PreVenLiv.Livello1"));
+            recs.ScriviCampo(m, u"Livello2", recs.LeggiCampo(d, u"PreVenLiv.Livello2"));
+            recs.ScriviCampo(m, u"RigLivDoc", rigLiv);
+            recs.ScriviCampo(m, u"UM", recs.LeggiCampo(d, u"PreVenLiv.UM"));
+            recs.ScriviCampo(m, u"FatCon", f);
+            recs.ScriviCampo(m, u"Qta", qtaLiv);
+            recs.ScriviCampo(m, u"QtaAggMag", qtaEva * f);
+            recs.ScriviCampo(m, u"ValUnitario", netto(u"PreVenLiv.ValUnitario", miNumDecGest));
+            recs.ScriviCampo(m, u"ValTotale", totale);
+            recs.ScriviCampo(m, u"ValLire", lire);
+            recs.ScriviCampo(m, u"ValEuro", euro);
+            recs.ScriviCampo(m, u"FlagStato", QStringLiteral("0"));
+            recs.Aggiorna(m);
+        }
+        if (prenota) {
+            const QString& l = msKeyRilLiv;
+            recs.Modifica(l);
+            const double evasa = Num(recs, l, u"PreVenLiv.QtaEvasa") + qtaEva;
+            recs.ScriviCampo(l, u"PreVenLiv.QtaEvasa", evasa);
+            recs.ScriviCampo(l, u"PreVenLiv.StatoRiga",
+                             StatoEvaso(evasa, Num(recs, l, u"PreVenLiv.Qta"),
+                                        recs.LeggiCampo(d, u"PreVenEvaDett.ASaldo")));
+            recs.ScriviCampo(l, u"PreVenLiv.FlagStato", QStringLiteral("D"));
+            recs.Aggiorna(l);
+        }
+        ConfermaTransazione(livello);
+
+        qtaTot += qtaLiv;
+        totaleTot += totale;
+        lireTot += lire;
+        euroTot += euro;
+        evasaTot += Currency::daDouble(qtaEva);
+        qtaAggMagTot += qtaEva * f;
+        recs.MuoviSucc(d);
+    } while (!recs.Eof(d) && recs.LeggiCampo(d, u"PreVenLiv.RigLiv").intero() == rigLiv);
+    if (recs.Eof(d)) {
+        recs.MuoviUlt(d);
+    } else {
+        recs.MuoviPrec(d);
+    }
+
+    // The quote row's booking: its delivered quantity is the sum of its levels'.
+    if (prenota) {
+        mControllaDettaglio(msKeyRilDettCorr, d, evasaTot);
+    }
+    if (staged) {
+        const QString& m = msKeyMovDett;
+        recs.Modifica(m);
+        recs.ScriviCampo(m, u"Qta", qtaTot);
+        recs.ScriviCampo(m, u"ValTotale", totaleTot);
+        recs.ScriviCampo(m, u"ValLire", lireTot);
+        recs.ScriviCampo(m, u"ValEuro", euroTot);
+        recs.ScriviCampo(m, u"QtaAggMag", qtaAggMagTot);
+        recs.Aggiorna(m);
+    }
+    conn.EseguiSql(
+        gsNomeDb, QStringLiteral("update PreVenLiv Set FlagStato = ") +
+                      UtilDbase::FormattaSql(QStringLiteral("0"), kTipoTesto) +
+                      QStringLiteral(" WHERE PreVenLiv.Anno=") +
+                      UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.Anno"), kTipoIntero) +
+                      QStringLiteral(" AND PreVenLiv.NumRif=") +
+                      UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.NumRif"), kTipoLungo) +
+                      QStringLiteral(" AND PreVenLiv.RigLiv=") +
+                      UtilDbase::FormattaSql(rigLiv, kTipoLungo));
+    recs.Modifica(msKeyRilDettCorr);
+    recs.ScriviCampo(msKeyRilDettCorr, u"PreVenDett.FlagStato", QStringLiteral("0"));
+    recs.Aggiorna(msKeyRilDettCorr);
+}
+
+void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
+    StatoEvaPrev& s = Stato(e);
+    GestRecordset& recs = Recs(e);
+    const QString movimento = QStringLiteral("%1/%2").arg(miAnnoMov).arg(mlNumRegMov);
+
+    // The posting state on the lock. A lock that is no longer ours (or cannot be written)
+    // means someone else may be working on the movement: it is not posted.
+    bool nuovo = false;
+    QString utente, gestione = QStringLiteral("M"), varie, statoLetto;
+    const int16_t blocco = BloccaRecord(QStringLiteral("3"), QString(), 0, 0, nuovo, false,
+                                        s.msKeyLockDoc, QStringLiteral("Il movimento"), utente,
+                                        gestione, varie, false, QString(), 0, 0, 0, statoLetto);
+    if (blocco != BloccoPreso) {
+        QString descrizione;
+        const int numero = UltimoErroreBlocco(&descrizione);
+        AggiungiErrore(e, numero != 0 ? numero : ErrDatiBloccati,
+                       QStringLiteral("Il movimento %1 non è più bloccato da questa elaborazione: "
+                                      "non aggiornato. %2")
+                           .arg(movimento, descrizione)
+                           .trimmed());
+        pbEsci = true;
+        return;
+    }
+
+    const EsitoAggMov esito =
+        AggiornaMovimento(miAnnoMov, mlNumRegMov, true, false, s.msKeyLockDoc, false);
+    if (!esito.Completo()) {
+        // What was not posted stays staged, the movement keeps its lock for the recovery and
+        // the quote stays open.
+        AggiungiErrore(e, esito.errore != 0 ? esito.errore : ErrDatiBloccati,
+                       QStringLiteral("Movimento %1 non aggiornato completamente: %2")
+                           .arg(movimento, esito.messaggi.join(QStringLiteral("; "))));
+        pbEsci = true;
+        return;
+    }
+
+    // The quote's state.
+    QString stato = QStringLiteral("E");
+    if (e.obEvasManule) {
+        msKeyRigheAperte = recs.ApriRs(
+            ConnAzienda(), gsNomeDb, msKeyRigheAperte,
+            QStringLiteral("Select PreVenDett.* from PreVenDett Where PreVenDett.Anno = ") +
+                UtilDbase::FormattaSql(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"),
+                                       kTipoIntero) +
+                QStringLiteral(" AND PreVenDett.NumRif = ") +
+                UtilDbase::FormattaSql(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif"),
+                                       kTipoLungo) +
+                QStringLiteral(" AND (PreVenDett.TipoRiga= ") +
+                UtilDbase::FormattaSql(QStringLiteral("A"), kTipoTesto) +
+                QStringLiteral(" OR PreVenDett.TipoRiga= ") +
+                UtilDbase::FormattaSql(QStringLiteral("M"), kTipoTesto) +
+                QStringLiteral(") AND (PreVenDett.StatoRiga<>") +
+                UtilDbase::FormattaSql(QStringLiteral("E"), kTipoTesto) +
+                QStringLiteral(" OR PreVenDett.StatoRiga is NULL)"),
+            false, kRsSoloLettura);
+        if (!recs.NessunRecord(msKeyRigheAperte)) {
+            stato = QStringLiteral("P");
+        }
+        recs.ChiudiRs(msKeyRigheAperte);
+    }
+    recs.Modifica(s.msKeyPre);
+    recs.ScriviCampo(s.msKeyPre, u"PreVenTest.Stato", stato);
+    recs.Aggiorna(s.msKeyPre);
+    SbloccaRecord(&s.msKeyLockDoc, true);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "manualsel/scPreEvaManu.h"
+#include "run/SelezioneManuale.h"
+
+#include <QString>
+#include <QTableView>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GestRecordset;
+class ModelloGriglia;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// A selection grid: a cell being edited can be committed on demand.
+class GrigliaSelezione : public QTableView {
+    Q_OBJECT
+
+public:
+    using QTableView::QTableView;
+    // Writes what is typed in the open editor, if any, through the model.
+    void ConfermaCella();
+};
+
+// "Selezione preventivi da evadere": one group of compatible quotes at a time in three grids
+// over the user's work tables (quotes, rows, expenses). The user ticks quotes and expenses,
+// types the quantities to deliver and the group's rate, then proceeds (the group is run and
+// the next one shown) or cancels. The selection's engine (scPreEvaManu) keeps the work tables;
+// the form shows them and tells the engine which rows the user stored.
+//
+// Keys: F10 stores the row and moves to the next grid; F9 in the body grid proposes the open
+// quantity. A click on a yes/no cell switches it on the next turn of the event loop.
+class frmPreEvaManu : public QWidget, public VistaPreEvaManu {
+    Q_OBJECT
+    Q_PROPERTY(int oiLoadOk READ oiLoadOk)
+
+public:
+    enum { Testa = 0, Corpo = 1, Spese = 2 };
+
+    std::shared_ptr<scEvaPrev> ogEvaPre;
+    QString osKeySec;
+    double odRisVidVal = 0;
+
+    std::array<GrigliaSelezione*, 3> dbgLista{};
+    std::array<QTimer*, 3> TimSel{};
+    QPushButton* comLivelli;
+    QPushButton* ComProsegui;
+    QPushButton* ComAnnulla;
+    QPushButton* ComVisualizza;
+    QLineEdit* txtCambio;  // txt(20)
+    std::array<QLabel*, 3> Label1{};
+    QLabel* labCliente;     // lab(10)
+    QLabel* labDataCambio;  // lab(11)
+
+    frmPreEvaManu();
+    ~frmPreEvaManu() override;
+
+    int oiLoadOk() const { return miLoadOk; }
+    ModelloGriglia& DatLi(int i) const { return *mgModelli[static_cast<size_t>(i)]; }
+    scPreEvaManu* Selezione() const { return mgSel.get(); }
+    bool MostraLivelli() const { return mbMostraLivelli; }
+    // Grid column of each standard head field (0 Utente ... 26 Lingua).
+    const std::vector<int>& PosColTesta() const { return miPosColTesta; }
+
+    Q_INVOKABLE void Form_Load();
+    // Builds the groups from the engine's filters and shows the first one (or closes).
+    void EvasioneManuale();
+
+    void Imposta_Griglia_Testa();
+    void Imposta_Griglia_Corpo();
+    void Imposta_Griglia_Spese();
+
+    void RicostruisciGriglie(int piGriglie) override;
+    void Chiudi() override;
+
+    // The check of a value typed into a cell of grid piIndice, row piRiga: the text may be
+    // normalised and other cells of the row set; false refuses it.
+    bool dbgLista_BeforeColUpdate(int piIndice, int piRiga, int piColonna, QString& psTesto,
+                                  std::map<int, QString>& pcAltre);
+
+public slots:
+    void ComProsegui_Click();
+    void ComAnnulla_Click();
+    void ComVisualizza_Click() {}
+    void comLivelli_Click();
+    void dbgLista_Click(int Index);
+    void TimSel_Timer(int Index);
+    void dbgLista_KeyUp(int Index, int KeyCode, int Shift);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void CreaControlli();
+    void MostraPulsLiv();
+    void MostraGruppo();
+    // Width factor of the columns.
+    double Fattore() const;
+    int Larghezza(int twips) const;
+    // Binds grid i to a new recordset of the SELECT, closing the previous one.
+    void ApriGriglia(int i, const QString& sql, const QStringList& campi);
+    int AmountDecimals() const;
+    void Avanti(int Index);
+    void Prosegui();
+    bool RigaRiepilogo(int piRiga) const;
+
+    std::unique_ptr<GestRecordset> mgRs;
+    std::array<ModelloGriglia*, 3> mgModelli{};
+    std::unique_ptr<scPreEvaManu> mgSel;
+    std::array<QString, 3> msKeyGriglia;
+    std::vector<int> miPosColTesta;
+    std::vector<int> miOrdTesta;
+    std::vector<int> miOrdCorpo;
+    QString msGesTaglie = QStringLiteral("N");
+    bool mbMostraLivelli = true;
+    bool mbOccupato = false;
+    bool mbInProsegui = false;
+    int16_t miLoadOk = 0;
+    bool mbChiusa = false;
+};
+
+// The manual selection of the program: each manual run opens a new selection form.
+class SelezioneConMaschera : public SelezioneManuale {
+public:
+    void EvasioneManuale() override;
+};

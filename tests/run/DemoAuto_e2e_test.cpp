@@ -1,0 +1,111 @@
+// The demo's main job without a display (tools/demoauto) on a fresh demo company, as
+// scripts/demo --auto runs it: its report against the demo data worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kDemoAuto = QStringLiteral(EVASPRE_BIN_DIR "/demoauto");
+const QString kMakeDb = QStringLiteral(EVASPRE_BIN_DIR "/makedb");
+constexpr int kAttesa = 60000;
+
+// The demo's files written from the templates as scripts/demo writes them, with a fixed
+// working date (the evasion date the form proposes); a fresh demo database.
+class DemoAuto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cartella.isValid());
+        for (const char* nome : {"host.ini", "main.ini", "azienda.ini"}) {
+            QFile modello(QStringLiteral(EVASPRE_SOURCE_DIR "/schema/demo/") + nome);
+            ASSERT_TRUE(modello.open(QIODevice::ReadOnly)) << nome;
+            QString testo = QString::fromUtf8(modello.readAll())
+                                .replace(QStringLiteral("@CARTELLA@"), cartella.path());
+            testo.replace(QStringLiteral("[Host]\n"),
+                          QStringLiteral("[Host]\nDataLavoro=2026-06-30\n"));
+            QFile f(cartella.filePath(QString::fromLatin1(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
+            f.write(testo.toUtf8());
+        }
+        QProcess makedb;
+        makedb.start(kMakeDb, {QStringLiteral("--demo"), cartella.filePath("azienda.db")});
+        ASSERT_TRUE(makedb.waitForFinished(kAttesa));
+        ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    }
+
+    // Runs the driver; its report, one line an element.
+    QStringList Esegui() {
+        QProcess p;
+        QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+        a.insert("QT_QPA_PLATFORM", "offscreen");
+        a.insert("EVASPRE_UI", "auto");
+        a.insert("XDG_CONFIG_HOME", cartella.path());
+        p.setProcessEnvironment(a);
+        p.start(kDemoAuto, {cartella.filePath("host.ini")});
+        EXPECT_TRUE(p.waitForFinished(kAttesa));
+        errori = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 0) << errori.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // The lines of a section of the report, up to the next title (a line not indented).
+    static QStringList Sezione(const QStringList& rapporto, const QString& inizioTitolo) {
+        QStringList righe;
+        int i = 0;
+        while (i < rapporto.size() && !rapporto[i].startsWith(inizioTitolo)) {
+            ++i;
+        }
+        for (++i; i < rapporto.size() && rapporto[i].startsWith(u"  "); ++i) {
+            righe << rapporto[i].trimmed();
+        }
+        return righe;
+    }
+
+    QTemporaryDir cartella;
+    QString errori;
+};
+
+// Quotes 1 and 2 of Rossi (grouping "S", same terms, Euro) make one invoice: quote 1's 12
+// chairs and the 4 chairs left of quote 2 (6 less 2 delivered; its table was delivered in
+// full and stays out), at 45. Quote 3 of Bianchi (grouping "N", dollars) makes its own, at the
+// rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30.
+// Quote 4 was evaded before. Every quote ends evaded, nothing stays listed or locked, the run
+// logs nothing, and the last box is the end of the run. What the demo cannot run yet
+// (purchase orders: no purchase settings; the retail-receipt run) is skipped with a line that
+// says so.
+TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
+    const QStringList r = Esegui();
+
+    EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
+    // number | customer | currency | rate | goods | expenses | taxable | VAT | total
+    QStringList fatture;
+    for (const QString& f : Sezione(r, QStringLiteral("Fatture"))) {
+        QStringList c = f.split(QStringLiteral(" | "));
+        c.removeAt(4);  // goods: not asserted here
+        fatture << c.join(QStringLiteral(" | "));
+    }
+    // Invoice 1: 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: 300 dollars, VAT
+    // 66, total 366. No expenses: an automatic run carries none.
+    EXPECT_EQ(fatture, (QStringList{"1 | 000001 | Euro | 1 | 0,00 | 720,00 | 158,40 | 878,40",
+                                    "2 | 000002 | USD | 1,0856 | 0,00 | 300,00 | 66,00 | 366,00"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe delle fatture")),
+              (QStringList{"1 | 1 | SEDIA01 | 12 | 45,00 | 540,00 | 22",
+                           "1 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22",
+                           "2 | 1 | MAGLIA01 | 10 | 30,00 | 300,00 | 22"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
+              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
+    EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
+    const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
+    EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
+    EXPECT_TRUE(
+        r.contains(u"Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
+                   u"impostazioni degli acquisti (TabAcq)"));
+    EXPECT_EQ(r.last(), u"== Corsa dei corrispettivi: saltata, non ancora disponibile");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// demoauto HOSTFILE: the demo's main job without a display, in this process. The program
+// starts as under the menu host (its real start-up, services and parameter form, the host
+// served from HOSTFILE), the form is filled and "&Ok" clicked in automatic mode, the rate
+// window confirmed as proposed, boxes answered by EVASPRE_UI=auto (on standard error); then a
+// short report read from the database goes to standard output, and the host's "fine" closes
+// the program. A demo tool, not a feature of the program.
+#include "HostDemo.h"
+#include "app/ModuloPrincipale.h"
+#include "app/ServiziProgramma.h"
+#include "frame/AvvioProgramma.h"
+#include "frame/MenuComandiClie.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
+#include "run/AvvioEvasione.h"
+#include "run/frmCambi.h"
+#include "run/frmEvasPre.h"
+#include "run/scEvaPrev.h"
+#include "suite/db/GestRecordset.h"
+#include "suite/values/Errore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void Scrivi(const QString& riga) {
+    std::fputs((riga + u'\n').toUtf8().constData(), stdout);
+}
+
+// An amount as the program shows it: two decimals, decimal comma.
+QString Importo(const Variant& v) {
+    return QString::number(v.valuta().toDouble(), 'f', 2).replace(u'.', u',');
+}
+
+// Each row of a query, its columns as texts joined by " | " ("-" for Null).
+QStringList Righe(const QString& sql, const QStringList& colonne, const QStringList& importi = {}) {
+    GestRecordset rs;
+    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+    QStringList righe;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        QStringList r;
+        for (const QString& c : colonne) {
+            const Variant v = rs.ValoreCampo(k, c);
+            r << (v.isVuotoONull()      ? QStringLiteral("-")
+                  : importi.contains(c) ? Importo(v)
+                                        : v.testo());
+        }
+        righe << r.join(QStringLiteral(" | "));
+    }
+    rs.ChiudiRs(k);
+    return righe;
+}
+
+void Sezione(const QString& titolo, const QStringList& righe) {
+    Scrivi(titolo);
+    if (righe.isEmpty()) {
+        Scrivi(QStringLiteral("  (nessuna)"));
+    }
+    for (const QString& r : righe) {
+        Scrivi(QStringLiteral("  ") + r);
+    }
+}
+
+// What the normal run left in the database.
+void Rapporto(const scEvaPrev* motore) {
+    const QStringList importi = {"TotMerce", "TotSpese",    "TotImpon",  "TotIva",
+                                 "TotDocum", "ValUnitario", "ValTotale", "Importo"};
+    Sezione(QStringLiteral("Fatture (numero | cliente | moneta | cambio | merce | spese | "
+                           "imponibile | iva | totale):"),
+            Righe(QStringLiteral("select * from FatTest order by Anno, NumRif"),
+                  {"NumRif", "ContoCli", "Moneta", "Cambio", "TotMerce", "TotSpese", "TotImpon",
+                   "TotIva", "TotDocum"},
+                  importi));
+    Sezione(
+        QStringLiteral("Righe delle fatture (fattura | riga | articolo | quantità | prezzo | "
+                       "valore | iva):"),
+        Righe(QStringLiteral("select * from FatDett where TipoRiga <> 'D' or TipoRiga is "
+                             "null order by Anno, NumRif, RigDet"),
+              {"NumRif", "RigDet", "Articolo", "Qta", "ValUnitario", "ValTotale", "Iva"}, importi));
+    Sezione(QStringLiteral("Taglie e colori delle righe (fattura | riga | livello 1 | livello 2 | "
+                           "quantità):"),
+            Righe(QStringLiteral("select * from FatLiv order by Anno, NumRif, RigLiv, Livello1, "
+                                 "Livello2"),
+                  {"NumRif", "RigLiv", "Livello1", "Livello2", "Qta"}));
+    Sezione(QStringLiteral("Spese delle fatture (fattura | spesa | importo):"),
+            Righe(QStringLiteral("select * from FatSpese order by Anno, NumRif, Riga"),
+                  {"NumRif", "Spesa", "Importo"}, importi));
+    Sezione(QStringLiteral("Stato dei preventivi (numero | stato):"),
+            Righe(QStringLiteral("select * from PreVenTest order by Anno, NumRif"),
+                  {"NumRif", "Stato"}));
+    Sezione(
+        QStringLiteral("Documenti rimasti in elaborazione e lock:"),
+        Righe(QStringLiteral("select * from DocDaElab order by NumReg"), {"Programma", "NumReg"}) +
+            Righe(QStringLiteral("select * from LockGest order by Tipo, NumReg"),
+                  {"Tipo", "NumReg", "Utente"}));
+    const QString log = motore ? motore->osErrori.trimmed() : QString();
+    Sezione(QStringLiteral("Registro della corsa:"),
+            log.isEmpty() ? QStringList{} : log.split(u'\n'));
+}
+
+// Purchase orders need the company's purchase settings (a row of TabAcq).
+bool AcquistiImpostati() {
+    try {
+        return !Righe(QStringLiteral("select * from TabAcq"), {QStringLiteral("AcqDocOrd")})
+                    .isEmpty();
+    } catch (const Errore&) {
+        return false;
+    }
+}
+
+frmEvasPre* FormParametri() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<frmEvasPre*>(w)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("EVASPRE_UI")) {
+        qputenv("EVASPRE_UI", "auto");
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 2) {
+        std::fputs("Uso: demoauto FILEHOST\n", stderr);
+        return 2;
+    }
+    auto host = std::make_shared<HostDemo>(QString::fromLocal8Bit(argv[1]));
+    scMenuComandiClie::ImpostaCreatore([host] { return host; });
+    InstallaAgganciProgramma();
+    InstallaServiziProgramma();
+    InizializzaProgramma(kCodiceProgramma, host->RigaComando());
+    frmEvasPre* f = FormParametri();
+    if (!f || f->oiLoadOk() != 1) {
+        std::fputs("demoauto: la maschera dei parametri non si è aperta\n", stderr);
+        return 1;
+    }
+
+    Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
+    f->OptTipoEva[0]->setChecked(true);
+    if (!ServiziProgramma().creaAcq) {
+        f->OptCreaAcq[0]->setChecked(true);
+        Scrivi(
+            QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
+                           "disponibile"));
+    } else if (!AcquistiImpostati()) {
+        f->OptCreaAcq[0]->setChecked(true);
+        Scrivi(
+            QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
+                           "impostazioni degli acquisti (TabAcq)"));
+    } else {
+        f->OptCreaAcq[1]->setChecked(true);
+    }
+    // The rate window of the quotes in foreign currency: confirmed with the rates it proposes.
+    QTimer cambi;
+    QObject::connect(&cambi, &QTimer::timeout, [] {
+        if (auto* c = qobject_cast<FrmInpCambi*>(QApplication::activeModalWidget())) {
+            c->ComChiudi->click();
+        }
+    });
+    cambi.start(20);
+    f->comOk->click();
+    cambi.stop();
+    Rapporto(f->Avvio().Motore().get());
+
+    // The demo has no retail quotes, and the retail-receipt road is not built yet.
+    Scrivi(QStringLiteral("== Corsa dei corrispettivi: saltata, non ancora disponibile"));
+
+    host->Comando(QStringLiteral("fine"));
+    return 0;
+}
