@@ -240,15 +240,6 @@ void scCreaAcq::ChiudiAcquisto() {
                  QStringLiteral("scCreaAcq"));
 }
 
-void scCreaAcq::CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t& plRighe) {
-    (void)pdDisponibile;
-    (void)pdScortaMinima;
-    (void)plRighe;
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: scCreaAcq.CreaDettAcq"),
-                 QStringLiteral("scCreaAcq"));
-}
-
 void scCreaAcq::MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto) {
     if (oiNumErrori == 30) {
         osErrori += QStringLiteral("..............");

@@ -47,8 +47,12 @@ protected:
     // Closes the open order (footer totals, lock released).
     virtual void ChiudiAcquisto();
     // Writes the purchase row of the current record (for a row with levels, of it and of the
-    // row's later level records, leaving the set on the row's last record).
+    // row's later level records, leaving the set on the row's last record), books the ordered
+    // stock and marks the quote row. The row is written whole or not at all; a failure is one
+    // line of the log and obEsci.
     virtual void CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t& plRighe);
+    // The highest RigDet and RigLiv of the open order's rows (0 and 0 without rows).
+    void CercaUltRigDetLiv();
 
     // Availability of the current record's article in the quote's warehouse, in stock units,
     // after the delivery the quote is about to make.
@@ -87,6 +91,30 @@ protected:
     double mdDivPezziConf = 0;
 
 private:
+    // The current record's article and the units and factors its purchase rows use.
+    struct UnitaArticolo {
+        QString articolo, umRiga, umAcq, umVen, umBase;
+        double fatAcq = 0, fatVen = 0;
+    };
+    // A purchase row's unit price, amount and the amount's lire and euro values.
+    struct ValoriRiga {
+        double prezzo = 0, importo = 0;
+        Variant lire, euro;
+    };
+    UnitaArticolo LeggiUnita();
+    // The quantity to order in the purchase unit: the open quantity (in the quote row's
+    // unit) or the stock difference (in base units) converted.
+    double QtaInAcquisto(const UnitaArticolo& u, double pdAperta, double pdDisponibile,
+                         double pdScortaMinima) const;
+    double PrezzoAcquisto(const UnitaArticolo& u, bool pbLivello);
+    ValoriRiga ValoriAcquisto(double pdPrezzo, double pdQta);
+    // Adds the ordered quantity (base units) and its values to the supplier-ordered stock.
+    void AggOrdinato(const QString& psArticolo, const QString& psLiv1, const QString& psLiv2,
+                     double pdQtaBase, const ValoriRiga& pvValori);
+    void ScriviRigaAcq(const UnitaArticolo& u, double pdAperta, double pdQta,
+                       const ValoriRiga& pvValori);
+    int32_t ColliAcquisto(double pdAperta, double pdQta);
+    void CreaLivelliAcq(const UnitaArticolo& u, double pdScortaMinima);
     void LeggiArticoloFor();
     // The quote-row set's SELECT for this quote.
     QString SqlRighe() const;

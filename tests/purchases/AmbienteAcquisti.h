@@ -105,16 +105,34 @@ public:
 private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore) {
         DbProva::Opzioni o;
-        o.tabelle = {QStringLiteral("TabAcq"),           QStringLiteral("Vettori"),
-                     QStringLiteral("FattDocumenti"),    QStringLiteral("Listini"),
-                     QStringLiteral("MagCausali"),       QStringLiteral("PreVenTest"),
-                     QStringLiteral("PreVenDett"),       QStringLiteral("PreVenLiv"),
-                     QStringLiteral("PreVenEvaDett"),    QStringLiteral("Articoli"),
-                     QStringLiteral("PianoConti"),       QStringLiteral("Pagamenti"),
-                     QStringLiteral("TabIva"),           QStringLiteral("ArticoliProg"),
-                     QStringLiteral("ArtScorte"),        QStringLiteral("ArticoliFor"),
-                     QStringLiteral("ArticoliCosti"),    QStringLiteral("ArtListini"),
-                     QStringLiteral("ArtLisPromozioni"), QStringLiteral("Monete")};
+        o.tabelle = {QStringLiteral("TabAcq"),
+                     QStringLiteral("Vettori"),
+                     QStringLiteral("FattDocumenti"),
+                     QStringLiteral("Listini"),
+                     QStringLiteral("MagCausali"),
+                     QStringLiteral("PreVenTest"),
+                     QStringLiteral("PreVenDett"),
+                     QStringLiteral("PreVenLiv"),
+                     QStringLiteral("PreVenEvaDett"),
+                     QStringLiteral("Articoli"),
+                     QStringLiteral("PianoConti"),
+                     QStringLiteral("Pagamenti"),
+                     QStringLiteral("TabIva"),
+                     QStringLiteral("ArticoliProg"),
+                     QStringLiteral("ArtScorte"),
+                     QStringLiteral("ArticoliFor"),
+                     QStringLiteral("ArticoliCosti"),
+                     QStringLiteral("ArtListini"),
+                     QStringLiteral("ArtLisPromozioni"),
+                     QStringLiteral("Monete"),
+                     QStringLiteral("OrdAcqTes"),
+                     QStringLiteral("OrdAcqDett"),
+                     QStringLiteral("OrdAcqLiv"),
+                     QStringLiteral("OrdAcqSpese"),
+                     QStringLiteral("PagTipi"),
+                     QStringLiteral("Stati"),
+                     QStringLiteral("Spese"),
+                     QStringLiteral("TaBolli")};
         o.motore = motore;
         return o;
     }

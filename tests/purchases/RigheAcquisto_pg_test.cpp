@@ -1,0 +1,10 @@
+#include "CasiRigheAcquisto.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, RigheAcquisto, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, RigheAcquistoLivelli, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
