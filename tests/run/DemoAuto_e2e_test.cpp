@@ -37,14 +37,14 @@ protected:
     }
 
     // Runs the driver; its report, one line an element.
-    QStringList Esegui() {
+    QStringList Esegui(const QStringList& opzioni = {}) {
         QProcess p;
         QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
         a.insert("QT_QPA_PLATFORM", "offscreen");
         a.insert("EVASPRE_UI", "auto");
         a.insert("XDG_CONFIG_HOME", cartella.path());
         p.setProcessEnvironment(a);
-        p.start(kDemoAuto, {cartella.filePath("host.ini")});
+        p.start(kDemoAuto, opzioni + QStringList{cartella.filePath("host.ini")});
         EXPECT_TRUE(p.waitForFinished(kAttesa));
         errori = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << errori.toStdString();
@@ -73,24 +73,18 @@ protected:
 // full and stays out), at 45. Quote 3 of Bianchi (grouping "N", dollars) makes its own, at the
 // rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30.
 // Quote 4 was evaded before. Every quote ends evaded, nothing stays listed or locked, the run
-// logs nothing, and the last box is the end of the run. What the demo cannot run yet
-// (purchase orders: no purchase settings; the retail-receipt run) is skipped with a line that
-// says so.
+// logs nothing, and the last box is the end of the run. Purchase orders (no purchase settings
+// in the demo) are skipped with a line that says so.
 TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
     EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
     // number | customer | currency | rate | goods | expenses | taxable | VAT | total
-    QStringList fatture;
-    for (const QString& f : Sezione(r, QStringLiteral("Fatture"))) {
-        QStringList c = f.split(QStringLiteral(" | "));
-        c.removeAt(4);  // goods: not asserted here
-        fatture << c.join(QStringLiteral(" | "));
-    }
-    // Invoice 1: 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: 300 dollars, VAT
-    // 66, total 366. No expenses: an automatic run carries none.
-    EXPECT_EQ(fatture, (QStringList{"1 | 000001 | Euro | 1 | 0,00 | 720,00 | 158,40 | 878,40",
-                                    "2 | 000002 | USD | 1,0856 | 0,00 | 300,00 | 66,00 | 366,00"}));
+    // Invoice 1: goods 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: goods 300
+    // dollars, VAT 66, total 366. No expenses: an automatic run carries none.
+    EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")),
+              (QStringList{"1 | 000001 | Euro | 1 | 720,00 | 0,00 | 720,00 | 158,40 | 878,40",
+                           "2 | 000002 | USD | 1,0856 | 300,00 | 0,00 | 300,00 | 66,00 | 366,00"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Righe delle fatture")),
               (QStringList{"1 | 1 | SEDIA01 | 12 | 45,00 | 540,00 | 22",
                            "1 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22",
@@ -105,7 +99,40 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     EXPECT_TRUE(
         r.contains(u"Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
                    u"impostazioni degli acquisti (TabAcq)"));
-    EXPECT_EQ(r.last(), u"== Corsa dei corrispettivi: saltata, non ancora disponibile");
+}
+
+// The retail-receipt run on a fresh demo: each open quote becomes a movement of the quote
+// type's counter-sale reason VBA out of warehouse 01, no invoice. Quote 1: 12 chairs at 45 =
+// 540; quote 2: the 4 chairs left of 6 (its table delivered in full stays out) = 180; quote 3
+// (dollars, the rate window confirmed): 10 sweaters at 30 = 300. The chairs' progressive
+// unloads 12 + 4 = 16, the sweaters' 10, and nothing stays booked. Quote 4 was evaded before;
+// every quote ends evaded, nothing stays listed or locked, the run logs nothing.
+TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
+    const QStringList r = Esegui({QStringLiteral("--corrispettivi")});
+
+    EXPECT_EQ(r.value(0), u"== Corsa dei corrispettivi, automatica");
+    EXPECT_EQ(Sezione(r, QStringLiteral("Movimenti di magazzino")),
+              (QStringList{"1 | PRE | 1 | VBA | 01 | 000001 | Euro",
+                           "2 | PRE | 2 | VBA | 01 | 000001 | Euro",
+                           "3 | PRE | 3 | VBA | 01 | 000002 | USD"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe dei movimenti")),
+              (QStringList{"1 | 1 | SEDIA01 | 12 | 12 | 45,00 | 540,00",
+                           "2 | 2 | SEDIA01 | 4 | 4 | 45,00 | 180,00",
+                           "3 | 1 | MAGLIA01 | 10 | 10 | 30,00 | 300,00"}));
+    QStringList mossi;
+    for (const QString& riga : Sezione(r, QStringLiteral("Progressivi di magazzino mossi"))) {
+        QStringList c = riga.split(QStringLiteral(" | "));
+        mossi << c[0] + u'|' + c[1] + u'|' + c[4] + u'|' + c[5];
+    }
+    EXPECT_EQ(mossi, (QStringList{"01|MAGLIA01|10|0", "01|SEDIA01|16|0"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
+              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
+    EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
+    const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
+    EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// demoauto HOSTFILE: the demo's main job without a display, in this process. The program
+// demoauto [--corrispettivi] HOSTFILE: a demo job without a display, in this process. The program
 // starts as under the menu host (its real start-up, services and parameter form, the host
 // served from HOSTFILE), the form is filled and "&Ok" clicked in automatic mode, the rate
 // window confirmed as proposed, boxes answered by EVASPRE_UI=auto (on standard error); then a
 // short report read from the database goes to standard output, and the host's "fine" closes
-// the program. A demo tool, not a feature of the program.
+// the program. The main job is the normal run into invoices; with --corrispettivi the
+// retail-receipt run ("Evasione con corrispettivo") instead. Each job wants a fresh demo
+// database: the invoice run leaves no quote open for the other. A demo tool, not a feature
+// of the program.
 #include "HostDemo.h"
 #include "app/ModuloPrincipale.h"
 #include "app/ServiziProgramma.h"
@@ -66,6 +69,21 @@ void Sezione(const QString& titolo, const QStringList& righe) {
     }
 }
 
+// What every run reports last: the quote states, what stayed listed or locked, the run log.
+void Coda(const scEvaPrev* motore) {
+    Sezione(QStringLiteral("Stato dei preventivi (numero | stato):"),
+            Righe(QStringLiteral("select * from PreVenTest order by Anno, NumRif"),
+                  {"NumRif", "Stato"}));
+    Sezione(
+        QStringLiteral("Documenti rimasti in elaborazione e lock:"),
+        Righe(QStringLiteral("select * from DocDaElab order by NumReg"), {"Programma", "NumReg"}) +
+            Righe(QStringLiteral("select * from LockGest order by Tipo, NumReg"),
+                  {"Tipo", "NumReg", "Utente"}));
+    const QString log = motore ? motore->osErrori.trimmed() : QString();
+    Sezione(QStringLiteral("Registro della corsa:"),
+            log.isEmpty() ? QStringList{} : log.split(u'\n'));
+}
+
 // What the normal run left in the database.
 void Rapporto(const scEvaPrev* motore) {
     const QStringList importi = {"TotMerce", "TotSpese",    "TotImpon",  "TotIva",
@@ -90,17 +108,36 @@ void Rapporto(const scEvaPrev* motore) {
     Sezione(QStringLiteral("Spese delle fatture (fattura | spesa | importo):"),
             Righe(QStringLiteral("select * from FatSpese order by Anno, NumRif, Riga"),
                   {"NumRif", "Spesa", "Importo"}, importi));
-    Sezione(QStringLiteral("Stato dei preventivi (numero | stato):"),
-            Righe(QStringLiteral("select * from PreVenTest order by Anno, NumRif"),
-                  {"NumRif", "Stato"}));
-    Sezione(
-        QStringLiteral("Documenti rimasti in elaborazione e lock:"),
-        Righe(QStringLiteral("select * from DocDaElab order by NumReg"), {"Programma", "NumReg"}) +
-            Righe(QStringLiteral("select * from LockGest order by Tipo, NumReg"),
-                  {"Tipo", "NumReg", "Utente"}));
-    const QString log = motore ? motore->osErrori.trimmed() : QString();
-    Sezione(QStringLiteral("Registro della corsa:"),
-            log.isEmpty() ? QStringList{} : log.split(u'\n'));
+    Coda(motore);
+}
+
+// What the retail-receipt run left: the counter-sale movements with their rows and sizes, the
+// stock progressives they moved, the quote states.
+void RapportoCorrispettivi(const scEvaPrev* motore) {
+    const QStringList importi = {"ValUnitario", "ValTotale"};
+    Sezione(QStringLiteral("Movimenti di magazzino (registrazione | documento | numero | causale | "
+                           "magazzino | conto | moneta):"),
+            Righe(QStringLiteral("select * from MovMagTes order by Anno, NumReg"),
+                  {"NumReg", "FattDocumento", "NumDoc", "MagCausale", "MagazzinoProv",
+                   "ContoCliFor", "Moneta"}));
+    Sezione(QStringLiteral("Righe dei movimenti (registrazione | riga | articolo | quantità | "
+                           "scarico | prezzo | valore):"),
+            Righe(QStringLiteral("select * from MovMagDett order by Anno, NumReg, RigReg"),
+                  {"NumReg", "RigLiv", "Articolo", "Qta", "QtaAggMag", "ValUnitario", "ValTotale"},
+                  importi));
+    Sezione(QStringLiteral("Taglie e colori dei movimenti (registrazione | riga | livello 1 | "
+                           "livello 2 | quantità):"),
+            Righe(QStringLiteral("select * from MovMagLiv order by Anno, NumReg, RigLiv, "
+                                 "Livello1, Livello2"),
+                  {"NumReg", "RigLiv", "Livello1", "Livello2", "Qta"}));
+    Sezione(QStringLiteral("Progressivi di magazzino mossi (magazzino | articolo | livello 1 | "
+                           "livello 2 | scaricato | impegnato):"),
+            Righe(QStringLiteral("select * from ArticoliProg where QtaSCarico <> 0 order by "
+                                 "Magazzino, Articolo, Livello1, Livello2"),
+                  {"Magazzino", "Articolo", "Livello1", "Livello2", "QtaSCarico", "QtaImpCli"}));
+    Sezione(QStringLiteral("Fatture:"),
+            Righe(QStringLiteral("select * from FatTest order by Anno, NumRif"), {"NumRif"}));
+    Coda(motore);
 }
 
 // Purchase orders need the company's purchase settings (a row of TabAcq).
@@ -133,11 +170,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (argc != 2) {
-        std::fputs("Uso: demoauto FILEHOST\n", stderr);
+    const bool corrispettivi = argc == 3 && qstrcmp(argv[1], "--corrispettivi") == 0;
+    if (argc != 2 && !corrispettivi) {
+        std::fputs("Uso: demoauto [--corrispettivi] FILEHOST\n", stderr);
         return 2;
     }
-    auto host = std::make_shared<HostDemo>(QString::fromLocal8Bit(argv[1]));
+    auto host = std::make_shared<HostDemo>(QString::fromLocal8Bit(argv[argc - 1]));
     scMenuComandiClie::ImpostaCreatore([host] { return host; });
     InstallaAgganciProgramma();
     InstallaServiziProgramma();
@@ -148,20 +186,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
-    f->OptTipoEva[0]->setChecked(true);
-    if (!ServiziProgramma().creaAcq) {
+    if (corrispettivi) {
+        Scrivi(QStringLiteral("== Corsa dei corrispettivi, automatica"));
+        f->OptTipoEva[0]->setChecked(true);
         f->OptCreaAcq[0]->setChecked(true);
-        Scrivi(
-            QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
-                           "disponibile"));
-    } else if (!AcquistiImpostati()) {
-        f->OptCreaAcq[0]->setChecked(true);
-        Scrivi(
-            QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
-                           "impostazioni degli acquisti (TabAcq)"));
+        f->CheCorrispettivo->setChecked(true);
     } else {
-        f->OptCreaAcq[1]->setChecked(true);
+        Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
+        f->OptTipoEva[0]->setChecked(true);
+        if (!ServiziProgramma().creaAcq) {
+            f->OptCreaAcq[0]->setChecked(true);
+            Scrivi(
+                QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
+                               "disponibile"));
+        } else if (!AcquistiImpostati()) {
+            f->OptCreaAcq[0]->setChecked(true);
+            Scrivi(
+                QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
+                               "impostazioni degli acquisti (TabAcq)"));
+        } else {
+            f->OptCreaAcq[1]->setChecked(true);
+        }
     }
     // The rate window of the quotes in foreign currency: confirmed with the rates it proposes.
     QTimer cambi;
@@ -173,10 +218,11 @@ int main(int argc, char** argv) {
     cambi.start(20);
     f->comOk->click();
     cambi.stop();
-    Rapporto(f->Avvio().Motore().get());
-
-    // The demo has no retail quotes, and the retail-receipt road is not built yet.
-    Scrivi(QStringLiteral("== Corsa dei corrispettivi: saltata, non ancora disponibile"));
+    if (corrispettivi) {
+        RapportoCorrispettivi(f->Avvio().Motore().get());
+    } else {
+        Rapporto(f->Avvio().Motore().get());
+    }
 
     host->Comando(QStringLiteral("fine"));
     return 0;
