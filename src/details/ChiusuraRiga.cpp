@@ -45,6 +45,17 @@ int32_t CollegamentiRaee::Raee(int32_t plRigLivPre) {
     return 0;
 }
 
+Currency RegistraConsegna(GestRecordset& recs, const QString& chiave, const Currency& qta,
+                          bool aSaldo) {
+    const Currency prima = recs.LeggiCampo(chiave, u"QtaEvasa").valuta();
+    recs.Modifica(chiave);
+    const Currency evasa = recs.LeggiCampo(chiave, u"QtaEvasa").valuta() + qta;
+    recs.ScriviCampo(chiave, u"QtaEvasa", evasa);
+    const bool chiusa = evasa >= recs.LeggiCampo(chiave, u"Qta").valuta() || aSaldo;
+    recs.ScriviCampo(chiave, u"StatoRiga", chiusa ? QStringLiteral("E") : QStringLiteral("P"));
+    return prima;
+}
+
 void DettagliEvasione::CollegaRaee(scEvaPrev& e, ValoriDett& v) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
@@ -97,15 +108,8 @@ bool DettagliEvasione::RegistraRigaPreventivo(scEvaPrev& e, ValoriDett& v, bool 
 
     if (!Uguale(s.msPrevAperto, "S") && (Uguale(tipoRiga, "A") || Uguale(tipoRiga, "M")) &&
         !livelli) {
-        const Currency qtaEvasaPrec = recs.LeggiCampo(msKeyRilDett, u"QtaEvasa").valuta();
-        recs.Modifica(msKeyRilDett);
-        const Currency qtaEvasa =
-            recs.LeggiCampo(msKeyRilDett, u"QtaEvasa").valuta() + v.uQtaEntroResiduo;
-        recs.ScriviCampo(msKeyRilDett, u"QtaEvasa", qtaEvasa);
-        const bool evasa =
-            qtaEvasa >= recs.LeggiCampo(msKeyRilDett, u"Qta").valuta() || Uguale(aSaldo, "S");
-        recs.ScriviCampo(msKeyRilDett, u"StatoRiga",
-                         evasa ? QStringLiteral("E") : QStringLiteral("P"));
+        const Currency qtaEvasaPrec =
+            RegistraConsegna(recs, msKeyRilDett, v.uQtaEntroResiduo, Uguale(aSaldo, "S"));
         recs.Aggiorna(msKeyRilDett);
 
         if (Uguale(e.osDocEvaTipo, "O")) {

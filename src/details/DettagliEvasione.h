@@ -194,3 +194,10 @@ Currency ValoreRigaParziale(const Variant& pvValUnitario, const QString& psScont
 // The target's print flag of a note from the quote row's: "N"/"A" give "N"; "S"/"E" give "S"
 // when the setting "NotaSoSotAttEEva" is "S", else "A"; any other flag is not written.
 std::optional<QString> FlagNotaStampa(const QString& psFlagPre, const QString& psNotaSoSot);
+
+// Books a delivery on the quote row or level open under `chiave`: adds `qta` to its
+// `QtaEvasa` and sets its `StatoRiga`, "E" when all of it is delivered or it is closed "a
+// saldo", else "P". The row stays in edit for the caller's other fields and `Aggiorna`;
+// returns the quantity delivered before.
+Currency RegistraConsegna(GestRecordset& recs, const QString& chiave, const Currency& qta,
+                          bool aSaldo);

@@ -128,15 +128,8 @@ void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRiga
             const QString aSaldo = recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo").testo();
             msKeyRilLiv = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRilLiv,
                                       e.PrepSqlRilettPreDettLiv(msKeyDett), false, kRsModificabile);
-            const Currency evasaPrec = recs.LeggiCampo(msKeyRilLiv, u"QtaEvasa").valuta();
-            recs.Modifica(msKeyRilLiv);
-            const Currency evasa =
-                recs.LeggiCampo(msKeyRilLiv, u"QtaEvasa").valuta() + q.entroResiduo;
-            recs.ScriviCampo(msKeyRilLiv, u"QtaEvasa", evasa);
-            const bool chiuso =
-                evasa >= recs.LeggiCampo(msKeyRilLiv, u"Qta").valuta() || Uguale(aSaldo, "S");
-            recs.ScriviCampo(msKeyRilLiv, u"StatoRiga",
-                             chiuso ? QStringLiteral("E") : QStringLiteral("P"));
+            const Currency evasaPrec =
+                RegistraConsegna(recs, msKeyRilLiv, q.entroResiduo, Uguale(aSaldo, "S"));
             recs.ScriviCampo(msKeyRilLiv, u"FlagStato", QStringLiteral("D"));
             recs.Aggiorna(msKeyRilLiv);
 

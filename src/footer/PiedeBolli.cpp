@@ -26,7 +26,7 @@ void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
     msRsBolli = rs.ApriRs(
         *gConn, gsNomeDb, QString(),
         QStringLiteral("Select * From TabIva Where TabIva.Iva = ") + UtilDbase::FormattaSql(b.iva),
-        false, 4);
+        false, kRsSoloLettura);
     obBolliEsenti =
         TipoIvaEsente(m_ive.obEsiste(b.iva) ? m_ive.ogIva(b.iva).osTipoIva
                                             : rs.LeggiCampo(msRsBolli, u"TipoIva").testo());
@@ -136,7 +136,8 @@ void scCalcPiedeFat::RigaIvaBolli() {
         nuova.osDescrizione = testo("DescrizioneBreve");
         nuova.osDescrLunga = testo("Descrizione");
         nuova.osDescrMemo = testo("DescrMemo");
-        nuova.odAliquota = Currency::daDouble(rs.LeggiCampo(msRsBolli, u"Aliquota", 5).numero());
+        nuova.odAliquota =
+            Currency::daDouble(rs.LeggiCampo(msRsBolli, u"Aliquota", kTipoDoppio).numero());
         nuova.osTipoIva = testo("TipoIva");
         nuova.osApplBolloEse = testo("ApplBolloEse");
         nuova.obIvaEsente = obBolliEsenti;

@@ -63,8 +63,8 @@ QString scCalcPiedeFat::PrepSqlDettagli() const {
                QStringLiteral(".Articolo = Articoli.Articolo");
     }
     sql += QStringLiteral(" Where ") + d + QStringLiteral(".NumRif = ") +
-           UtilDbase::FormattaSql(mlNumRif, 3) + QStringLiteral(" And ") + d +
-           QStringLiteral(".Anno = ") + UtilDbase::FormattaSql(miAnno, 2);
+           UtilDbase::FormattaSql(mlNumRif, kTipoLungo) + QStringLiteral(" And ") + d +
+           QStringLiteral(".Anno = ") + UtilDbase::FormattaSql(miAnno, kTipoIntero);
     if (livelli) {
         sql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ") +
                UtilDbase::FormattaSql(QStringLiteral("M")) + QStringLiteral(" or ") + d +
@@ -87,7 +87,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
     const bool livelliLetti = lav.gesTaglie && !UtilDbase::Vuoto(l);
     const int16_t n = lav.numDec;
 
-    msRsDett = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlDettagli(), false, 4);
+    msRsDett = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlDettagli(), false, kRsSoloLettura);
     GestRecordset& rs = *mRs;
     if (rs.NessunRecord(msRsDett)) {
         // A notice, not a failure: a document of descriptive rows only closes with totals 0.
@@ -135,14 +135,15 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
             }
         }
         const Currency aliquota =
-            Currency::daDouble(rs.LeggiCampo(msRsDett, u"TabIva.Aliquota", 5).numero());
+            Currency::daDouble(rs.LeggiCampo(msRsDett, u"TabIva.Aliquota", kTipoDoppio).numero());
         const QString tipoIva = testo(QStringLiteral("TabIva.TipoIva"));
         const bool esente = TipoIvaEsente(tipoIva);
 
         const bool livello = livelliLetti && !testo(cL + QStringLiteral("Livello1")).isEmpty();
         const QString origine = livello ? cL : cD;
         const Currency valore = Currency::daDouble(Arrotonda(
-            rs.LeggiCampo(msRsDett, origine + QStringLiteral("ValTotale"), 5).numero(), n));
+            rs.LeggiCampo(msRsDett, origine + QStringLiteral("ValTotale"), kTipoDoppio).numero(),
+            n));
 
         if (!m_ive.obEsiste(chiaveIva)) {
             scIva& nuova = m_ive.AddIva(chiaveIva);
@@ -172,9 +173,11 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
         if (Uguale(omaggio, "N") && !cauzione) {
             iva.Somma(&ImportiIva::odMerce, conto, cdc, competenza, valore);
             const Currency unitario = Currency::daDouble(
-                rs.LeggiCampo(msRsDett, origine + QStringLiteral("ValUnitario"), 5).numero());
+                rs.LeggiCampo(msRsDett, origine + QStringLiteral("ValUnitario"), kTipoDoppio)
+                    .numero());
             // The quantity is always the row's, also on a level row.
-            const double qta = rs.LeggiCampo(msRsDett, cD + QStringLiteral("qta"), 5).numero();
+            const double qta =
+                rs.LeggiCampo(msRsDett, cD + QStringLiteral("qta"), kTipoDoppio).numero();
             const QString sconti = testo(QStringLiteral("Scontotot"));
             if (!LivelliSconto(iva, unitario, qta, sconti)) {
                 AvvisoSconto(

@@ -81,13 +81,13 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
     }
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
-    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, 4);
+    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
     GestRecordset& rs = *mRs;
     const auto testo = [&](const QString& campo) {
         return rs.LeggiCampo(msRsSpese, campo).testo();
     };
     const auto importo = [&](const QString& campo) {
-        return Arrotondato(rs.LeggiCampo(msRsSpese, campo, 5).numero(), n);
+        return Arrotondato(rs.LeggiCampo(msRsSpese, campo, kTipoDoppio).numero(), n);
     };
     bool trovata = false;
     bool daRipartire = false;
@@ -115,11 +115,12 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
             if (SpesaFissaApplicata(m_lavoro.totMerceNetta, minimo, massimo)) {
                 contributo = importo(riga + QStringLiteral("Importo"));
             }
-            ouPercCassaPrev =
-                Currency::daDouble(rs.LeggiCampo(msRsSpese, u"Spese.Percentuale", 5).numero());
+            ouPercCassaPrev = Currency::daDouble(
+                rs.LeggiCampo(msRsSpese, u"Spese.Percentuale", kTipoDoppio).numero());
         } else {
             const double perc =
-                rs.LeggiCampo(msRsSpese, riga + QStringLiteral("Percentuale"), 5).numero();
+                rs.LeggiCampo(msRsSpese, riga + QStringLiteral("Percentuale"), kTipoDoppio)
+                    .numero();
             ouPercCassaPrev = Currency::daDouble(perc);
             contributo = LimitaSpesa(Arrotondato(odTotImpRitAcc.toDouble() * perc / 100, n), minimo,
                                      massimo);

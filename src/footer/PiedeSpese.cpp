@@ -29,8 +29,8 @@ QString scCalcPiedeFat::PrepSqlSpese() const {
            QStringLiteral(" LEFT JOIN TabIva ON ") + t +
            QStringLiteral(".Iva = TabIva.Iva) LEFT JOIN Spese ON ") + t +
            QStringLiteral(".Spesa = Spese.Spesa Where ") + t + QStringLiteral(".Anno = ") +
-           UtilDbase::FormattaSql(miAnno, 2) + QStringLiteral(" And ") + t +
-           QStringLiteral(".NumRif = ") + UtilDbase::FormattaSql(mlNumRif, 3) +
+           UtilDbase::FormattaSql(miAnno, kTipoIntero) + QStringLiteral(" And ") + t +
+           QStringLiteral(".NumRif = ") + UtilDbase::FormattaSql(mlNumRif, kTipoLungo) +
            QStringLiteral(" Order BY ") + t + QStringLiteral(".Iva,") + conto + u',' + t +
            QStringLiteral(".Riga");
 }
@@ -43,7 +43,7 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
     }
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
-    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, 4);
+    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
     GestRecordset& rs = *mRs;
     const auto testo = [&](const QString& campo) {
         return rs.LeggiCampo(msRsSpese, campo).testo();
@@ -104,16 +104,16 @@ Currency scCalcPiedeFat::ImportoSpesa(const QString& psTipo, const QString& psRi
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
     const auto numero = [&](const char* campo) {
-        return rs.LeggiCampo(msRsSpese, riga + QLatin1String(campo), 5).numero();
+        return rs.LeggiCampo(msRsSpese, riga + QLatin1String(campo), kTipoDoppio).numero();
     };
     const Currency massimo = Arrotondato(numero("ImportoMax"), n);
     const Currency minimo = Arrotondato(numero("ImportoMin"), n);
     const Currency merce = m_lavoro.totMerceNetta;
     const bool percentuale = Uguale(psTipo, "P");
     if (percentuale || Uguale(psTipo, "S")) {
-        const double base = percentuale
-                                ? merce.toDouble() * numero("Percentuale") / 100
-                                : rs.LeggiCampo(msRsTesta, u"Peso", 5).numero() * numero("Importo");
+        const double base = percentuale ? merce.toDouble() * numero("Percentuale") / 100
+                                        : rs.LeggiCampo(msRsTesta, u"Peso", kTipoDoppio).numero() *
+                                              numero("Importo");
         const Currency importo = LimitaSpesa(Arrotondato(base, n), minimo, massimo);
         m_spesePerc.Funzione24(psRiga, true, importo);
         return importo;
@@ -138,8 +138,8 @@ scIva& scCalcPiedeFat::LineaIvaSpesa(const QString& psCodiceIva, bool pbDaRipart
             nuova.osDescrLunga = testo("TabIva.Descrizione");
             nuova.osDescrMemo = testo("TabIva.DescrMemo");
             nuova.osTipoIva = testo("TabIva.TipoIva");
-            nuova.odAliquota =
-                Currency::daDouble(rs.LeggiCampo(msRsSpese, u"TabIva.Aliquota", 5).numero());
+            nuova.odAliquota = Currency::daDouble(
+                rs.LeggiCampo(msRsSpese, u"TabIva.Aliquota", kTipoDoppio).numero());
             nuova.obIvaEsente = TipoIvaEsente(nuova.osTipoIva);
         }
         nuova.osApplBolloEse = testo("TabIva.ApplBolloEse");
@@ -192,13 +192,15 @@ void scCalcPiedeFat::BolliDaSpesa() {
     osContoBol = testo(QStringLiteral("Spese.Conto"));
     b.conto = osGruppoBol + osMastroBol + osContoBol;
     b.perc = Currency::daDouble(
-        rs.LeggiCampo(msRsSpese, osTabSpese + QStringLiteral(".Percentuale"), 5).numero());
+        rs.LeggiCampo(msRsSpese, osTabSpese + QStringLiteral(".Percentuale"), kTipoDoppio)
+            .numero());
     // The rounding step is the lire column, whatever the document's currency.
-    b.arrotonda = Currency::daDouble(rs.LeggiCampo(msRsSpese, u"Spese.ImportoLire", 5).numero());
+    b.arrotonda =
+        Currency::daDouble(rs.LeggiCampo(msRsSpese, u"Spese.ImportoLire", kTipoDoppio).numero());
     b.modoArrotonda = testo(QStringLiteral("Spese.SoggScontoPagam"));
     if (Uguale(b.modoArrotonda, "N")) {
         b.modoArrotonda = QStringLiteral("5");
     }
-    b.minimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMin", 5).numero();
-    b.massimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMax", 5).numero();
+    b.minimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMin", kTipoDoppio).numero();
+    b.massimo = rs.LeggiCampo(msRsSpese, u"Spese.ImportoMax", kTipoDoppio).numero();
 }

@@ -26,7 +26,7 @@ bool Personale(const char* sezione, const char* chiave) {
 }
 
 Currency Importo(GestRecordset& rs, const QString& chiave, const QString& campo) {
-    return Currency::daDouble(rs.LeggiCampo(chiave, campo, 5).numero());
+    return Currency::daDouble(rs.LeggiCampo(chiave, campo, kTipoDoppio).numero());
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ QString scCalcPiedeFat::PrepSqlTestata() const {
            QStringLiteral(" = PianoConti.Conto)");
     sql += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
     sql += QStringLiteral(" Where ") + t + QStringLiteral(".NumRif = ") +
-           UtilDbase::FormattaSql(mlNumRif, 3) + QStringLiteral(" And ") + t +
-           QStringLiteral(".Anno = ") + UtilDbase::FormattaSql(miAnno, 2);
+           UtilDbase::FormattaSql(mlNumRif, kTipoLungo) + QStringLiteral(" And ") + t +
+           QStringLiteral(".Anno = ") + UtilDbase::FormattaSql(miAnno, kTipoIntero);
     return sql;
 }
 
@@ -89,7 +89,7 @@ bool scCalcPiedeFat::LetturaTestata() {
     l.gestCauzioni = Personale("Fatture", "GestVuotiCauz");
     obCassaPrevNoImpon = Personale("Tutti", "CassaPrevNoImpon");
 
-    msRsTesta = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlTestata(), false, 4);
+    msRsTesta = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlTestata(), false, kRsSoloLettura);
     if (mRs->NessunRecord(msRsTesta)) {
         // Nothing to compute: a failure, its totals must not be taken for the document's.
         ErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. %1 %2")
@@ -145,7 +145,7 @@ void scCalcPiedeFat::LetturaBolli() {
             QStringLiteral("Select TaBolli.* , TabIva.* FROM TaBolli left join TabIva on "
                            "TaBolli.CodEseBollo = TabIva.Iva order by TaBolli.Progressivo"),
             1),
-        false, 4);
+        false, kRsSoloLettura);
     if (mRs->NessunRecord(msRsBolli)) {
         return;
     }

@@ -196,7 +196,7 @@ Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
             rs.ApriRs(*gConn, gsNomeDb, QString(),
                       QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") +
                           UtilDbase::FormattaSql(psPagamento),
-                      false, 4);
+                      false, kRsSoloLettura);
         if (rs.NessunRecord(pag)) {
             return r;
         }
@@ -206,7 +206,7 @@ Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
                 UtilDbase::FormattaSql(psGruppo) + QStringLiteral(" And PianoConti.Mastro = ") +
                 UtilDbase::FormattaSql(psMastro) + QStringLiteral(" And PianoConti.Conto = ") +
                 UtilDbase::FormattaSql(psConto),
-            false, 4);
+            false, kRsSoloLettura);
         if (rs.NessunRecord(cli)) {
             c.Errore(0, QStringLiteral("Manca il cliente con codice :") + psGruppo + u'-' +
                             psMastro + u'-' + psConto);

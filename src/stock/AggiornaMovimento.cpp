@@ -60,15 +60,16 @@ int16_t CopiaTabApp(int16_t piAnno, int32_t plNumReg, const QString& psTabApp,
         const QString dove = Dove(piAnno, plNumReg);
         const QString app =
             recs.ApriRs(ConnAzienda(), gsNomeDb, {},
-                        QStringLiteral("Select * from ") + psTabApp + dove, false, 2);
+                        QStringLiteral("Select * from ") + psTabApp + dove, false, kRsModificabile);
         if (recs.NessunRecord(app)) {
             return 0;
         }
         // The real rows are replaced in one transaction: the copy stands whole or not at all.
         ambito = IniziaTransazione();
         ConnAzienda().EseguiSql(gsNomeDb, QStringLiteral("Delete from ") + psTab + dove);
-        const QString tab = recs.ApriRs(ConnAzienda(), gsNomeDb, {},
-                                        QStringLiteral("Select * from ") + psTab + dove, false, 2);
+        const QString tab =
+            recs.ApriRs(ConnAzienda(), gsNomeDb, {},
+                        QStringLiteral("Select * from ") + psTab + dove, false, kRsModificabile);
         if (recs.CopiaTutto(app, tab, true, true, true) != 0) {
             AnnullaTransazione(ambito);
             return 1;
@@ -181,7 +182,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
                         QStringLiteral("Select a.RigLiv, a.Articolo from MovMagDettApp a Left Join "
                                        "Articoli r ON a.Articolo = r.Articolo") +
                             dove + QStringLiteral(" AND r.Articolo Is Null"),
-                        false, 4);
+                        false, kRsSoloLettura);
         for (; !recs.Eof(senzaArticolo); recs.MuoviSucc(senzaArticolo)) {
             ++esito.righeInSospeso;
             esito.messaggi << movimento + QStringLiteral(", riga ") +
@@ -197,7 +198,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
                 QStringLiteral(" AND Not Exists (Select d.RigLiv from MovMagDettApp d Inner Join "
                                "Articoli r ON d.Articolo = r.Articolo Where d.Anno = a.Anno AND "
                                "d.NumReg = a.NumReg AND d.RigLiv = a.RigLiv)"),
-            false, 4);
+            false, kRsSoloLettura);
         for (; !recs.Eof(livelliSoli); recs.MuoviSucc(livelliSoli)) {
             ++esito.righeInSospeso;
             esito.messaggi << movimento + QStringLiteral(", riga ") +

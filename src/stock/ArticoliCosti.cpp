@@ -71,7 +71,8 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
     const QString sql = QStringLiteral("Select * from ArticoliCosti Where Anno = ") +
                         UtilDbase::FormattaSql(anno) + QStringLiteral(" And Articolo = ") +
                         UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli);
-    psChiaveCosti = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, psChiaveCosti, sql, false, 2);
+    psChiaveCosti =
+        pgRecs.ApriRs(ConnAzienda(), gsNomeDb, psChiaveCosti, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(psChiaveCosti)) {
         if (!posta) {
             return;

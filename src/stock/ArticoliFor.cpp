@@ -50,7 +50,7 @@ void AggArticoliFor(GestRecordset& pgRecs, const QString& psMovTes, const QStrin
                        Numero(pgRecs, psMovDett, campo("ValTotale")), unitario);
     // 4-9. The row, created when missing (one another workstation created meanwhile is
     // simply found), then rewritten unless a later movement wrote it.
-    const QString k = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, 2);
+    const QString k = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(k)) {
         CreaRigaSeManca(QStringLiteral("ArticoliFor"), chiave);
         pgRecs.ImpostaRs(k, sql);

@@ -111,12 +111,13 @@ int32_t Ciclo::Prepara() {
         m_posta ? QStringLiteral("MovMagDettApp") : QStringLiteral("MovMagDett");
     const QString tabLiv = m_posta ? QStringLiteral("MovMagLivApp") : QStringLiteral("MovMagLiv");
     m_dett = m_recs.ApriRs(ConnAzienda(), gsNomeDb, m_posta ? QString() : m_dett,
-                           PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv), false, 2);
+                           PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv), false,
+                           kRsModificabile);
     if (m_posta) {
         m_vuoto = m_recs.ApriRs(
             ConnAzienda(), gsNomeDb, {},
             PrepSqlVuotoMov(m_tipo, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv")),
-            false, 2);
+            false, kRsModificabile);
     }
     m_testo = (m_posta ? QStringLiteral("Aggiornamento movimenti in corso: ")
                        : QStringLiteral("Disaggiornamento movimenti in corso: ")) +
@@ -424,7 +425,7 @@ int32_t LeggiTestMovCausale(int16_t piAnno, int32_t plNumReg, GestRecordset& pgR
                 QStringLiteral(" ON MovMagTes.MagCausale = MagCausali.MagCausale") +
                 QStringLiteral(" Where MovMagTes.anno = ") + L(piAnno) +
                 QStringLiteral(" And MovMagTes.numreg = ") + L(plNumReg),
-            false, 2);
+            false, kRsModificabile);
         if (pgRecs.NessunRecord(psMovTes)) {
             // Rows posted without their header and reason would take every value as empty.
             throw Errore(ErrNessunRecord,

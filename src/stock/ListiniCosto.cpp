@@ -62,7 +62,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                 UtilDbase::FormattaSql(ptDataRif.soloData()) +
                 QStringLiteral(" ORDER BY DataInizio Desc"),
             1),
-        false, 2);
+        false, kRsModificabile);
     const bool nuova = recs.NessunRecord(k);
     Data inizio = ptDataRif.soloData();
     if (nuova) {
@@ -95,7 +95,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                            "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where "
                            "Listini.Listino = ") +
                 UtilDbase::FormattaSql(psListino),
-            false, 4);
+            false, kRsSoloLettura);
         if (!recs.NessunRecord(kl)) {
             const int16_t decimali =
                 static_cast<int16_t>(NonNullo(recs.ValoreCampo(kl, u"NumDecGest"), "NumDecGest"));
@@ -113,7 +113,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                                    "JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva Where "
                                    "Articolo = ") +
                         UtilDbase::FormattaSql(psArticolo),
-                    false, 4);
+                    false, kRsSoloLettura);
                 if (!recs.NessunRecord(ka)) {
                     maggior = NonNullo(recs.ValoreCampo(ka, u"Maggior"), "Maggior");
                     aliquota = NonNullo(recs.ValoreCampo(ka, u"Aliquota"), "Aliquota");
@@ -138,7 +138,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                                 UtilDbase::FormattaSql(psMastro) +
                                 QStringLiteral(" AND PianoConti.Conto = ") +
                                 UtilDbase::FormattaSql(psConto),
-                            false, 4);
+                            false, kRsSoloLettura);
                         percConto = recs.NessunRecord(kc)
                                         ? 0.0
                                         : NonNullo(recs.ValoreCampo(kc, u"PercRicListClie"),

@@ -82,7 +82,7 @@ void ScriviTestMovMag(ArgTestMovMag& a, GestRecordset& pgRecs) {
         a.plNumReg =
             ProssimoNumero(a.piAnno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false);
         a.psChiaveRs = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, a.psChiaveRs,
-                                     SqlTestata(a.piAnno, a.plNumReg), false, 2);
+                                     SqlTestata(a.piAnno, a.plNumReg), false, kRsModificabile);
         while (!pgRecs.NessunRecord(a.psChiaveRs)) {
             ++a.plNumReg;
             pgRecs.ImpostaRs(a.psChiaveRs, SqlTestata(a.piAnno, a.plNumReg));

@@ -91,7 +91,7 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                         UtilDbase::FormattaSql(anno) + QStringLiteral(" And Magazzino = ") +
                         UtilDbase::FormattaSql(psMagazzino) + QStringLiteral(" And Articolo = ") +
                         UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli);
-    psChiaveProg = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, 2);
+    psChiaveProg = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(psChiaveProg)) {
         if (!posta) {
             return;

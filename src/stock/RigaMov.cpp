@@ -107,7 +107,7 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
                       QStringLiteral("Select * from ArticoliCosti Where Anno = ") +
                           UtilDbase::FormattaSql(anno) + QStringLiteral(" And Articolo = ") +
                           UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli),
-                      false, 2);
+                      false, kRsModificabile);
 
     // 6-8. The warehouses the goods leave and enter; a transfer's destination takes as a load
     // what its source gave as an unload.

@@ -28,7 +28,7 @@ Variant TotaliMovMag(const QString& psTipoRipart, int16_t piAnno, int32_t plNumR
             QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") +
                 psSuffisso + QStringLiteral(" Where Anno = ") + UtilDbase::FormattaSql(piAnno) +
                 QStringLiteral(" And NumReg = ") + UtilDbase::FormattaSql(plNumReg),
-            false, 4);
+            false, kRsSoloLettura);
         const Variant totale = recs.ValoreCampo(k, quantita ? u"TotQta" : u"TotVal");
         recs.ChiudiRs(k);
         return totale;

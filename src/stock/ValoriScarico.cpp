@@ -34,7 +34,7 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
             QStringLiteral(" Where MovMagDett.Anno = ") + L(piAnno) +
             QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null") +
             QStringLiteral(" and MovMagDett.NumReg = ") + L(plNumReg),
-        false, 2);
+        false, kRsModificabile);
     const int32_t n = recs.NumRecord(dett);
     const QString titolo = QStringLiteral("Aggiornamento valori scarico");
     pgIndicatore.Avvia(0, titolo, 0, true, true, 16, titolo, 2, true);
@@ -56,7 +56,7 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
                 QStringLiteral(" Where Anno = ") + L(piAnno) + QStringLiteral(" AND NumReg = ") +
                 L(recs.ValoreCampo(dett, u"MovMagDett.NumReg")) + QStringLiteral(" AND RigLiv = ") +
                 L(recs.ValoreCampo(dett, u"MovMagDett.RigLiv")),
-            false, 4);
+            false, kRsSoloLettura);
         recs.Modifica(dett);
         const double costoLire = UtilDbase::Valore(recs.ValoreCampo(somme, u"CostoLire"));
         const double costo = UtilDbase::Valore(recs.ValoreCampo(somme, u"Costo"));

@@ -129,7 +129,7 @@ inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
           std::tuple{2, QStringLiteral("Tavolo prev %1").arg(n), 1}}) {
         const double fatturata =
             db.Valore("select coalesce(sum(Qta), 0) from FatDett where Descrizione = " +
-                      UtilDbase::FormattaSql(descrizione, 8))
+                      UtilDbase::FormattaSql(descrizione, kTipoTesto))
                 .numero();
         EXPECT_EQ(fatturata, evaso ? qta : 0) << descrizione.toStdString() << ", round " << giro;
         const double evasa =

@@ -118,7 +118,7 @@ protected:
     }
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;

@@ -68,7 +68,7 @@ TEST_P(CorsaDemoTest, SpeseSpuntateNellaFattura) {
     EXPECT_EQ(db->Conta("FatTest"), 1);
     GestRecordset rs;
     const QString k = rs.ApriRs(db->Conn(), db->Nome(), QString(),
-                                "select * from FatSpese order by Riga", false, 4);
+                                "select * from FatSpese order by Riga", false, kRsSoloLettura);
     QStringList spese;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         spese << rs.LeggiCampo(k, u"Riga").testo() + u'|' + rs.LeggiCampo(k, u"Spesa").testo() +
@@ -100,7 +100,7 @@ TEST_P(CorsaDemoTest, SoloASaldoChiudeLeRigheScelte) {
     const QString k = rs.ApriRs(
         db->Conn(), db->Nome(), QString(),
         "select * from PreVenDett where Anno = 2026 and NumRif <= 2 order by NumRif, RigLiv", false,
-        4);
+        kRsSoloLettura);
     QStringList righe;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         righe << rs.LeggiCampo(k, u"NumRif").testo() + u'|' + rs.LeggiCampo(k, u"RigLiv").testo() +

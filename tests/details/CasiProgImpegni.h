@@ -72,7 +72,7 @@ protected:
         const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
                                     QStringLiteral("select * from ArticoliProg order by Articolo, "
                                                    "Livello1, Livello2, Anno, Magazzino"),
-                                    false, 4);
+                                    false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;
@@ -191,9 +191,9 @@ TEST_P(ProgImpegniTest, LatoFornitoreConRecordsetRiusato) {
         Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaImpCli | QtaOrdFor | ValOrdFor
         2026 | M1        | ART1     | ~ç~      | ~ç~      | 5         | 1         | 10)");
     GestRecordset recs;
-    QString chiave =
-        recs.ApriRs(*gConn, gsNomeDb, QString(),
-                    QStringLiteral("select * from ArticoliProg where Anno = -1"), false, 2);
+    QString chiave = recs.ApriRs(*gConn, gsNomeDb, QString(),
+                                 QStringLiteral("select * from ArticoliProg where Anno = -1"),
+                                 false, kRsModificabile);
     ArgProgImpegni a = Impegno(10);
     a.pbFornitore = true;
     AggProgImpegniRs(a, recs, chiave, true);

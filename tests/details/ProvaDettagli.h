@@ -104,7 +104,7 @@ protected:
     // Rows of a query, each "a|b|c" of the columns named ("-" for Null).
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, 4);
+        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;

@@ -89,7 +89,7 @@ public:
                                          "JOIN MagCausali ON MovMagTes.MagCausale = "
                                          "MagCausali.MagCausale Where MovMagTes.anno = 2026 And "
                                          "MovMagTes.numreg = 1"),
-                          false, 2);
+                          false, kRsModificabile);
         const QString articoli = QStringLiteral(
             ", Articoli.LivGruppo1, Articoli.ArtMag, Articoli.FlagLivLis, Articoli.GruppoForAb, "
             "Articoli.MastroForAb, Articoli.ContoForAb from ");
@@ -108,12 +108,12 @@ public:
                           QStringLiteral(" MovMagDettApp Inner Join Articoli ON "
                                          "(MovMagDettApp.Articolo = Articoli.Articolo) Where "
                                          "MovMagDettApp.Anno = 2026 AND MovMagDettApp.NumReg = 1"),
-            false, 2);
+            false, kRsModificabile);
         costi = recs.ApriRs(db.Conn(), db.Nome(), costi,
                             QStringLiteral("Select * from ArticoliCosti where Anno = 2026 and "
                                            "Articolo = 'ART1' and Livello1 = '~ç~' and Livello2 "
                                            "= '~ç~'"),
-                            false, 2);
+                            false, kRsModificabile);
     }
 
     // Columns of a table's rows ("-" for Null), ordered by the first.

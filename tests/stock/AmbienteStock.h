@@ -50,7 +50,7 @@ public:
     // Rows of a select, each its columns joined by "|" ("-" for Null).
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(db.Conn(), db.Nome(), {}, sql, false, 4);
+        const QString k = rs.ApriRs(db.Conn(), db.Nome(), {}, sql, false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;

@@ -50,7 +50,7 @@ protected:
                                           "JOIN MagCausali ON MovMagTes.MagCausale = "
                                           "MagCausali.MagCausale Where MovMagTes.anno = 2026 And "
                                           "MovMagTes.numreg = 5"),
-                           false, 2);
+                           false, kRsModificabile);
     }
     QString ApriDettagli() {
         return recs.ApriRs(
@@ -59,7 +59,7 @@ protected:
                            "MovMagDettApp Inner Join Articoli ON (MovMagDettApp.Articolo = "
                            "Articoli.Articolo) Where MovMagDettApp.Anno = 2026 AND "
                            "MovMagDettApp.NumReg = 5 order by MovMagDettApp.RigLiv"),
-            false, 2);
+            false, kRsModificabile);
     }
     QString ApriLivelli() {
         return recs.ApriRs(
@@ -71,7 +71,7 @@ protected:
                 "(MovMagDettApp.RigLiv = MovMagLivApp.RigLiv)) Inner Join Articoli ON "
                 "(MovMagDettApp.Articolo = Articoli.Articolo) Where MovMagDettApp.Anno = 2026 "
                 "AND MovMagDettApp.NumReg = 5"),
-            false, 2);
+            false, kRsModificabile);
     }
 
     std::unique_ptr<AmbienteStock> a;
@@ -176,9 +176,9 @@ TEST_P(LettureMov, FinestraSenzaDatiNonFallisce) {
     for (const QString& v : vuota.valori) {
         EXPECT_EQ(v, QString());
     }
-    const QString tes =
-        recs.ApriRs(a->db.Conn(), a->db.Nome(), {},
-                    QStringLiteral("Select * from MovMagTes where NumReg = 6"), false, 4);
+    const QString tes = recs.ApriRs(a->db.Conn(), a->db.Nome(), {},
+                                    QStringLiteral("Select * from MovMagTes where NumReg = 6"),
+                                    false, kRsSoloLettura);
     const QString dett = ApriDettagli();
     recs.MuoviUlt(dett);
     recs.MuoviSucc(dett);

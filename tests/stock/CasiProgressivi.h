@@ -63,12 +63,12 @@ TEST(AiutoProgressivi, Esegui) {
             *gConn, gsNomeDb, {},
             QStringLiteral("Select MovMagTes.*,MagCausali.* from MovMagTes INNER JOIN MagCausali "
                            "ON MovMagTes.MagCausale = MagCausali.MagCausale"),
-            false, 2);
+            false, kRsModificabile);
         const QString dett = recs.ApriRs(
             *gConn, gsNomeDb, {},
             QStringLiteral("Select MovMagDettApp.*, Articoli.FlagLivLis from MovMagDettApp "
                            "Inner Join Articoli ON (MovMagDettApp.Articolo = Articoli.Articolo)"),
-            false, 2);
+            false, kRsModificabile);
         StatoPosting().mdQtaAggMag = 5;
         StatoPosting().mdValEuro = 10;
         QString prog;
