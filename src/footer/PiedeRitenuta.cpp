@@ -5,6 +5,7 @@
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
+#include "run/RegistroErrori.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -59,14 +60,7 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
 void scCalcPiedeFat::AccodaAvvisi(int16_t piNumero, const QString& psTesto) {
     const QStringList righe = psTesto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const QString& riga : righe) {
-        if (oiNumErrori < 30) {
-            osErrori += riga + QStringLiteral("\r\n");
-        } else if (oiNumErrori == 30) {
-            osErrori += QStringLiteral("..............");
-        }
-        if (oiNumErrori < INT16_MAX) {
-            ++oiNumErrori;
-        }
+        AggiungiRigaRegistro(osErrori, oiNumErrori, riga);
     }
     // Errors the other log only counted.
     const int16_t oltre = static_cast<int16_t>(piNumero - std::min<int>(piNumero, righe.size()));

@@ -1,6 +1,7 @@
 // Due dates of a document: instalments by the payment terms, their dates out of the customer's
 // excluded months, and the stamp of each.
 #include "footer/ScadUtil.h"
+#include "run/RegistroErrori.h"
 
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoDb.h"
@@ -26,18 +27,8 @@ public:
     Calcolo(int16_t numDec, const BolloScadenze& bollo) : m_numDec(numDec), m_bollo(bollo) {}
 
     void Errore(int numero, const QString& testo) {
-        Scadenze& r = risultato;
-        if (r.numErrori < 30) {
-            r.errori += QStringLiteral("Errore n°") +
-                        QString::number(UtilDbase::CodiceErrore(numero)) + QStringLiteral(" : ") +
-                        testo + QStringLiteral(" in ") + QStringLiteral("Calcolo scadenze") +
-                        QStringLiteral("\r\n");
-        } else if (r.numErrori == 30) {
-            r.errori += QStringLiteral("..............");
-        }
-        if (r.numErrori < INT16_MAX) {
-            ++r.numErrori;
-        }
+        AggiungiRigaRegistro(risultato.errori, risultato.numErrori,
+                             RigaErrore(numero, testo, QStringLiteral("Calcolo scadenze")));
     }
 
     double Arrotondato(double v) const { return UtilDbase::Arrotonda(v, u"A", 1, -m_numDec); }

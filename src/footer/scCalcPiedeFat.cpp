@@ -1,5 +1,6 @@
 // The footer calculator: reset, the order of the stages, the log and the exit.
 #include "footer/scCalcPiedeFat.h"
+#include "run/RegistroErrori.h"
 
 #include "frame/ConfrontaValori.h"
 #include "suite/db/GestRecordset.h"
@@ -85,17 +86,10 @@ void scCalcPiedeFat::CalcPiedeFat(int16_t& piAnno, int32_t& plNumRif, bool pbCal
 }
 
 void scCalcPiedeFat::ErrPiede(int32_t plNumErr, const QString& psTesto) {
-    if (oiNumErrori < 30) {
-        osErrori += QStringLiteral("Errore n°") +
-                    QString::number(UtilDbase::CodiceErrore(plNumErr)) + QStringLiteral(" : ") +
-                    psTesto + QStringLiteral(" in ") + QStringLiteral(" CalcPiedeFat (") + msFase +
-                    QStringLiteral(") ") + QStringLiteral("\r\n");
-    } else if (oiNumErrori == 30) {
-        osErrori += QStringLiteral("..............");
-    }
-    if (oiNumErrori < INT16_MAX) {
-        ++oiNumErrori;
-    }
+    AggiungiRigaRegistro(
+        osErrori, oiNumErrori,
+        RigaErrore(plNumErr, psTesto,
+                   QStringLiteral(" CalcPiedeFat (") + msFase + QStringLiteral(") ")));
 }
 
 double scCalcPiedeFat::odTotMerceSco(int16_t piIndSco) const {

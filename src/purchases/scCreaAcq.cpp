@@ -1,5 +1,6 @@
 // The purchase-order creator: its driver, its log and the supplier-article lookup.
 #include "purchases/scCreaAcq.h"
+#include "run/RegistroErrori.h"
 
 #include "company/DbAzienda.h"
 #include "company/ParametriAzienda.h"
@@ -241,15 +242,8 @@ void scCreaAcq::ChiudiAcquisto() {
 }
 
 void scCreaAcq::MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto) {
-    if (oiNumErrori == 30) {
-        osErrori += QStringLiteral("..............");
-    }
-    if (oiNumErrori < 30) {
-        osErrori += QStringLiteral("Errore n°") +
-                    QString::number(UtilDbase::CodiceErrore(plNumErr)) + QStringLiteral(" : ") +
-                    psTesto + QStringLiteral(" in ") + msPasso + QStringLiteral(" di CreaAcq\r\n");
-    }
-    ++oiNumErrori;
+    AggiungiRigaRegistro(osErrori, oiNumErrori,
+                         RigaErrore(plNumErr, psTesto, msPasso + QStringLiteral(" di CreaAcq")));
 }
 
 void scCreaAcq::ChiudiTutto() {
