@@ -4,6 +4,8 @@
 // sense, a damaged database file; and host-link lines that are no messages at all, sent by a
 // raw host of the test. Each case ends in a message or a refusal, the program never crashes,
 // and the company database holds the same rows before and after.
+#include "common/ProcessoMenuHost.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -121,73 +123,12 @@ private:
 };
 
 // One run of menuhost on the folder; every wait is bounded.
-class Sessione {
+class Sessione : public ProcessoMenuHost {
 public:
-    Sessione(const Cartella& c, const QByteArray& host) {
+    Sessione(const Cartella& c, const QByteArray& host) : ProcessoMenuHost(kAttesa) {
         ScriviFile(c.file("host.ini"), host);
-        m_p.setProcessEnvironment(Ambiente(c.percorso()));
-        m_p.start(kMenuHost, {c.file("host.ini"), kProgramma});
-        EXPECT_TRUE(m_p.waitForStarted(kAttesa));
+        EXPECT_TRUE(avvia(kMenuHost, c.file("host.ini"), kProgramma, Ambiente(c.percorso())));
     }
-    ~Sessione() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
-
-    void invia(const QString& riga) {
-        m_p.write(riga.toUtf8() + '\n');
-        m_p.waitForBytesWritten(1000);
-    }
-    // Waits for a line (of standard error with `errore`) that starts with `inizio`.
-    bool attendi(const QString& inizio, bool errore = false) {
-        const QDeadlineTimer scadenza(kAttesa);
-        while (true) {
-            leggi();
-            for (const QString& r : errore ? righeErrore : righe) {
-                if (r.startsWith(inizio)) {
-                    return true;
-                }
-            }
-            if (scadenza.hasExpired() || m_p.state() == QProcess::NotRunning) {
-                leggi();
-                return false;
-            }
-            m_p.waitForReadyRead(50);
-        }
-    }
-    // menuhost's exit code, the program's (255 when it crashed); -1 when it had to be stopped.
-    int fine() {
-        if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(kAttesa)) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-            leggi();
-            return -1;
-        }
-        leggi();
-        return m_p.exitStatus() == QProcess::CrashExit ? 255 : m_p.exitCode();
-    }
-    QString tutto() const { return (righe + righeErrore).join('\n'); }
-
-    QStringList righe, righeErrore;
-
-private:
-    static void Dividi(QByteArray& buffer, QStringList& righe) {
-        qsizetype fine = 0;
-        while ((fine = buffer.indexOf('\n')) >= 0) {
-            righe << QString::fromUtf8(buffer.left(fine));
-            buffer.remove(0, fine + 1);
-        }
-    }
-    void leggi() {
-        m_out += m_p.readAllStandardOutput();
-        m_err += m_p.readAllStandardError();
-        Dividi(m_out, righe);
-        Dividi(m_err, righeErrore);
-    }
-    QProcess m_p;
-    QByteArray m_out, m_err;
 };
 
 QByteArray FileHost(const Cartella& c, const QByteArray& host = {},

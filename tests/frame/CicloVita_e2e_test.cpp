@@ -1,5 +1,7 @@
 // The real program under tools/menuhost on a company database made by makedb: start-up,
 // host commands and the roads to the end, with the headless boxes (EVASPRE_UI=auto).
+#include "common/ProcessoMenuHost.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -36,9 +38,9 @@ QProcessEnvironment Ambiente(const QString& cartella) {
 
 // The demo company database, its INI files and a host file in a folder of the test; one run of
 // menuhost on them, every wait bounded.
-class Sessione {
+class Sessione : public ProcessoMenuHost {
 public:
-    explicit Sessione(const QString& rigaComando) {
+    explicit Sessione(const QString& rigaComando) : ProcessoMenuHost(kAttesa) {
         const QString db = m_cartella.filePath("azienda.db");
         QProcess makedb;
         makedb.start(kMakeDb, {QStringLiteral("--demo"), db});
@@ -57,77 +59,12 @@ public:
                        db +
                        "\nMag.NumDecQta=2\nVersMenu=1.07\nVersione=1.0\nDataVersione=14/12/2026\n"
                        "[Risposte]\nPrepProcCorr=\"proc 1\"\nAddSeg=\"proc 2\"\n");
-        m_processo.setProcessEnvironment(Ambiente(m_cartella.path()));
-        m_processo.start(kMenuHost, {m_cartella.filePath("host.ini"), kProgramma});
-        EXPECT_TRUE(m_processo.waitForStarted(kAttesa));
+        EXPECT_TRUE(avvia(kMenuHost, m_cartella.filePath("host.ini"), kProgramma,
+                          Ambiente(m_cartella.path())));
     }
-    ~Sessione() {
-        if (m_processo.state() != QProcess::NotRunning) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-        }
-    }
-
-    void invia(const QString& riga) {
-        m_processo.write(riga.toUtf8() + '\n');
-        m_processo.waitForBytesWritten(1000);
-    }
-
-    // Waits for a line of standard output (or, with `errore`, of standard error) that starts
-    // with `inizio`.
-    bool attendi(const QString& inizio, bool errore = false) {
-        const QDeadlineTimer scadenza(kAttesa);
-        while (true) {
-            leggi();
-            for (const QString& r : errore ? righeErrore : righe) {
-                if (r.startsWith(inizio)) {
-                    return true;
-                }
-            }
-            if (scadenza.hasExpired() || m_processo.state() == QProcess::NotRunning) {
-                leggi();
-                return false;
-            }
-            m_processo.waitForReadyRead(50);
-        }
-    }
-
-    // menuhost's exit code, the program's; -1 when it had to be stopped.
-    int fine() {
-        if (!m_processo.waitForFinished(kAttesa)) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-            leggi();
-            return -1;
-        }
-        leggi();
-        return m_processo.exitCode();
-    }
-
-    QString tutto() const { return (righe + righeErrore).join('\n'); }
-
-    QStringList righe;
-    QStringList righeErrore;
 
 private:
-    static void Dividi(QByteArray& buffer, QStringList& righe) {
-        qsizetype fine = 0;
-        while ((fine = buffer.indexOf('\n')) >= 0) {
-            righe << QString::fromUtf8(buffer.left(fine));
-            buffer.remove(0, fine + 1);
-        }
-    }
-    void leggi() {
-        m_uscita += m_processo.readAllStandardOutput();
-        m_errore += m_processo.readAllStandardError();
-        Dividi(m_uscita, righe);
-        Dividi(m_errore, righeErrore);
-    }
-
     QTemporaryDir m_cartella;
-    QProcess m_processo;
-    QByteArray m_uscita;
-    QByteArray m_errore;
 };
 
 // The index of the first line that holds `testo`, -1 when none does.
