@@ -22,6 +22,7 @@ public:
     bool ScrittoreEsclusivo() const override { return true; }
 
     std::unique_ptr<IstruzioneDb> Prepara(const QString& sql) override;
+    bool LegaLetterali() const override { return true; }
 
     void Inizia() override;
     void Conferma() override;
