@@ -62,14 +62,27 @@ void Recordset::Carica() {
     IstruzioneDb& st = db.Istruzione(m_sql);
     AzzeraAllaFine azzera{st};
     PreparaColonne(st);
-    const size_t n = m_colonne.size();
+    size_t n = m_colonne.size();
     const uint64_t epoca = db.Epoca();
+    bool primo = true;
     while (st.Passo()) {
+        if (primo) {
+            primo = false;
+            // A statement prepared before another connection changed the schema is prepared
+            // again by its first step, with the columns of now.
+            if (static_cast<size_t>(st.NumColonne()) != n) {
+                PreparaColonne(st);
+                n = m_colonne.size();
+            }
+        }
         Cella* celle = m_blocchi.NuovaRiga(n);
         for (size_t i = 0; i < n; ++i) {
             celle[i] = st.LeggiCella(static_cast<int>(i), m_colonne[i].tipo, m_arena);
         }
         m_righe.push_back({celle, epoca});
+    }
+    if (primo && static_cast<size_t>(st.NumColonne()) != n) {
+        PreparaColonne(st);
     }
 }
 
