@@ -215,11 +215,18 @@ void DbAperto::RieseguiToccati(uint64_t timbro) noexcept {
 }
 
 void DbAperto::Registra(Recordset* rs) {
+    rs->ImpostaIndiceDb(m_recordset.size());
     m_recordset.push_back(rs);
 }
 
 void DbAperto::Rimuovi(Recordset* rs) {
-    m_recordset.erase(std::remove(m_recordset.begin(), m_recordset.end(), rs), m_recordset.end());
+    // A run holds thousands open (its locks): the last one takes the place of the one that goes.
+    const size_t i = rs->IndiceDb();
+    if (i < m_recordset.size() && m_recordset[i] == rs) {
+        m_recordset[i] = m_recordset.back();
+        m_recordset[i]->ImpostaIndiceDb(i);
+        m_recordset.pop_back();
+    }
 }
 
 // ---- AmbitoTrans ----

@@ -214,7 +214,7 @@ void Recordset::AdottaForma(std::shared_ptr<const Forma> forma) {
     m_tabelle.clear();
     for (const TabellaForma& tf : m_forma->tabelle) {
         Tabella t;
-        static_cast<TabellaForma&>(t) = tf;
+        t.f = &tf;
         t.scrittureViste = tf.db->scritture;
         m_tabelle.push_back(std::move(t));
     }

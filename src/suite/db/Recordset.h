@@ -67,6 +67,9 @@ public:
     uint64_t UltimaScrittura() const { return m_ultimaScrittura; }
     void RieseguiDopoAnnullamento() noexcept;
     void Distacca();
+    // Its place in the connection's list of recordsets.
+    size_t IndiceDb() const { return m_indiceDb; }
+    void ImpostaIndiceDb(size_t indice) { m_indiceDb = indice; }
     // The database it reads; raises 3146 once its connection has closed.
     DbAperto& Db() const;
 
@@ -111,7 +114,8 @@ private:
         static const std::vector<Colonna>& Vuote();
     };
     // A table the recordset writes, with the statements it last used on it.
-    struct Tabella : TabellaForma {
+    struct Tabella {
+        const TabellaForma* f = nullptr;  // in m_forma
         uint64_t scrittureViste = 0;
         std::string chiaveInserimento, chiaveAggiornamento;
         IstruzioneDb* inserimento = nullptr;
@@ -152,6 +156,7 @@ private:
     const Cella& CellaOriginale(int colonna) const;
 
     DbAperto* m_db;
+    size_t m_indiceDb = 0;
     QString m_sql;
     int m_tipo;
     std::shared_ptr<const Forma> m_forma;
