@@ -390,6 +390,9 @@ TEST_P(RecordsetTest, CercaPrimo) {
         {"DataIns = '2026-02-01'", "A2"},
         {"DataIns > '2026-01-31'", "A2"},
         {"Articoli.Descrizione = 'DADO'", "A3"},
+        {"Descrizione <> 'VITE'", "A2"},
+        {"Descrizione = 'Bullon'", nullptr},
+        {"Descrizione = 'bullone' AND Prezzo = 2.5000", "A2"},
         {"Qta = 0", nullptr},  // Null never matches
         {"Qta <> 0 AND Qta < 1", "A2"},
         {"Descrizione = 'x'' OR ''1''=''1'", nullptr},

@@ -392,7 +392,8 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
                 }
                 st = db.backend().Prepara(
                     QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                        .arg(nomi.join(QStringLiteral(", ")), t.f->nome, CondizioneChiave(*t.f->db, 1),
+                        .arg(nomi.join(QStringLiteral(", ")), t.f->nome,
+                             CondizioneChiave(*t.f->db, 1),
                              blocca ? db.dialetto().SuffissoBloccoRiga() : QString()));
             }
             cache = st.get();
@@ -468,12 +469,14 @@ void Recordset::Elimina() {
     Tabella& t = m_tabelle.front();
     if (t.f->chiave.empty()) {
         ErroreRecordset(
-            ErrDriver, QStringLiteral("Elimina: la tabella %1 non ha chiave primaria").arg(t.f->nome));
+            ErrDriver,
+            QStringLiteral("Elimina: la tabella %1 non ha chiave primaria").arg(t.f->nome));
     }
     if (!t.eliminazione) {
         if (!t.f->db->eliminazione) {
-            t.f->db->eliminazione = Db().backend().Prepara(
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.f->nome, CondizioneChiave(*t.f->db, 1)));
+            t.f->db->eliminazione =
+                Db().backend().Prepara(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                           .arg(t.f->nome, CondizioneChiave(*t.f->db, 1)));
         }
         t.eliminazione = t.f->db->eliminazione.get();
     }
