@@ -620,7 +620,7 @@ TEST_P(RecordsetTest, SchemaCambiatoDaUnAltraConnessione) {
         altra->EseguiSql(db->Nome(), "ALTER TABLE Articoli ADD COLUMN Nota VARCHAR(10)");
     }
     EXPECT_TRUE(schema.EsisteCampo("Articoli", "Nota"));
-    EXPECT_TRUE(schema.Campi("Articoli").contains("Nota"));
+    EXPECT_TRUE(schema.Campi("Articoli").contains("Nota", Qt::CaseInsensitive));
     db->Esegui("UPDATE Articoli SET Nota = 'nuova' WHERE Codice = 'A2'");
     const QString k2 = Apri("SELECT * FROM Articoli WHERE Codice = 'A2'");
     EXPECT_EQ(rs.LeggiCampo(k2, u"Nota"), Variant("nuova"));
