@@ -13,8 +13,8 @@ constexpr size_t BloccoCelle = 4096;
 constexpr size_t BlocchiInRiserva = 1024;  // of each kind: 64 MB each at most
 // The first block of a recordset is small: most hold a row or a few (a run holds thousands
 // of one-row recordsets, its locks), and a standard block costs a page or more each.
-constexpr size_t PrimoBloccoTesti = 256;
-constexpr size_t PrimeRigheCelle = 2;
+constexpr size_t PrimoBloccoTesti = 128;
+constexpr size_t PrimeRigheCelle = 1;
 
 // Blocks of closed recordsets wait here for the next ones: a program that opens and closes
 // recordsets all day then reuses its memory instead of asking the system for fresh pages

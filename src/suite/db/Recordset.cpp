@@ -109,7 +109,7 @@ void Recordset::PreparaColonne(IstruzioneDb& st) {
     AdottaForma(std::move(forma));
     const size_t n = m_colonne.size();
     m_cambiato.assign(n, 0);
-    m_originali.assign(n, Cella());
+    m_originali.clear();  // taken by the first Modifica: most recordsets never edit a row
 }
 
 std::shared_ptr<Recordset::Forma> Recordset::NuovaForma(IstruzioneDb& st) const {

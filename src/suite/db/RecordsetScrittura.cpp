@@ -86,6 +86,7 @@ void Recordset::Modifica() {
                 QStringLiteral("Modifica: il record è stato eliminato da un altro utente"));
         }
     }
+    m_originali.resize(m_colonne.size());
     m_modo = Modo::Modifica;
 }
 
