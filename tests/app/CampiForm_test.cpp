@@ -21,13 +21,14 @@ class FormReale : public frmEvasPre {
 public:
     explicit FormReale(const ServiziFinti& finti) {
         Avvio().lancia = [&finti](scEvaPrev& e) {
-            ServiziEvasione s = finti.Servizi();
-            const ServiziEvasione programma = ServiziProgramma();
-            s.testata = programma.testata;
-            s.dettagli = programma.dettagli;
-            s.chiusura = programma.chiusura;
-            e.ImpostaServizi(s);
+            e.ImpostaServizi(ServiziPostazione(finti));
             e.LanciaEvasionePrev();
+        };
+        // Quotes 11 on are in Euro: a selection that asks for rates reached the demo's own
+        // quotes (a range read wrongly); cancelled rather than left waiting for a user.
+        Avvio().chiediCambi = [](const std::shared_ptr<Dravek>&, const QString&) {
+            ADD_FAILURE() << "the rates of the demo's foreign quotes were asked";
+            return false;
         };
     }
 };
@@ -128,7 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCampo{"DescrizioneLunghissima", kCampoInDesc, QString(100000, u'P'),
                   Esito::NessunPreventivo},
         CasoCampo{"DataRiferimentoInesistente", kCampoDataRifDa, "31/02/2026", Esito::Rifiutato},
-        CasoCampo{"DataEvasioneNonBisestile", kCampoDataEva, "29/02/2026", Esito::Rifiutato}),
+        CasoCampo{"DataEvasioneNonBisestile", kCampoDataEva, "29/02/2026", Esito::Rifiutato},
+        // Numbers: anything but a whole number the field can hold is refused (it was read as
+        // 0: "to" 0 selected every quote from "from" on).
+        CasoCampo{"NumeroRifDaInLettere", kCampoNumRifDa, "dodici", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAInLettere", kCampoNumRifA, "dodici", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAEsponente", kCampoNumRifA, "1e308", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAOltreILimiti", kCampoNumRifA, "99999999999", Esito::Rifiutato},
+        CasoCampo{"NumeroRifADecimale", kCampoNumRifA, "12,5", Esito::Rifiutato},
+        CasoCampo{"NumeroRifDaConMigliaia", kCampoNumRifDa, "1.000.000", Esito::NessunPreventivo},
+        CasoCampo{"NumeroDocAInLettere", kCampoNumDocA, "dodici", Esito::Rifiutato},
+        CasoCampo{"MeseIvaInLettere", kCampoPerIvaMese, "dodici", Esito::Rifiutato},
+        CasoCampo{"AnnoIvaOltreILimiti", kCampoPerIvaAnno, "99999", Esito::Rifiutato}),
     [](const ::testing::TestParamInfo<CasoCampo>& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -1,20 +1,21 @@
 // A workstation of the whole-program tests: the demo company with six more quotes, and a run
-// of a user with the program's own header phase, rows and closing (the steps not yet built
-// are the tests' stand-ins).
+// of a user with the program's own services (the purchase orders still the tests' stand-in).
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 // The copies of the demo's first quote the two runs share: odd numbers of Rossi, even of
 // Bianchi (so that each run also puts two quotes of a customer into one invoice), each with
-// a chair row of as many pieces as its number and a table row.
+// a chair row of as many pieces as its number and a table row, neither a gift.
 inline void AggiungiPreventivi(DbProva& db) {
     QString testate =
         "Anno | NumRif | FattDocumento | NumDoc | DataDoc | DataRif | DataCons | Descrizione | "
@@ -22,7 +23,7 @@ inline void AggiungiPreventivi(DbProva& db) {
         "Iva | RagOrd | MagazzProv\n";
     QString righe =
         "Anno | NumRif | RigLiv | RigDet | TipoRiga | Articolo | Descrizione | UM | FatCon | Qta "
-        "| QtaEvasa | ValUnitario | ValTotale | Iva\n";
+        "| QtaEvasa | ValUnitario | ValTotale | Iva | Omaggio\n";
     for (int n = 11; n <= 16; ++n) {
         const bool rossi = n % 2 == 1;
         testate += QStringLiteral(
@@ -34,9 +35,9 @@ inline void AggiungiPreventivi(DbProva& db) {
                             rossi ? "Rossi Arredamenti srl" : "Bianchi & Figli snc");
         righe += QStringLiteral(
                      "2026 | %1 | 1 | 1 | A | SEDIA01 | Sedia prev %1 | NR | 1 | %1 | "
-                     "0 | 45 | %2 | 22\n"
+                     "0 | 45 | %2 | 22 | N\n"
                      "2026 | %1 | 2 | 2 | A | TAVOLO01 | Tavolo prev %1 | NR | 1 | 1 "
-                     "| 0 | 380 | 380 | 22\n")
+                     "| 0 | 380 | 380 | 22 | N\n")
                      .arg(n)
                      .arg(45 * n);
     }
@@ -54,15 +55,41 @@ public:
     }
 };
 
-// One workstation: the host of `utente`, the program's services for header, rows and closing
-// (the others the tests' stand-ins), a run of quotes `da` to `a` on the primary connection.
-// Gives the texts of the boxes the run showed.
+// The services of a workstation's run: the program's own, but for the purchase-order creator
+// (the stand-in of `finti`).
+inline ServiziEvasione ServiziPostazione(const ServiziFinti& finti) {
+    ServiziEvasione s = ServiziProgramma();
+    s.creaAcq = finti.Servizi().creaAcq;
+    return s;
+}
+
+// What a workstation's run makes of its quotes.
+enum class Evasione {
+    Fatture,        // invoices
+    Corrispettivi,  // retail receipts: a posted unloading movement per quote
+};
+
+// One workstation: the host of `utente`, the program's services (ServiziPostazione), a run of
+// quotes `da` to `a` on the primary connection. Gives the texts of the boxes the run showed.
 inline QStringList CorsaPostazione(const QString& utente, int da, int a,
-                                   const std::function<void(ServiziEvasione&)>& decora = {}) {
+                                   const std::function<void(ServiziEvasione&)>& decora = {},
+                                   Evasione evasione = Evasione::Fatture) {
     MenuClientFinto host;
     PreparaHost(host, utente);
     host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
     EsercizioProva(host);
+    // Retail receipts: the quote type's counter-sale reason, unloading toward the customer.
+    std::optional<AiutoProva> aiuto;
+    const bool corrispettivi = evasione == Evasione::Corrispettivi;
+    if (corrispettivi) {
+        aiuto.emplace();
+        aiuto->finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                              {{QStringLiteral("MagCausale"), QString()},
+                               {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+        aiuto->finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                              {{QStringLiteral("Dest"), QStringLiteral("C")}});
+        host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    }
     MenuClient* const hostPrima = gMenuClient;
     const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
     gMenuClient = &host;
@@ -76,11 +103,11 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
         PreparaMotore(e, finti);
         e.olNumRifDa = da;
         e.olNumRifA = a;
-        ServiziEvasione s = finti.Servizi();
-        const ServiziEvasione programma = ServiziProgramma();
-        s.testata = programma.testata;
-        s.dettagli = programma.dettagli;
-        s.chiusura = programma.chiusura;
+        if (corrispettivi) {
+            e.obEvACorrisp = true;
+            e.osTipoDocEva.clear();
+        }
+        ServiziEvasione s = ServiziPostazione(finti);
         if (decora) {
             decora(s);
         }
@@ -113,8 +140,8 @@ inline QStringList Righe(DbProva& db, const QString& sql, const QStringList& col
 }
 
 // Quote n is converted whole (state "E", each row on invoice rows in full, once) or
-// untouched (no state, no invoice row). A row's delivered quantity, where the run writes
-// it, is what its invoice rows hold. True when converted.
+// untouched (no state, no invoice row). Each row's delivered quantity is what its invoice
+// rows hold, exactly. True when converted.
 inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
     const QString stato =
         db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = "
@@ -138,8 +165,7 @@ inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
                           .arg(n)
                           .arg(riga))
                 .numero();
-        EXPECT_TRUE(evasa == 0 || evasa == fatturata)
-            << descrizione.toStdString() << " delivered " << evasa << ", round " << giro;
+        EXPECT_EQ(evasa, fatturata) << descrizione.toStdString() << " delivered, round " << giro;
     }
     return evaso;
 }
