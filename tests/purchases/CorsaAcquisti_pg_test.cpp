@@ -1,0 +1,8 @@
+#include "CasiCorsaAcquisti.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CorsaAcquisti, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
