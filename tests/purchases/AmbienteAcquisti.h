@@ -7,6 +7,7 @@
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
+#include "common/TeskAiutoFinto.h"
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
@@ -104,6 +105,7 @@ public:
 
     DbProva db;
     MenuClientFinto host;
+    AiutoProva aiuto;  // no exchange rates: a new order in euro keeps the rate 0
 
 private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore) {

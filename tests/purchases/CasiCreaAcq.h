@@ -4,8 +4,8 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
-#include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
+#include "run/RegistroErrori.h"
 #include "suite/db/AmbitoTrans.h"
 #include "suite/db/GestConnessione.h"
 
@@ -124,7 +124,6 @@ protected:
                 .arg(conto, valori));
     }
     std::unique_ptr<AmbienteAcquisti> a;
-    AiutoProva aiuto;  // no rate for the euro: the header's Cambio stays 0
 };
 
 struct CasoOpzione {
@@ -333,34 +332,72 @@ TEST_P(CreaAcq, UnErroreAlSecondoFornitoreSullaStradaDeiCorrispettivi) {
     EXPECT_EQ(a->db.Conta("LockGest"), 0);
 }
 
-// A footer that fails stores no totals: the order goes back whole and the quote stops.
-class CalcoloFallito : public CalcolatorePiede {
+// A footer calculator that logs `righe` lines of its own, as a notice or as a failure.
+class CalcoloFinto : public CalcolatorePiede {
 public:
+    CalcoloFinto(int righe, bool fallito) : m_righe(righe), m_fallito(fallito) {}
     void CalcPiedeFat(int16_t&, int32_t&, bool, double, const std::optional<Variant>&) override {
-        oiNumErrori = 1;
-        osErrori = QStringLiteral("Errore n°11 : Divisione per zero in Calcolo iva\r\n");
-        obFallito = true;
+        for (int i = 1; i <= m_righe; ++i) {
+            AggiungiRigaRegistro(
+                osErrori, oiNumErrori,
+                RigaErrore(0, QStringLiteral("Avviso %1").arg(i), QStringLiteral("Calcolo piede")));
+        }
+        obFallito = m_fallito;
+        odTotMerce = Currency::daDouble(30);
     }
+
+private:
+    int m_righe;
+    bool m_fallito;
 };
 
-TEST_P(CreaAcq, UnPiedeFallitoAnnullaLOrdine) {
+struct CasoPiede {
+    const char* nome;
+    int righe;
+    bool fallito;
+    int16_t errori;     // in the creator's log
+    int righeRegistro;  // lines of the creator's log
+    bool ordine;        // the order stays, closed, with the footer's goods total
+};
+
+const CasoPiede kCasiPiede[] = {
+    // A notice reaches the log; the totals stand.
+    {"avviso", 1, false, 1, 1, true},
+    // The creator's log keeps its cap: 30 lines, the dots, then only counted.
+    {"oltre_il_tetto", 35, false, 35, 30, true},
+    // A failure stores nothing: the order goes back whole, its lock with it.
+    {"fallito", 1, true, 2, 2, false},
+};
+
+TEST_P(CreaAcq, IlRegistroDelPiedeEIlPiedeFallito) {
     a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
-    CreaAcqContato c;
-    c.oiAnnoPrev = 2026;
-    c.olNumRifPrev = 1;
-    c.oiCreAcq = 1;
-    c.obCorrisp = true;
-    c.calcPiede = [] { return std::make_unique<CalcoloFallito>(); };
-    c.LanciaCreaz();
-    EXPECT_TRUE(c.obEsci);
-    EXPECT_EQ(c.oiNumErrori, 2);
-    EXPECT_TRUE(c.osErrori.startsWith(
-        QStringLiteral("Errore n°11 : Divisione per zero in Calcolo iva\r\n")))
-        << c.osErrori.toStdString();
-    EXPECT_TRUE(c.osErrori.contains(QStringLiteral("errori nel calcolo del piede")));
-    EXPECT_EQ(a->db.Conta("OrdAcqTes"), 0);
-    EXPECT_EQ(a->db.Conta("LockGest"), 0);
-    EXPECT_EQ(Segni(), QStringList{"1|N"});
+    for (const CasoPiede& caso : kCasiPiede) {
+        SCOPED_TRACE(caso.nome);
+        a->db.Esegui(QStringLiteral("delete from OrdAcqDett"));
+        a->db.Esegui(QStringLiteral("delete from OrdAcqTes"));
+        a->db.Esegui(QStringLiteral("delete from NumeriRiservati"));
+        a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
+        CreaAcqContato c;
+        c.oiAnnoPrev = 2026;
+        c.olNumRifPrev = 1;
+        c.oiCreAcq = 1;
+        c.obCorrisp = true;
+        c.calcPiede = [&caso] { return std::make_unique<CalcoloFinto>(caso.righe, caso.fallito); };
+        c.LanciaCreaz();
+        EXPECT_EQ(c.obEsci, caso.fallito);
+        EXPECT_EQ(c.oiNumErrori, caso.errori);
+        EXPECT_EQ(c.osErrori.count(QStringLiteral("\r\n")), caso.righeRegistro);
+        EXPECT_TRUE(
+            c.osErrori.startsWith(QStringLiteral("Errore n°0 : Avviso 1 in Calcolo piede\r\n")))
+            << c.osErrori.toStdString();
+        EXPECT_EQ(c.osErrori.endsWith(QStringLiteral("..............")), caso.righe > 30);
+        EXPECT_EQ(c.osErrori.contains(QStringLiteral("errori nel calcolo del piede")),
+                  caso.fallito);
+        EXPECT_EQ(Testate(), caso.ordine ? QStringList{"1|000007|30|0|0|0"} : QStringList{});
+        EXPECT_EQ(Segni(),
+                  QStringList{caso.ordine ? QStringLiteral("1|A") : QStringLiteral("1|N")});
+        EXPECT_EQ(a->db.Conta("LockGest"), 0);
+    }
 }
 
 }  // namespace
