@@ -15,8 +15,9 @@ class GestRecordset;
 // their level rows), ordered by the article's habitual supplier, decides for each whether and
 // how much to buy, and fills one purchase order per supplier. Its problems go to its own log
 // (osErrori, oiNumErrori), which the engine appends to the run log; notices for the user go
-// to osAvvisi. It begins no transaction and shows no box: in a normal run it works inside the
-// quote's transaction.
+// to osAvvisi. Each order is written in a scope of its own (see CreatoreAcquisti): a
+// savepoint of the quote's transaction in a normal run, where it shows no box; a transaction
+// of its own on the retail road, where it asks about an order in use between orders.
 class scCreaAcq : public CreatoreAcquisti {
 public:
     scCreaAcq();

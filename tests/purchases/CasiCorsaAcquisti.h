@@ -149,16 +149,42 @@ TEST_P(CorsaAcquisti, UnErroreAlSecondoFornitoreAnnullaTuttoIlPreventivo) {
     EXPECT_EQ(db->Conta("LockGest"), 0);
 }
 
-// The chairs' open order is held by luigi: the question comes once quote 1 has rolled back;
-// luigi lets go and "Riprova" converts the quote again, once.
-TEST_P(CorsaAcquisti, OrdineInUsoRiprovaDopoLAnnullo) {
-    db->Esegui(
-        "insert into OrdAcqTes (Anno, NumRif, FattDocumento, GruppoFor, MastroFor, "
-        "ContoFor, RagOrd, MagazzDest, PrezziIvati, ScontoPag, Moneta, Listino) values "
-        "(2026, 5, 'OFT', '20', '01', '000901', 'S', '01', 'N', 'N', 'Euro', 'ACQ')");
-    db->Esegui(
-        "insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) values ('A', "
-        "2026, 5, 'luigi', '0', '5')");
+// The chairs' open order 5, held by luigi.
+class CorsaAcquistiOrdineInUso : public CorsaAcquisti {
+protected:
+    void SetUp() override {
+        CorsaAcquisti::SetUp();
+        if (Finita()) {
+            return;
+        }
+        db->Esegui(
+            "insert into OrdAcqTes (Anno, NumRif, FattDocumento, GruppoFor, MastroFor, "
+            "ContoFor, RagOrd, MagazzDest, PrezziIvati, ScontoPag, Moneta, Listino) "
+            "values (2026, 5, 'OFT', '20', '01', '000901', 'S', '01', 'N', 'N', 'Euro', "
+            "'ACQ')");
+        db->Esegui(
+            "insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) values "
+            "('A', 2026, 5, 'luigi', '0', '5')");
+    }
+};
+
+// "Esci": the run stops with quote 1 as it was; nothing is bought, luigi's lock alone stays.
+TEST_P(CorsaAcquistiOrdineInUso, EsciNonLasciaNulla) {
+    box->risposta = [](const ArgomentiMsgCom& a) {
+        return a.psLabel.startsWith(QStringLiteral("Fattura in uso")) ? 2 : 1;
+    };
+    e.LanciaEvasionePrev();
+    EXPECT_EQ(box->Testi().value(0), QStringLiteral("Fattura in uso da luigi"));
+    EXPECT_EQ(db->Conta("OrdAcqDett"), 0);
+    EXPECT_EQ(db->Conta("FatTest"), 0);
+    EXPECT_EQ(db->Conta("PreVenTest", "NumRif = 1 and Stato = 'E'"), 0);
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'A'"), 1);
+    EXPECT_EQ(db->Conta("LockGest", "Utente = 'luigi'"), 1);
+}
+
+// The question comes once quote 1 has rolled back; luigi lets go and "Riprova" converts the
+// quote again, once.
+TEST_P(CorsaAcquistiOrdineInUso, RiprovaDopoLAnnullo) {
     int livello = -1;
     box->risposta = [&](const ArgomentiMsgCom& a) {
         if (a.psLabel.startsWith(QStringLiteral("Fattura in uso"))) {
