@@ -135,6 +135,29 @@ TEST_P(CorsaAcquisti, OrdiniChiusiColPiedeENessunLock) {
               16.0);
 }
 
+// The retail-receipt road: each quote's order is committed by the creator before the quote's
+// movement is posted; both quotes are closed, their chairs delivered (the purchase mark
+// gives way to the delivery's), the order holds both quotes' rows and no lock is left.
+TEST_P(CorsaAcquisti, CorrispettiviConGliOrdini) {
+    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                         {{QStringLiteral("MagCausale"), QString()},
+                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
+    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    e.obEvACorrisp = true;
+    e.osTipoDocEva.clear();
+    e.LanciaEvasionePrev();
+    EXPECT_EQ(e.oiNumErrori, 0) << e.osErrori.toStdString();
+    EXPECT_EQ(Ordini(), QStringList{"1|000901|320|70,4|390,4|320|Generato da prev. (rif.): "
+                                    "1/2026, 2/2026"});
+    EXPECT_EQ(RigheOrdini(), (QStringList{"1|SEDIA01|12|1", "1|SEDIA01|4|2"}));
+    EXPECT_EQ(db->Conta("MovMagTes", "MagCausale = 'VBA'"), 2);
+    EXPECT_EQ(db->Conta("PreVenTest", "NumRif in (1, 2) and Stato = 'E'"), 2);
+    EXPECT_EQ(db->Conta("PreVenDett", "Articolo = 'SEDIA01' and FlagStato = 'A'"), 0);
+    EXPECT_EQ(db->Conta("LockGest"), 0);
+}
+
 // Quote 1's table (second supplier) cannot be bought (no purchase factor): quote 1 rolls back
 // whole, its chairs' order too, and stays to convert; quote 2 goes on with an order of its own.
 TEST_P(CorsaAcquisti, UnErroreAlSecondoFornitoreAnnullaTuttoIlPreventivo) {
