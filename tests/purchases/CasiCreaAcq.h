@@ -174,6 +174,87 @@ TEST_P(CreaAcq, TreFornitoriTreOrdiniChiusiUnaVolta) {
     EXPECT_EQ(Segni(), (QStringList{"1|0", "2|0", "3|0"}));
 }
 
+// A new header from the purchase document type (warehouse, price on delivery notes, note
+// codes compacted), the supplier (account, VAT, payment and its discount, bank, discount,
+// delivery terms, carrier) and the rate of its currency on the working date.
+TEST_P(CreaAcq, LaTestataNuova) {
+    a->aiuto.finto.cambi[QStringLiteral("Euro")] = 1;
+    a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
+    a->db.Esegui(QStringLiteral("update TabAcq set Oggetto = 'Riordino'"));
+    a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
+        FattDocumento | MagProposto | PrezzoDDT | NumNota1 | NumNota2 | NumNota3
+        OFA           | 02          | S         |          | X        | Y)"));
+    a->db.Inserisci(QStringLiteral("Pagamenti"), QStringLiteral(R"(
+        Pagamento | Sconto
+        RD        | 2)"));
+    a->db.Esegui(
+        QStringLiteral("update PianoConti set Iva = '22', IvaSosp = 'N', Pagamento = "
+                       "'RD', Banca = 'B1', Sconto = '5+2', Resa = 'FR', Vettore = 'V9' "
+                       "where Conto = '000007'"));
+    const auto c = Lancia(1);
+    ASSERT_FALSE(c->obEsci) << c->osErrori.toStdString();
+    EXPECT_EQ(Righe(QStringLiteral("select * from OrdAcqTes"),
+                    {"Anno",        "NumRif",     "DataRif",    "FattDocumento", "ConsTotale",
+                     "Descrizione", "MagazzProv", "MagazzDest", "OrdAperto",     "PrezzoOrd",
+                     "Tipo",        "Iva",        "IvaSosp",    "Cambio",        "Pagamento",
+                     "Banca",       "ScontoFor",  "ScontoPag",  "Interno",       "Resa",
+                     "Vettore",     "NumNota1",   "NumNota2",   "NumNota3",      "StampoNota"}),
+              QStringList{"2026|1|15/05/2026|OFA|N|Riordino|2001000007|02|N|S|2|22|N|1|RD|B1|5+"
+                          "2|S|N|FR|V9|X|Y|-|N"});
+}
+
+struct CasoListino {
+    const char* nome;
+    const char* docListino;   // the purchase document type's list
+    const char* fornListino;  // the supplier's list
+    const char* tabListino;   // the purchase settings' list
+    const char* attesa;       // the header's "Listino|Moneta|PrezziIvati"
+};
+
+// The first list that applies: the document type's, the supplier's, the settings'; none: the
+// company currency without VAT. Each list read under its own name.
+const CasoListino kCasiListino[] = {
+    {"tipo_documento", "LD", "LF", "ACQ", "LD|Euro|S"},
+    {"fornitore", "", "LF", "ACQ", "LF|USD|N"},
+    {"impostazioni", "", "", "ACQ", "ACQ|Euro|N"},
+    {"nessuno", "", "", "", "-|Euro|N"},
+};
+
+TEST_P(CreaAcq, IlListinoDellaTestata) {
+    const QString moneta = gsMoneta;
+    gsMoneta = QStringLiteral("Euro");
+    a->aiuto.finto.cambi[QStringLiteral("USD")] = 1.1;
+    a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
+    a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
+        Listino | Moneta | Ivato
+        LD      | Euro   | S
+        LF      | USD    | N)"));
+    a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
+        Moneta | NumDec | NumDecGest | Operatore | Cee
+        USD    | 2      | 4          | /         | N)"));
+    a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
+        FattDocumento | MagProposto
+        OFA           | 01)"));
+    for (const CasoListino& caso : kCasiListino) {
+        SCOPED_TRACE(caso.nome);
+        a->db.Esegui(QStringLiteral("delete from OrdAcqDett"));
+        a->db.Esegui(QStringLiteral("delete from OrdAcqTes"));
+        a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
+        a->db.Esegui(QStringLiteral("update FattDocumenti set Listino = %1")
+                         .arg(AmbienteAcquisti::Lett(QString::fromUtf8(caso.docListino))));
+        a->db.Esegui(QStringLiteral("update PianoConti set Listino = %1")
+                         .arg(AmbienteAcquisti::Lett(QString::fromUtf8(caso.fornListino))));
+        a->db.Esegui(QStringLiteral("update TabAcq set ListAcq = %1")
+                         .arg(AmbienteAcquisti::Lett(QString::fromUtf8(caso.tabListino))));
+        const auto c = Lancia(1);
+        EXPECT_FALSE(c->obEsci) << c->osErrori.toStdString();
+        EXPECT_EQ(
+            Righe(QStringLiteral("select * from OrdAcqTes"), {"Listino", "Moneta", "PrezziIvati"}),
+            QStringList{QString::fromUtf8(caso.attesa)});
+    }
+    gsMoneta = moneta;
+}
+
 // Articles naming their supplier's account in different case are one supplier: one order.
 TEST_P(CreaAcq, FornitoriDiversiSoloNelleMaiuscoleUnOrdine) {
     a->db.Esegui(
