@@ -19,9 +19,9 @@ namespace {
 // The form, its "&Ok" running the program's own run.
 class FormReale : public frmEvasPre {
 public:
-    explicit FormReale(const ServiziFinti& finti) {
-        Avvio().lancia = [&finti](scEvaPrev& e) {
-            e.ImpostaServizi(ServiziPostazione(finti));
+    FormReale() {
+        Avvio().lancia = [](scEvaPrev& e) {
+            e.ImpostaServizi(ServiziProgramma());
             e.LanciaEvasionePrev();
         };
         // Quotes 11 on are in Euro: a selection that asks for rates reached the demo's own
@@ -52,7 +52,6 @@ protected:
     AiutoProva aiuto;
     DbProva db{QStringList{}, true};
     RiquadriRegistrati riquadri;
-    ServiziFinti finti;
     Data lavoro = gtDataLavoro;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
 
@@ -93,7 +92,7 @@ protected:
 TEST_P(CampiFormTest, RifiutatoONessunPreventivoSenzaCambiareRighe) {
     const CasoCampo& caso = GetParam();
     const QStringList prima = Istantanea();
-    FormReale f(finti);
+    FormReale f;
     f.Form_Load();
     f.OptTipoEva[0]->setChecked(true);  // automatic: the run itself, no manual selection
     // Quotes of 2026 from number 11 on only: the demo's own are left to other tests.

@@ -25,6 +25,11 @@
 namespace {
 
 const char* const kPunto = "EVASPRE_UCCISO_PUNTO";
+const OpzioniCorsa kCorrispettivi = [] {
+    OpzioniCorsa o;
+    o.evasione = Evasione::Corrispettivi;
+    return o;
+}();
 
 // Says "DENTRO" and waits for the end the test gives it.
 void Fermati() {
@@ -152,12 +157,13 @@ TEST(AiutoUcciso, Esegui) {
     gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_UCCISO_DB"));
     if (punto[0] == u"corrispettivo") {
         FermaPostazioneAllaRiga(alla);
-        CorsaPostazione(QStringLiteral("mario"), 11, 14, {}, Evasione::Corrispettivi);
+        CorsaPostazione(QStringLiteral("mario"), 11, 14, kCorrispettivi);
         SegnalaRiga(QStringLiteral("FINITA"));
         gConn.reset();
         return;
     }
-    CorsaPostazione(QStringLiteral("mario"), 11, 14, [&](ServiziEvasione& s) {
+    OpzioniCorsa corsa;
+    corsa.decora = [&](ServiziEvasione& s) {
         if (punto[0] == u"testata") {
             s.testata = std::make_shared<TestataFerma>(s.testata, alla);
         } else if (punto[0] == u"dettagli") {
@@ -168,7 +174,8 @@ TEST(AiutoUcciso, Esegui) {
                 return std::make_unique<PiedeFermo>(vero(), alla, n);
             };
         }
-    });
+    };
+    CorsaPostazione(QStringLiteral("mario"), 11, 14, corsa);
     SegnalaRiga(QStringLiteral("FINITA"));  // the point was never reached
     gConn.reset();
 }
@@ -371,7 +378,7 @@ TEST_P(RunUccisoTest, CorrispettivoPostatoInSospesoONullaConIBlocchi) {
         const QStringList prima = istantanea();
         // Its lock pass finds the first quote not closed in use: its lock row is still there.
         EXPECT_EQ(
-            CorsaPostazione(QStringLiteral("mario"), 11, 16, {}, Evasione::Corrispettivi),
+            CorsaPostazione(QStringLiteral("mario"), 11, 16, kCorrispettivi),
             QStringList{
                 QStringLiteral("Preventivi n.rif %1 anno 2026 in uso da mario").arg(p.inCorso)});
         EXPECT_EQ(istantanea(), prima);

@@ -1,5 +1,5 @@
 // A workstation of the whole-program tests: the demo company with six more quotes, and a run
-// of a user with the program's own services (the purchase orders still the tests' stand-in).
+// of a user with the program's own services.
 #pragma once
 
 #include "app/ServiziProgramma.h"
@@ -10,7 +10,6 @@
 
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <tuple>
 
 // The copies of the demo's first quote the two runs share: odd numbers of Rossi, even of
@@ -55,12 +54,26 @@ public:
     }
 };
 
-// The services of a workstation's run: the program's own, but for the purchase-order creator
-// (the stand-in of `finti`).
-inline ServiziEvasione ServiziPostazione(const ServiziFinti& finti) {
-    ServiziEvasione s = ServiziProgramma();
-    s.creaAcq = finti.Servizi().creaAcq;
-    return s;
+// The purchase set-up of the tests that buy: supplier 20 01 000901 sells both articles (20 a
+// chair, 150 a table by the purchase list ACQ), into orders of type OFT for warehouse 01.
+inline void PreparaAcquisti(DbProva& db) {
+    db.Inserisci("TabAcq", R"(
+        Codice | AcqDocOrd | ListAcq | Oggetto
+        1      | OFT       | ACQ     | Ordine da preventivo)");
+    db.Inserisci("FattDocumenti", R"(
+        FattDocumento | Descrizione        | Tipo | Segno | Interno | MagProposto
+        OFT           | Ordine a fornitore | O    | +     | N       | 01)");
+    db.Inserisci("PianoConti", R"(
+        Gruppo | Mastro | Conto  | Descrizione    | TipoConto
+        20     | 01     | 000901 | Legni del Nord | 4)");
+    db.Inserisci("ArtListini", R"(
+        Articolo | Listino | Livello1 | Livello2 | DataInizio | DataFine   | Prezzo | PrezzoLire | ScoSomSost
+        SEDIA01  | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 20     | 0          | L
+        TAVOLO01 | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 150    | 0          | L)");
+    db.Esegui(
+        "update Articoli set ArtUMVen = 'NR', FatConVen = 1, ArtUMAcq = 'NR', FatConAcq = 1, "
+        "GruppoForAb = '20', MastroForAb = '01', ContoForAb = '000901' where Articolo in "
+        "('SEDIA01', 'TAVOLO01')");
 }
 
 // What a workstation's run makes of its quotes.
@@ -69,29 +82,37 @@ enum class Evasione {
     Corrispettivi,  // retail receipts: a posted unloading movement per quote
 };
 
-// One workstation: the host of `utente`, the program's services (ServiziPostazione), a run of
-// quotes `da` to `a` on the primary connection. Gives the texts of the boxes the run showed.
+struct OpzioniCorsa {
+    Evasione evasione = Evasione::Fatture;
+    bool acquisti = false;  // purchase orders for the quotes' rows (PreparaAcquisti)
+    std::function<void(ServiziEvasione&)> decora;  // wraps the program's services
+};
+
+// One workstation: the host of `utente`, the program's services, a run of quotes `da` to `a`
+// on the primary connection. Gives the texts of the boxes the run showed.
 inline QStringList CorsaPostazione(const QString& utente, int da, int a,
-                                   const std::function<void(ServiziEvasione&)>& decora = {},
-                                   Evasione evasione = Evasione::Fatture) {
+                                   const OpzioniCorsa& opzioni = {}) {
     MenuClientFinto host;
     PreparaHost(host, utente);
     host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+    host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
     EsercizioProva(host);
-    // Retail receipts: the quote type's counter-sale reason, unloading toward the customer.
-    std::optional<AiutoProva> aiuto;
-    const bool corrispettivi = evasione == Evasione::Corrispettivi;
+    // The tests' lookup component (the real one wants the program's start-up); on retail
+    // receipts it gives the quote type's counter-sale reason, unloading toward the customer.
+    AiutoProva aiuto;
+    const bool corrispettivi = opzioni.evasione == Evasione::Corrispettivi;
     if (corrispettivi) {
-        aiuto.emplace();
-        aiuto->finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                              {{QStringLiteral("MagCausale"), QString()},
-                               {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-        aiuto->finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                              {{QStringLiteral("Dest"), QStringLiteral("C")}});
+        aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                             {{QStringLiteral("MagCausale"), QString()},
+                              {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+        aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                             {{QStringLiteral("Dest"), QStringLiteral("C")}});
         host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
     }
     MenuClient* const hostPrima = gMenuClient;
     const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    const Data lavoro = gtDataLavoro;
+    gtDataLavoro = kDataEvasioneProva;
     gMenuClient = &host;
     gsKeyPrg = QString::fromLatin1(kKeyPrg);
     gsKeySec = QString::fromLatin1(kKeySec);
@@ -107,9 +128,12 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
             e.obEvACorrisp = true;
             e.osTipoDocEva.clear();
         }
-        ServiziEvasione s = ServiziPostazione(finti);
-        if (decora) {
-            decora(s);
+        if (opzioni.acquisti) {
+            e.oiCreAcq = 1;
+        }
+        ServiziEvasione s = ServiziProgramma();
+        if (opzioni.decora) {
+            opzioni.decora(s);
         }
         e.ImpostaServizi(s);
         e.LanciaEvasionePrev();
@@ -118,6 +142,7 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
     gRsLock.reset();
     frmInElab::Scarica();
     gMenuClient = hostPrima;
+    gtDataLavoro = lavoro;
     gsKeyPrg = keyPrg;
     gsKeySec = keySec;
     return testi;
