@@ -3,6 +3,7 @@
 #include "run/RegistroErrori.h"
 
 #include "company/DbAzienda.h"
+#include "company/Livelli.h"
 #include "company/ParametriAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
@@ -64,8 +65,15 @@ void scCreaAcq::LanciaCreaz() {
         msKeyRsTabAcq = rs.ApriRs(
             ConnAzienda(), gsNomeDb, msKeyRsTabAcq,
             QStringLiteral(
-                "SELECT TabAcq.*, Vettori.*, FattDocumenti.*, FattDocListini.*"
-                " , TabAcqListini.*,MagCausali.*"
+                // The two price lists under names of their own: by their table's name the
+                // fields of one would answer for the other.
+                "SELECT TabAcq.*, Vettori.*, FattDocumenti.*,"
+                " FattDocListini.Listino AS \"FattDocListini.Listino\","
+                " FattDocListini.Moneta AS \"FattDocListini.Moneta\","
+                " FattDocListini.Ivato AS \"FattDocListini.Ivato\","
+                " TabAcqListini.Listino AS \"TabAcqListini.Listino\","
+                " TabAcqListini.Moneta AS \"TabAcqListini.Moneta\","
+                " TabAcqListini.Ivato AS \"TabAcqListini.Ivato\", MagCausali.*"
                 " FROM TabAcq LEFT JOIN Vettori ON TabAcq.Vettore = Vettori.Vettore"
                 " LEFT JOIN FattDocumenti ON TabAcq.AcqDocOrd = FattDocumenti.FattDocumento"
                 " LEFT JOIN Listini FattDocListini"
@@ -150,7 +158,14 @@ void scCreaAcq::LanciaCreaz() {
         MsgErrCreaAcq(errore.numero, errore.descrizione);
         obEsci = true;
     }
+    // An order left open by a failure goes back whole, its lock with it: no empty header, no
+    // lock row left behind.
+    AnnullaOrdine();
     ChiudiTutto();
+}
+
+QString scCreaAcq::SegnoAcquistata() const {
+    return obCorrisp ? QStringLiteral("A") : QStringLiteral("0");
 }
 
 QString scCreaAcq::SqlRighe() const {
@@ -207,14 +222,16 @@ void scCreaAcq::LeggiArticoloFor() {
         GestRecordset& rs = Rs();
         rs.ChiudiRs(msKeyRsArtFor);
         // The quote rows carry no levels of their own: a level record's are its level row's.
+        // ArticoliFor keeps the placeholder for a missing level, so a row without levels is
+        // looked up by it (an empty level would never find the supplier's code).
+        QString livello1 = CampoRiga(u"PreVenLiv.Livello1").testo();
+        QString livello2 = CampoRiga(u"PreVenLiv.Livello2").testo();
         msKeyRsArtFor = rs.ApriRs(
             ConnAzienda(), gsNomeDb, msKeyRsArtFor,
             QStringLiteral("Select ArticoliFor.ArticoloFor from ArticoliFor WHERE Articolo = ") +
                 Testo(CampoRiga(u"Articoli.Articolo").testo()) +
-                QStringLiteral(" And Livello1 = ") +
-                Testo(CampoRiga(u"PreVenLiv.Livello1").testo()) +
-                QStringLiteral(" And Livello2 = ") +
-                Testo(CampoRiga(u"PreVenLiv.Livello2").testo()) +
+                QStringLiteral(" And Livello1 = ") + Testo(NormLivello(livello1)) +
+                QStringLiteral(" And Livello2 = ") + Testo(NormLivello(livello2)) +
                 QStringLiteral(" And ArticoliFor.GruppoFor  = ") +
                 Testo(CampoRiga(u"PianoConti.Gruppo").testo()) +
                 QStringLiteral(" And ArticoliFor.MastroFor = ") +
@@ -227,18 +244,6 @@ void scCreaAcq::LeggiArticoloFor() {
         MsgErrCreaAcq(errore.numero, errore.descrizione);
         obEsci = true;
     }
-}
-
-void scCreaAcq::CercaCreaTestAcq() {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: scCreaAcq.CercaCreaTestAcq"),
-                 QStringLiteral("scCreaAcq"));
-}
-
-void scCreaAcq::ChiudiAcquisto() {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: scCreaAcq.ChiudiAcquisto"),
-                 QStringLiteral("scCreaAcq"));
 }
 
 void scCreaAcq::MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto) {
