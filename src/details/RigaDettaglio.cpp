@@ -6,6 +6,7 @@
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/NomeQualificato.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
 
@@ -68,7 +69,7 @@ void DettagliEvasione::ScriviArticoloRiga(scEvaPrev& e, ValoriDett& v) {
     GestRecordset& recs = Recs(e);
     // Copies keep the quote row's value as stored, Null included.
     const auto leggi = [&](QStringView campo) {
-        return recs.ValoreCampo(msKeyDett, QStringLiteral("PreVenDett.") + campo.toString());
+        return recs.ValoreCampo(msKeyDett, NomeQualificato(u"PreVenDett", campo));
     };
     const auto copia = [&](QStringView campo) {
         recs.ScriviCampo(msKeyDocDett, campo, leggi(campo));

@@ -11,6 +11,7 @@
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/db/NomeQualificato.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
@@ -89,7 +90,7 @@ void DettagliEvasione::ScriviValoriRiga(scEvaPrev& e, ValoriDett& v) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
     const auto leggi = [&](QStringView campo) {
-        return recs.ValoreCampo(msKeyDett, QStringLiteral("PreVenDett.") + campo.toString());
+        return recs.ValoreCampo(msKeyDett, NomeQualificato(u"PreVenDett", campo));
     };
     const auto scrivi = [&](QStringView campo, const Variant& valore) {
         recs.ScriviCampo(msKeyDocDett, campo, valore);
