@@ -134,7 +134,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
 void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
     StatoEvaPrev& s = Stato(e);
     s.msPasso = kPassoDett + QStringLiteral(": Creazione dettagli documento: Creazione dettaglio");
-    CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
+    NumeraRighe(e, v);
     NuovaRigaDett(e, v, piRigheCreate);
     ScriviArticoloRiga(e, v);
     ScriviValoriRiga(e, v);

@@ -78,7 +78,10 @@ private:
         int16_t numDecGest = 0;  // unit-price decimals of the quote's currency
         // Of the current quote row.
         Currency uQtaRiga, uQtaEvadere, uQtaEntroResiduo, uFatCon;
+        // The last numbers of the target's rows, asked of the database once a call: every row
+        // the call adds takes the next ones, and the locked document gets no rows from elsewhere.
         int32_t lRigDet = 0, lRigLiv = 0;
+        bool righeNumerate = false;
         int32_t lRigLivPre = 0;      // RigLiv of the quote row
         Variant vValLire, vValEuro;  // the twins written into the target row
         // Of the whole call: quote RigLiv -> target RigLiv (0: not evaded in this call), and
@@ -116,6 +119,9 @@ private:
     // The descriptive rows that open the quote's block: its reference, the customer's
     // reference, the free header texts; numbered on from the document's last row.
     void ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate);
+    // v.lRigDet and v.lRigLiv: the document's last numbers, asked at the first row of a call
+    // (the caption as CercaUltRigDetLiv leaves it, at every row).
+    void NumeraRighe(scEvaPrev& e, ValoriDett& v);
     // A new row under the numbers after v.lRigDet and v.lRigLiv (which it takes), counted in
     // piRigheCreate, with its key written; SalvaRigaDett stores it.
     void NuovaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate);

@@ -11,11 +11,28 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
 
+namespace {
+
+QString PassoUltimeRighe() {
+    return QStringLiteral("Ricerca ultimo RigDet e RigLiv");
+}
+
+}  // namespace
+
+void DettagliEvasione::NumeraRighe(scEvaPrev& e, ValoriDett& v) {
+    if (v.righeNumerate) {
+        Stato(e).msPasso = PassoUltimeRighe();
+        return;
+    }
+    CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
+    v.righeNumerate = true;
+}
+
 void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int32_t& plUltRigLiv,
                                          int32_t plNumRif) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    s.msPasso = QStringLiteral("Ricerca ultimo RigDet e RigLiv");
+    s.msPasso = PassoUltimeRighe();
     // Each maximum on its own: they may sit on different rows. Both searches run on an index
     // of the document's rows, so their cost does not grow with the rows already written.
     const auto massimo = [&](const QString& colonna) {

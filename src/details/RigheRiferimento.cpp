@@ -52,14 +52,9 @@ void DettagliEvasione::ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16
     GestRecordset& recs = Recs(e);
     const auto pre = [&](QStringView campo) { return recs.ValoreCampo(s.msKeyPre, campo); };
     const bool fattura = Uguale(e.osDocEvaTipo, "F");
-    // The rows of one call number on from the document's last row, asked once.
-    bool numerate = false;
     const auto scrivi = [&](const QString& formato, const Variant& nota, const QString& stampa,
                             bool flagN) {
-        if (!numerate) {
-            CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
-            numerate = true;
-        }
+        NumeraRighe(e, v);
         NuovaRigaDett(e, v, piRigheCreate);
         recs.ScriviCampo(msKeyDocDett, u"TipoRiga", QStringLiteral("D"));
         recs.ScriviCampo(msKeyDocDett, u"FormatoRiga", formato);
