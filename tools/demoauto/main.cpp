@@ -108,6 +108,16 @@ void Rapporto(const scEvaPrev* motore) {
     Sezione(QStringLiteral("Spese delle fatture (fattura | spesa | importo):"),
             Righe(QStringLiteral("select * from FatSpese order by Anno, NumRif, Riga"),
                   {"NumRif", "Spesa", "Importo"}, importi));
+    // The withholding tax as the header keeps it (percentage and base) and the stamp duty the
+    // electronic invoice declares.
+    Sezione(QStringLiteral("Ritenuta e bollo delle fatture (fattura | % ritenuta | imponibile "
+                           "ritenuta | bollo):"),
+            Righe(QStringLiteral("select FatTest.NumRif as NumRif, FatTest.PercRitAcc as "
+                                 "PercRitAcc, FatTest.ImponRitAcc as ImponRitAcc, "
+                                 "FatTestFe.FEImportoBollo as Bollo from FatTest left join "
+                                 "FatTestFe on FatTest.Anno = FatTestFe.Anno and FatTest.NumRif "
+                                 "= FatTestFe.NumRif order by FatTest.Anno, FatTest.NumRif"),
+                  {"NumRif", "PercRitAcc", "ImponRitAcc", "Bollo"}, {"ImponRitAcc", "Bollo"}));
     Coda(motore);
 }
 
