@@ -75,8 +75,7 @@ protected:
 // Quote 4 was evaded before. Quote 5 of the professional Studio Ing. Blu makes the third: 2
 // tables at 380, subject to withholding at 20 %, and 4 chairs at 45, not subject. Every quote
 // ends evaded, nothing stays listed or locked, the run logs nothing, and the last box is the
-// end of the run. Purchase orders (no purchase settings in the demo) are skipped with a line
-// that says so.
+// end of the run.
 TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
@@ -109,9 +108,12 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
-    EXPECT_TRUE(
-        r.contains(u"Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
-                   u"impostazioni degli acquisti (TabAcq)"));
+    // The demo has its purchase settings, but orders cannot be written yet: none is asked.
+    EXPECT_EQ(r.value(1),
+              u"Ordini a fornitore: saltati, la loro creazione non è ancora disponibile");
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordini a fornitore (")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe degli ordini")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordinato a fornitore")), QStringList{"(nessuna)"});
 }
 
 // The retail-receipt run on a fresh demo: each open quote becomes a movement of the quote

@@ -84,6 +84,28 @@ void Coda(const scEvaPrev* motore) {
             log.isEmpty() ? QStringList{} : log.split(u'\n'));
 }
 
+// The purchase orders with their totals, their rows with the quote row each was bought for,
+// and the quantities the orders booked as ordered from suppliers.
+void OrdiniFornitore() {
+    const QStringList importi = {"TotMerce", "TotIva", "TotDocum", "ValUnitario", "ValTotale"};
+    Sezione(QStringLiteral("Ordini a fornitore (numero | fornitore | tipo | magazzino | moneta | "
+                           "merce | iva | totale | nota):"),
+            Righe(QStringLiteral("select * from OrdAcqTes order by Anno, NumRif"),
+                  {"NumRif", "MagazzProv", "FattDocumento", "MagazzDest", "Moneta", "TotMerce",
+                   "TotIva", "TotDocum", "Nota"},
+                  importi));
+    Sezione(QStringLiteral("Righe degli ordini (ordine | riga | articolo | unità | quantità | "
+                           "prezzo | valore | iva | preventivo | riga del preventivo):"),
+            Righe(QStringLiteral("select * from OrdAcqDett order by Anno, NumRif, RigDet"),
+                  {"NumRif", "RigDet", "Articolo", "UM", "Qta", "ValUnitario", "ValTotale", "Iva",
+                   "NumRifProv", "RigaRifProv"},
+                  importi));
+    Sezione(QStringLiteral("Ordinato a fornitore (magazzino | articolo | quantità):"),
+            Righe(QStringLiteral("select * from ArticoliProg where QtaOrdFor <> 0 order by "
+                                 "Magazzino, Articolo, Livello1, Livello2"),
+                  {"Magazzino", "Articolo", "QtaOrdFor"}));
+}
+
 // What the normal run left in the database.
 void Rapporto(const scEvaPrev* motore) {
     const QStringList importi = {"TotMerce", "TotSpese",    "TotImpon",  "TotIva",
@@ -118,6 +140,7 @@ void Rapporto(const scEvaPrev* motore) {
                                  "FatTestFe on FatTest.Anno = FatTestFe.Anno and FatTest.NumRif "
                                  "= FatTestFe.NumRif order by FatTest.Anno, FatTest.NumRif"),
                   {"NumRif", "PercRitAcc", "ImponRitAcc", "Bollo"}, {"ImponRitAcc", "Bollo"}));
+    OrdiniFornitore();
     Coda(motore);
 }
 
@@ -149,6 +172,10 @@ void RapportoCorrispettivi(const scEvaPrev* motore) {
             Righe(QStringLiteral("select * from FatTest order by Anno, NumRif"), {"NumRif"}));
     Coda(motore);
 }
+
+// The purchase-order creator cannot write an order header yet: until it can, the run leaves
+// purchase orders off rather than roll every quote with a supplier's article back.
+constexpr bool kOrdiniScritti = false;
 
 // Purchase orders need the company's purchase settings (a row of TabAcq).
 bool AcquistiImpostati() {
@@ -204,7 +231,7 @@ int main(int argc, char** argv) {
     } else {
         Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
         f->OptTipoEva[0]->setChecked(true);
-        if (!ServiziProgramma().creaAcq) {
+        if (!kOrdiniScritti || !ServiziProgramma().creaAcq) {
             f->OptCreaAcq[0]->setChecked(true);
             Scrivi(
                 QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
@@ -216,6 +243,7 @@ int main(int argc, char** argv) {
                                "impostazioni degli acquisti (TabAcq)"));
         } else {
             f->OptCreaAcq[1]->setChecked(true);
+            Scrivi(QStringLiteral("Ordini a fornitore: chiesti per tutti gli articoli"));
         }
     }
     // The rate window of the quotes in foreign currency: confirmed with the rates it proposes.
