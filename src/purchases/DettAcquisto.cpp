@@ -249,7 +249,7 @@ void scCreaAcq::CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t
         }
         rs.Modifica(msKeyRsPreDett);
         rs.ScriviCampo(msKeyRsPreDett, u"FlagStato",
-                       livelli ? QStringLiteral("B") : QStringLiteral("0"));
+                       livelli ? QStringLiteral("B") : SegnoAcquistata());
         rs.Aggiorna(msKeyRsPreDett);
 
         if (livelli) {
@@ -431,6 +431,6 @@ void scCreaAcq::CreaLivelliAcq(const UnitaArticolo& u, double pdScortaMinima) {
                       QStringLiteral(" AND RigLiv=") +
                       UtilDbase::FormattaSql(CampoRiga(u"PreVenLiv.RigLiv"), kTipoLungo));
     rs.Modifica(msKeyRsPreDett);
-    rs.ScriviCampo(msKeyRsPreDett, u"FlagStato", QStringLiteral("0"));
+    rs.ScriviCampo(msKeyRsPreDett, u"FlagStato", SegnoAcquistata());
     rs.Aggiorna(msKeyRsPreDett);
 }

@@ -64,8 +64,15 @@ void scCreaAcq::LanciaCreaz() {
         msKeyRsTabAcq = rs.ApriRs(
             ConnAzienda(), gsNomeDb, msKeyRsTabAcq,
             QStringLiteral(
-                "SELECT TabAcq.*, Vettori.*, FattDocumenti.*, FattDocListini.*"
-                " , TabAcqListini.*,MagCausali.*"
+                // The two price lists under names of their own: by their table's name the
+                // fields of one would answer for the other.
+                "SELECT TabAcq.*, Vettori.*, FattDocumenti.*,"
+                " FattDocListini.Listino AS \"FattDocListini.Listino\","
+                " FattDocListini.Moneta AS \"FattDocListini.Moneta\","
+                " FattDocListini.Ivato AS \"FattDocListini.Ivato\","
+                " TabAcqListini.Listino AS \"TabAcqListini.Listino\","
+                " TabAcqListini.Moneta AS \"TabAcqListini.Moneta\","
+                " TabAcqListini.Ivato AS \"TabAcqListini.Ivato\", MagCausali.*"
                 " FROM TabAcq LEFT JOIN Vettori ON TabAcq.Vettore = Vettori.Vettore"
                 " LEFT JOIN FattDocumenti ON TabAcq.AcqDocOrd = FattDocumenti.FattDocumento"
                 " LEFT JOIN Listini FattDocListini"
@@ -150,7 +157,14 @@ void scCreaAcq::LanciaCreaz() {
         MsgErrCreaAcq(errore.numero, errore.descrizione);
         obEsci = true;
     }
+    // An order left open by a failure goes back whole, its lock with it: no empty header, no
+    // lock row left behind.
+    AnnullaOrdine();
     ChiudiTutto();
+}
+
+QString scCreaAcq::SegnoAcquistata() const {
+    return obCorrisp ? QStringLiteral("A") : QStringLiteral("0");
 }
 
 QString scCreaAcq::SqlRighe() const {
@@ -227,18 +241,6 @@ void scCreaAcq::LeggiArticoloFor() {
         MsgErrCreaAcq(errore.numero, errore.descrizione);
         obEsci = true;
     }
-}
-
-void scCreaAcq::CercaCreaTestAcq() {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: scCreaAcq.CercaCreaTestAcq"),
-                 QStringLiteral("scCreaAcq"));
-}
-
-void scCreaAcq::ChiudiAcquisto() {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: scCreaAcq.ChiudiAcquisto"),
-                 QStringLiteral("scCreaAcq"));
 }
 
 void scCreaAcq::MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto) {

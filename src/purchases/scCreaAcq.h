@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/ServiziEvasione.h"
+#include "suite/db/AmbitoTrans.h"
 #include "suite/values/Variant.h"
 
 #include <QString>
@@ -14,8 +15,9 @@ class GestRecordset;
 // their level rows), ordered by the article's habitual supplier, decides for each whether and
 // how much to buy, and fills one purchase order per supplier. Its problems go to its own log
 // (osErrori, oiNumErrori), which the engine appends to the run log; notices for the user go
-// to osAvvisi. It begins no transaction and shows no box: in a normal run it works inside the
-// quote's transaction.
+// to osAvvisi. Each order is written in a scope of its own (see CreatoreAcquisti): a
+// savepoint of the quote's transaction in a normal run, where it shows no box; a transaction
+// of its own on the retail road, where it asks about an order in use between orders.
 class scCreaAcq : public CreatoreAcquisti {
 public:
     scCreaAcq();
@@ -40,12 +42,15 @@ public:
                                const std::optional<Variant>& pvLiv2 = std::nullopt);
 
 protected:
-    // The steps that write the orders. Until they are built, reaching one raises 438, which
-    // the driver logs before it stops.
-    // Finds or creates, numbers and locks the order of the current supplier.
+    // Finds or creates, numbers and locks the order of the current supplier, inside a scope
+    // of its own (mtOrdine); notes the quote in it and reads its currency's decimals. An
+    // order in use: see CreatoreAcquisti. A failure is logged and sets obEsci.
     virtual void CercaCreaTestAcq();
-    // Closes the open order (footer totals, lock released).
+    // Closes the open order: footer totals stored, lock released, its scope committed. A
+    // footer that fails sets obEsci and stores nothing.
     virtual void ChiudiAcquisto();
+    // Rolls the open order back whole and releases its lock (nothing when none is open).
+    void AnnullaOrdine();
     // Writes the purchase row of the current record (for a row with levels, of it and of the
     // row's later level records, leaving the set on the row's last record), books the ordered
     // stock and marks the quote row. The row is written whole or not at all; a failure is one
@@ -74,7 +79,11 @@ protected:
     // Appends one message to the log (at most 30 lines, then a line of dots, then counted).
     void MsgErrCreaAcq(int32_t plNumErr, const QString& psTesto);
 
+    // The mark of a quote row whose purchase is written: "0", on the retail road "A".
+    QString SegnoAcquistata() const;
+
     std::unique_ptr<GestRecordset> mgRs;
+    AmbitoTrans mtOrdine;  // the open order's scope
     QString msKeyRsRighe, msKeyRsTabAcq, msKeyRsTesta, msKeyLock, msKeyRsDett, msKeyRsLiv,
         msKeyRsPreDett, msKeyRsProg, msKeyRsUltRig, msKeyRsDispon, msKeyRsScorte, msKeyRsArtFor;
     QString msPasso;
@@ -91,6 +100,22 @@ protected:
     double mdDivPezziConf = 0;
 
 private:
+    // What a supplier's order is searched by and a new header takes from the supplier.
+    struct ValoriTestataAcq {
+        QString gruppo, mastro, conto, magazzino, listino, scontoPag, vettore;
+    };
+    ValoriTestataAcq LeggiValoriTestata();
+    QString SqlRicercaTestata(const ValoriTestataAcq& v);
+    // A new header with the next number of the year (ten tries); false, logged, when none.
+    bool CreaTestata();
+    // Locks the order (a stale lock of the same user taken over); the holder when in use.
+    int16_t BloccaOrdine(QString& psUtente);
+    void ScriviTestata(const ValoriTestataAcq& v);
+    void ScriviNota();
+    // "Acquisto n.rif <n> anno <y>: ", the start of a log line about the open order.
+    QString Documento() const;
+    // Appends the footer calculator's log to the creator's, within its cap.
+    void AccodaRegistroPiede(int16_t piNumErrori, const QString& psErrori);
     // The current record's article and the units and factors its purchase rows use.
     struct UnitaArticolo {
         QString articolo, umRiga, umAcq, umVen, umBase;

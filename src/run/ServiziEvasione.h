@@ -91,30 +91,6 @@ public:
     virtual void EvadeSpese(scEvaPrev& e, bool& pbEsci) = 0;
 };
 
-// Subsystem 9: the purchase-order creator (scCreaAcq), one for each quote that needs
-// purchase orders. The pipeline sets the first fields, runs LanciaCreaz on the rows it
-// marked "N" and reads back the last four. Notices (a promotional price) are not shown by the
-// creator, which may run inside the quote's transaction: the pipeline shows them once the
-// quote has committed.
-class CreatoreAcquisti {
-public:
-    virtual ~CreatoreAcquisti() = default;
-    QString osLocTesPre;  // key of the quote's lock recordset (gRsLock)
-    int16_t oiAnnoPrev = 0;
-    int32_t olNumRifPrev = 0;
-    bool obEvasManule = false;
-    bool obSuDispon = false;
-    int16_t oiCreAcq = 0;
-    bool obRipri = false;
-
-    virtual void LanciaCreaz() = 0;
-
-    bool obEsci = false;      // the quote must stop
-    int16_t oiNumErrori = 0;  // errors in its log
-    QString osErrori;         // its log, lines of the run-log form
-    QStringList osAvvisi;     // notices for the user, each a message box text
-};
-
 // Subsystem 6: the footer calculator (scCalcPiedeFat), one for each document closed. It
 // writes nothing to the database.
 //
@@ -140,6 +116,45 @@ public:
     int16_t oiNumErrori = 0;  // failures and notices, in its own log
     QString osErrori;
     bool obFallito = false;  // the last calculation ended on an error
+};
+
+// Subsystem 9: the purchase-order creator (scCreaAcq), one for each quote that needs
+// purchase orders. The pipeline sets the first fields, runs LanciaCreaz on the rows it
+// marked "N" and reads back the last five. Notices (a promotional price) are not shown by the
+// creator, which may run inside the quote's transaction: the pipeline shows them once the
+// quote has committed.
+//
+// Each purchase order is written in a scope of its own (a savepoint of the quote's
+// transaction, a transaction of the creator's on the retail-receipt road), closed with its
+// footer or rolled back whole with its lock. An order another workstation holds: inside a
+// quote transaction the creator stops and hands its "Riprova"/"Esci" question back in
+// osDomandaRiprova (the engine asks it once the quote has rolled back, as RiprovaDopoAnnullo
+// does); on the retail-receipt road it asks itself, with no transaction open, the orders
+// closed before it staying committed.
+class CreatoreAcquisti {
+public:
+    virtual ~CreatoreAcquisti() = default;
+    QString osLocTesPre;  // key of the quote's lock recordset (gRsLock)
+    int16_t oiAnnoPrev = 0;
+    int32_t olNumRifPrev = 0;
+    bool obEvasManule = false;
+    bool obSuDispon = false;
+    int16_t oiCreAcq = 0;
+    bool obRipri = false;
+    // The retail-receipt road: no quote transaction surrounds the creator. The rows it buys
+    // then keep the mark "A" until they are delivered, so that a run after a movement that
+    // failed does not buy them again.
+    bool obCorrisp = false;
+    // The footer calculator of the orders (given osTipoGest "A"); empty: the creator's own.
+    std::function<std::unique_ptr<CalcolatorePiede>()> calcPiede;
+
+    virtual void LanciaCreaz() = 0;
+
+    bool obEsci = false;       // the quote must stop
+    int16_t oiNumErrori = 0;   // errors in its log
+    QString osErrori;          // its log, lines of the run-log form
+    QStringList osAvvisi;      // notices for the user, each a message box text
+    QString osDomandaRiprova;  // a question to ask once the quote has rolled back, or empty
 };
 
 // The closing of the documents a normal run produced.

@@ -267,10 +267,17 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
     acq->obSuDispon = obSuDispon;
     acq->oiCreAcq = oiCreAcq;
     acq->obRipri = false;
+    acq->obCorrisp = obEvACorrisp;
+    acq->calcPiede = mgServizi.calcPiede;
     acq->LanciaCreaz();
     pbEsci = acq->obEsci;
     AccodaRegistro(acq->oiNumErrori, acq->osErrori);
     mcAvvisi << acq->osAvvisi;
+    if (!obEvACorrisp && !acq->osDomandaRiprova.isEmpty()) {
+        // An order in use: asked once the quote has rolled back, "Riprova" converts it again.
+        msDomandaRiprova = acq->osDomandaRiprova;
+        pbEsci = true;
+    }
     if (obEvACorrisp) {
         // No quote transaction on the retail road: nothing waits on the user here.
         MostraAvvisi();

@@ -116,6 +116,12 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         }
     }
 
+    if ((piSegna == 3 || piSegna == 4) && obEvACorrisp) {
+        // Rows an earlier retail run bought keep "A" until they are delivered: a movement that
+        // failed after its purchase orders were committed must not have them bought again.
+        dove += QStringLiteral(" AND (PreVenDett.FlagStato IS NULL OR PreVenDett.FlagStato <> ") +
+                Lett(QStringLiteral("A"), kTipoTesto) + u')';
+    }
     const Dialetto& d = DialettoRun();
     switch (piSegna) {
         case 1:

@@ -3,10 +3,11 @@
 // suppliers (20 01 000007, 000008, 000009), articles ART1..ART3 (one per supplier, without
 // levels), ARTL (levels, supplier 000007) and ARTX (no supplier), and quote 2026/1 from
 // warehouse 01. A fake host with the warehouse year 2026 and user "mario"; quantities with 3
-// decimals, lire 0 and euro 2, the lira at 1936,27 per euro.
+// decimals, lire 0 and euro 2, the lira at 1936,27 per euro; the working date 15/05/2026.
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
+#include "common/TeskAiutoFinto.h"
 #include "company/ParametriAzienda.h"
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
@@ -20,6 +21,7 @@ public:
     explicit AmbienteAcquisti(DbProva::Motore motore)
         : db(Opzioni(motore)),
           m_host(gMenuClient),
+          m_lavoro(gtDataLavoro),
           m_dec{giNumDecQta, giNumDecLire, giNumDecEuro},
           m_testi{gsCodLira, gsCodEuro, gsCambioLiraEuro, gsOperCambio} {
         host.utente = QStringLiteral("mario");
@@ -27,6 +29,7 @@ public:
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
         host.parametri[QStringLiteral("Mag.GesArtFor")] = QStringLiteral("S");
         gMenuClient = &host;
+        gtDataLavoro = Data::daGma(2026, 5, 15);
         giNumDecQta = 3;
         giNumDecLire = 0;
         giNumDecEuro = 2;
@@ -55,6 +58,7 @@ public:
     }
     ~AmbienteAcquisti() {
         gMenuClient = m_host;
+        gtDataLavoro = m_lavoro;
         giNumDecQta = m_dec[0];
         giNumDecLire = m_dec[1];
         giNumDecEuro = m_dec[2];
@@ -101,6 +105,7 @@ public:
 
     DbProva db;
     MenuClientFinto host;
+    AiutoProva aiuto;  // no exchange rates: a new order in euro keeps the rate 0
 
 private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore) {
@@ -132,12 +137,16 @@ private:
                      QStringLiteral("PagTipi"),
                      QStringLiteral("Stati"),
                      QStringLiteral("Spese"),
-                     QStringLiteral("TaBolli")};
+                     QStringLiteral("TaBolli"),
+                     QStringLiteral("Cambi"),
+                     QStringLiteral("NumeriRiservati"),
+                     QStringLiteral("LockGest")};
         o.motore = motore;
         return o;
     }
 
     MenuClient* m_host;
+    Data m_lavoro;
     int16_t m_dec[3];
     QString m_testi[4];
 };

@@ -197,20 +197,4 @@ TEST_P(QtaAcquisto, ImpostazioniEFallimenti) {
     EXPECT_TRUE(scorte.chiamate.isEmpty());
 }
 
-// Until the order steps exist the creator stops, logged, at the first order it needs.
-TEST_P(QtaAcquisto, SiFermaAllaTestata) {
-    a->Riga(1, QStringLiteral("ART1"), 2);
-    a->Riga(2, QStringLiteral("ART2"), 2);
-    scCreaAcq c;
-    c.oiAnnoPrev = 2026;
-    c.olNumRifPrev = 1;
-    c.oiCreAcq = 1;
-    c.LanciaCreaz();
-    EXPECT_TRUE(c.obEsci);
-    EXPECT_EQ(c.oiNumErrori, 1);
-    EXPECT_EQ(c.osErrori,
-              u"Errore n°438 : Operazione non disponibile: scCreaAcq.CercaCreaTestAcq "
-              u"in Lettura righe di preventivo di CreaAcq\r\n");
-}
-
 }  // namespace

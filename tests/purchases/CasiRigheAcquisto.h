@@ -13,26 +13,6 @@
 
 namespace {
 
-// The creator with the order already open: purchase order 2026/5 of supplier 20 01 000007
-// into warehouse 01, price list L1, euro with 2 decimals for amounts and 3 for prices.
-class CreaAcqRighe : public scCreaAcq {
-protected:
-    void CercaCreaTestAcq() override {
-        miAnnoAcq = 2026;
-        mlNumRifAcq = 5;
-        mtDataAcq = Variant(Data::daGma(2026, 5, 15));
-        msMoneta = QStringLiteral("Euro");
-        msPrezziIvati = QStringLiteral("N");
-        miNumDec = 2;
-        miNumDecGest = 3;
-        msKeyRsTesta = Rs().ApriRs(ConnAzienda(), gsNomeDb, msKeyRsTesta,
-                                   QStringLiteral("Select * from OrdAcqTes where Anno = 2026 and "
-                                                  "NumRif = 5"),
-                                   false, kRsModificabile);
-    }
-    void ChiudiAcquisto() override {}
-};
-
 class RigheAcquisto : public ProvaMotore {
 protected:
     void SetUp() override {
@@ -48,9 +28,15 @@ protected:
         a->db.Esegui(QStringLiteral(
             "update Articoli set ArtUM = 'PZ', ArtUMVen = 'CF6', FatConVen = 6, ArtUMAcq = 'SC',"
             " FatConAcq = 12, PezziPerConf = 0"));
+        // The open order 2026/5 of supplier 20 01 000007 into warehouse 01 that the creator
+        // joins: price list L1, euro with 2 decimals for amounts and 3 for prices.
+        a->host.parametri[QStringLiteral("Mag.MagPrincipale")] = QStringLiteral("01");
         a->db.Inserisci(QStringLiteral("OrdAcqTes"), QStringLiteral(R"(
-            Anno | NumRif | MagazzProv | MagazzDest | Listino | PrezziIvati | Moneta | Cambio | GruppoFor | MastroFor | ContoFor
-            2026 | 5      | 2001000007 | 01         | L1      | N           | Euro   | 1      | 20        | 01        | 000007)"));
+            Anno | NumRif | FattDocumento | RagOrd | ScontoPag | MagazzProv | MagazzDest | Listino | PrezziIvati | Moneta | Cambio | GruppoFor | MastroFor | ContoFor
+            2026 | 5      | OFA           | S      | N         | 2001000007 | 01         | L1      | N           | Euro   | 1      | 20        | 01        | 000007)"));
+        a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
+            Moneta | NumDec | NumDecGest
+            Euro   | 2      | 3)"));
         a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
             Listino | Moneta | Ivato
             L1      | Euro   | N)"));
@@ -63,7 +49,7 @@ protected:
 
     // Runs the creator on quote 2026/1; its log.
     QString Lancia(int16_t opzione, bool esito = true) {
-        CreaAcqRighe c;
+        scCreaAcq c;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = opzione;
@@ -243,13 +229,12 @@ TEST_P(RigheAcquisto, IlPiedeLeggeLOrdineColFornitore) {
     a->db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
         Iva | Aliquota | TipoIva
         22  | 22       | 0)"));
-    a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
-        Moneta | NumDec
-        Euro   | 2)"));
     a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
         FattDocumento | Segno | RegimeMargine
         OFA           | +     | N)"));
-    a->db.Esegui(QStringLiteral("update OrdAcqTes set Iva = '22', FattDocumento = 'OFA'"));
+    // The supplier's VAT code, which the order it joins carries too.
+    a->db.Esegui(QStringLiteral("update PianoConti set Iva = '22' where Conto = '000007'"));
+    a->db.Esegui(QStringLiteral("update OrdAcqTes set Iva = '22'"));
     a->db.Esegui(QStringLiteral(
         "insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, UM, Qta,"
         " QtaEvasa, FatCon, FlagStato, Iva) values (2026, 1, 1, 1, 'A', 'ART1', 'SC', 2.5, 0,"

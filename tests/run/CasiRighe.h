@@ -214,6 +214,20 @@ TEST_P(RigheTest, IModiDiSegnoSenzaLivelli) {
     EXPECT_EQ(Segni(2026, 2), "1:- 2:- 3:-");
 }
 
+// A row an earlier retail run bought ("A", its movement not posted) is not marked for purchase
+// again on the retail road; a normal run, whose orders went back with the quote, marks it.
+TEST_P(RigheTest, LaRigaGiaAcquistataInUnCorrispettivoNonESegnata) {
+    db->Esegui(
+        "update PreVenDett set FlagStato = 'A' where Anno = 2026 and NumRif = 1 and "
+        "RigLiv = 2");
+    e.obEvACorrisp = true;
+    EXPECT_EQ(Segna(2026, 1, 3), 2);
+    EXPECT_EQ(Segni(2026, 1), "1:N 2:A 3:N 4:-");
+    e.obEvACorrisp = false;
+    EXPECT_EQ(Segna(2026, 1, 3), 3);
+    EXPECT_EQ(Segni(2026, 1), "1:N 2:N 3:N 4:-");
+}
+
 TEST_P(RigheTest, ConILivelliUnRecordPerLivello) {
     Livelli("S");
     EXPECT_EQ(Righe(2026, 3), (QStringList{"1/L", "1/M", "1/XL", "2"}));

@@ -1,0 +1,7 @@
+#include "CasiCreaAcq.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CreaAcq, ::testing::Values(DbProva::Motore::Postgres), NomeMotore);
+
+}  // namespace
