@@ -108,12 +108,26 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
-    // The demo has its purchase settings, but orders cannot be written yet: none is asked.
-    EXPECT_EQ(r.value(1),
-              u"Ordini a fornitore: saltati, la loro creazione non è ancora disponibile");
-    EXPECT_EQ(Sezione(r, QStringLiteral("Ordini a fornitore (")), QStringList{"(nessuna)"});
-    EXPECT_EQ(Sezione(r, QStringLiteral("Righe degli ordini")), QStringList{"(nessuna)"});
-    EXPECT_EQ(Sezione(r, QStringLiteral("Ordinato a fornitore")), QStringList{"(nessuna)"});
+    // Purchase orders for every article that has a habitual supplier, at the purchase list
+    // ACQ, by the piece; the sweaters have none. Faggi's order 1 is made for quote 1 (12
+    // chairs at 24 = 288) and joined by quote 2 (4 chairs, 96) and by quote 5, whose chairs
+    // come first in supplier order (4 chairs, 96): goods 480, VAT 22 % 105,60, total 585,60.
+    // Quote 5's tables go to Noce, a new order 2 (2 at 210 = 420), closed after Faggi's: VAT
+    // 92,40, total 512,40. The ordered stock of warehouse 01: chairs 12 + 4 + 4 = 20, tables 2.
+    EXPECT_EQ(r.value(1), u"Ordini a fornitore: chiesti per tutti gli articoli");
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordini a fornitore (")),
+              (QStringList{"1 | 0201000101 | OFA | 01 | Euro | 480,00 | 105,60 | 585,60 | "
+                           "Generato da prev. (rif.): 1/2026, 2/2026, 5/2026",
+                           "2 | 0201000102 | OFA | 01 | Euro | 420,00 | 92,40 | 512,40 | "
+                           "Generato da prev. (rif.): 5/2026"}));
+    // order | row | article | unit | quantity | price | value | VAT | quote | quote row
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe degli ordini")),
+              (QStringList{"1 | 1 | SEDIA01 | NR | 12 | 24,00 | 288,00 | 22 | 1 | 1",
+                           "1 | 2 | SEDIA01 | NR | 4 | 24,00 | 96,00 | 22 | 2 | 2",
+                           "1 | 3 | SEDIA01 | NR | 4 | 24,00 | 96,00 | 22 | 5 | 2",
+                           "2 | 1 | TAVOLO01 | NR | 2 | 210,00 | 420,00 | 22 | 5 | 1"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordinato a fornitore")),
+              (QStringList{"01 | SEDIA01 | 20", "01 | TAVOLO01 | 2"}));
 }
 
 // The retail-receipt run on a fresh demo: each open quote becomes a movement of the quote

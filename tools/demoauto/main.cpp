@@ -173,10 +173,6 @@ void RapportoCorrispettivi(const scEvaPrev* motore) {
     Coda(motore);
 }
 
-// The purchase-order creator cannot write an order header yet: until it can, the run leaves
-// purchase orders off rather than roll every quote with a supplier's article back.
-constexpr bool kOrdiniScritti = false;
-
 // Purchase orders need the company's purchase settings (a row of TabAcq).
 bool AcquistiImpostati() {
     try {
@@ -231,7 +227,7 @@ int main(int argc, char** argv) {
     } else {
         Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
         f->OptTipoEva[0]->setChecked(true);
-        if (!kOrdiniScritti || !ServiziProgramma().creaAcq) {
+        if (!ServiziProgramma().creaAcq) {
             f->OptCreaAcq[0]->setChecked(true);
             Scrivi(
                 QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
