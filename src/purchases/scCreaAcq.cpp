@@ -3,6 +3,7 @@
 #include "run/RegistroErrori.h"
 
 #include "company/DbAzienda.h"
+#include "company/Livelli.h"
 #include "company/ParametriAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
@@ -221,14 +222,16 @@ void scCreaAcq::LeggiArticoloFor() {
         GestRecordset& rs = Rs();
         rs.ChiudiRs(msKeyRsArtFor);
         // The quote rows carry no levels of their own: a level record's are its level row's.
+        // ArticoliFor keeps the placeholder for a missing level, so a row without levels is
+        // looked up by it (an empty level would never find the supplier's code).
+        QString livello1 = CampoRiga(u"PreVenLiv.Livello1").testo();
+        QString livello2 = CampoRiga(u"PreVenLiv.Livello2").testo();
         msKeyRsArtFor = rs.ApriRs(
             ConnAzienda(), gsNomeDb, msKeyRsArtFor,
             QStringLiteral("Select ArticoliFor.ArticoloFor from ArticoliFor WHERE Articolo = ") +
                 Testo(CampoRiga(u"Articoli.Articolo").testo()) +
-                QStringLiteral(" And Livello1 = ") +
-                Testo(CampoRiga(u"PreVenLiv.Livello1").testo()) +
-                QStringLiteral(" And Livello2 = ") +
-                Testo(CampoRiga(u"PreVenLiv.Livello2").testo()) +
+                QStringLiteral(" And Livello1 = ") + Testo(NormLivello(livello1)) +
+                QStringLiteral(" And Livello2 = ") + Testo(NormLivello(livello2)) +
                 QStringLiteral(" And ArticoliFor.GruppoFor  = ") +
                 Testo(CampoRiga(u"PianoConti.Gruppo").testo()) +
                 QStringLiteral(" And ArticoliFor.MastroFor = ") +

@@ -1,5 +1,5 @@
-// The checks of the parameter form's fields when they lose the focus: decodes, dates, the
-// document types with the prefix and purchase options that follow them, the ranges.
+// The checks of the parameter form's fields when they lose the focus: decodes, dates, numbers,
+// the document types with the prefix and purchase options that follow them, the ranges.
 #include "run/frmEvasPre.h"
 
 #include "company/AiutoCampi.h"
@@ -75,6 +75,18 @@ void frmEvasPre::txt_LostFocus(int Index) {
         case kCampoDataConsDa:
         case kCampoDataConsA:
             ControllaData(Index, -2);
+            break;
+        case kCampoNumRifDa:
+        case kCampoNumRifA:
+        case kCampoNumDocDa:
+        case kCampoNumDocA:
+            // A text that is no whole number would be read as 0: marked in error, as a bad date
+            // is, so that "&Ok" refuses it.
+            ControllaCampo(campo, Variant(int16_t{3}), 1);
+            break;
+        case kCampoPerIvaMese:
+        case kCampoPerIvaAnno:
+            ControllaCampo(campo, Variant(int16_t{2}), 1);
             break;
         case kCampoPrefDoc:
             ControllaPrefisso();

@@ -19,15 +19,16 @@ namespace {
 // The form, its "&Ok" running the program's own run.
 class FormReale : public frmEvasPre {
 public:
-    explicit FormReale(const ServiziFinti& finti) {
-        Avvio().lancia = [&finti](scEvaPrev& e) {
-            ServiziEvasione s = finti.Servizi();
-            const ServiziEvasione programma = ServiziProgramma();
-            s.testata = programma.testata;
-            s.dettagli = programma.dettagli;
-            s.chiusura = programma.chiusura;
-            e.ImpostaServizi(s);
+    FormReale() {
+        Avvio().lancia = [](scEvaPrev& e) {
+            e.ImpostaServizi(ServiziProgramma());
             e.LanciaEvasionePrev();
+        };
+        // Quotes 11 on are in Euro: a selection that asks for rates reached the demo's own
+        // quotes (a range read wrongly); cancelled rather than left waiting for a user.
+        Avvio().chiediCambi = [](const std::shared_ptr<Dravek>&, const QString&) {
+            ADD_FAILURE() << "the rates of the demo's foreign quotes were asked";
+            return false;
         };
     }
 };
@@ -51,7 +52,6 @@ protected:
     AiutoProva aiuto;
     DbProva db{QStringList{}, true};
     RiquadriRegistrati riquadri;
-    ServiziFinti finti;
     Data lavoro = gtDataLavoro;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
 
@@ -92,7 +92,7 @@ protected:
 TEST_P(CampiFormTest, RifiutatoONessunPreventivoSenzaCambiareRighe) {
     const CasoCampo& caso = GetParam();
     const QStringList prima = Istantanea();
-    FormReale f(finti);
+    FormReale f;
     f.Form_Load();
     f.OptTipoEva[0]->setChecked(true);  // automatic: the run itself, no manual selection
     // Quotes of 2026 from number 11 on only: the demo's own are left to other tests.
@@ -128,7 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCampo{"DescrizioneLunghissima", kCampoInDesc, QString(100000, u'P'),
                   Esito::NessunPreventivo},
         CasoCampo{"DataRiferimentoInesistente", kCampoDataRifDa, "31/02/2026", Esito::Rifiutato},
-        CasoCampo{"DataEvasioneNonBisestile", kCampoDataEva, "29/02/2026", Esito::Rifiutato}),
+        CasoCampo{"DataEvasioneNonBisestile", kCampoDataEva, "29/02/2026", Esito::Rifiutato},
+        // Numbers: anything but a whole number the field can hold is refused (it was read as
+        // 0: "to" 0 selected every quote from "from" on).
+        CasoCampo{"NumeroRifDaInLettere", kCampoNumRifDa, "dodici", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAInLettere", kCampoNumRifA, "dodici", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAEsponente", kCampoNumRifA, "1e308", Esito::Rifiutato},
+        CasoCampo{"NumeroRifAOltreILimiti", kCampoNumRifA, "99999999999", Esito::Rifiutato},
+        CasoCampo{"NumeroRifADecimale", kCampoNumRifA, "12,5", Esito::Rifiutato},
+        CasoCampo{"NumeroRifDaConMigliaia", kCampoNumRifDa, "1.000.000", Esito::NessunPreventivo},
+        CasoCampo{"NumeroDocAInLettere", kCampoNumDocA, "dodici", Esito::Rifiutato},
+        CasoCampo{"MeseIvaInLettere", kCampoPerIvaMese, "dodici", Esito::Rifiutato},
+        CasoCampo{"AnnoIvaOltreILimiti", kCampoPerIvaAnno, "99999", Esito::Rifiutato}),
     [](const ::testing::TestParamInfo<CasoCampo>& info) { return std::string(info.param.nome); });
 
 }  // namespace

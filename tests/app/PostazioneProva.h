@@ -1,9 +1,9 @@
 // A workstation of the whole-program tests: the demo company with six more quotes, and a run
-// of a user with the program's own header phase, rows and closing (the steps not yet built
-// are the tests' stand-ins).
+// of a user with the program's own services.
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 // The copies of the demo's first quote the two runs share: odd numbers of Rossi, even of
 // Bianchi (so that each run also puts two quotes of a customer into one invoice), each with
-// a chair row of as many pieces as its number and a table row.
+// a chair row of as many pieces as its number and a table row, neither a gift.
 inline void AggiungiPreventivi(DbProva& db) {
     QString testate =
         "Anno | NumRif | FattDocumento | NumDoc | DataDoc | DataRif | DataCons | Descrizione | "
@@ -22,7 +22,7 @@ inline void AggiungiPreventivi(DbProva& db) {
         "Iva | RagOrd | MagazzProv\n";
     QString righe =
         "Anno | NumRif | RigLiv | RigDet | TipoRiga | Articolo | Descrizione | UM | FatCon | Qta "
-        "| QtaEvasa | ValUnitario | ValTotale | Iva\n";
+        "| QtaEvasa | ValUnitario | ValTotale | Iva | Omaggio\n";
     for (int n = 11; n <= 16; ++n) {
         const bool rossi = n % 2 == 1;
         testate += QStringLiteral(
@@ -34,9 +34,9 @@ inline void AggiungiPreventivi(DbProva& db) {
                             rossi ? "Rossi Arredamenti srl" : "Bianchi & Figli snc");
         righe += QStringLiteral(
                      "2026 | %1 | 1 | 1 | A | SEDIA01 | Sedia prev %1 | NR | 1 | %1 | "
-                     "0 | 45 | %2 | 22\n"
+                     "0 | 45 | %2 | 22 | N\n"
                      "2026 | %1 | 2 | 2 | A | TAVOLO01 | Tavolo prev %1 | NR | 1 | 1 "
-                     "| 0 | 380 | 380 | 22\n")
+                     "| 0 | 380 | 380 | 22 | N\n")
                      .arg(n)
                      .arg(45 * n);
     }
@@ -54,17 +54,65 @@ public:
     }
 };
 
-// One workstation: the host of `utente`, the program's services for header, rows and closing
-// (the others the tests' stand-ins), a run of quotes `da` to `a` on the primary connection.
-// Gives the texts of the boxes the run showed.
+// The purchase set-up of the tests that buy: supplier 20 01 000901 sells both articles (20 a
+// chair, 150 a table by the purchase list ACQ), into orders of type OFT for warehouse 01.
+inline void PreparaAcquisti(DbProva& db) {
+    db.Inserisci("TabAcq", R"(
+        Codice | AcqDocOrd | ListAcq | Oggetto
+        1      | OFT       | ACQ     | Ordine da preventivo)");
+    db.Inserisci("FattDocumenti", R"(
+        FattDocumento | Descrizione        | Tipo | Segno | Interno | MagProposto
+        OFT           | Ordine a fornitore | O    | +     | N       | 01)");
+    db.Inserisci("PianoConti", R"(
+        Gruppo | Mastro | Conto  | Descrizione    | TipoConto
+        20     | 01     | 000901 | Legni del Nord | 4)");
+    db.Inserisci("ArtListini", R"(
+        Articolo | Listino | Livello1 | Livello2 | DataInizio | DataFine   | Prezzo | PrezzoLire | ScoSomSost
+        SEDIA01  | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 20     | 0          | L
+        TAVOLO01 | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 150    | 0          | L)");
+    db.Esegui(
+        "update Articoli set ArtUMVen = 'NR', FatConVen = 1, ArtUMAcq = 'NR', FatConAcq = 1, "
+        "GruppoForAb = '20', MastroForAb = '01', ContoForAb = '000901' where Articolo in "
+        "('SEDIA01', 'TAVOLO01')");
+}
+
+// What a workstation's run makes of its quotes.
+enum class Evasione {
+    Fatture,        // invoices
+    Corrispettivi,  // retail receipts: a posted unloading movement per quote
+};
+
+struct OpzioniCorsa {
+    Evasione evasione = Evasione::Fatture;
+    bool acquisti = false;  // purchase orders for the quotes' rows (PreparaAcquisti)
+    std::function<void(ServiziEvasione&)> decora;  // wraps the program's services
+};
+
+// One workstation: the host of `utente`, the program's services, a run of quotes `da` to `a`
+// on the primary connection. Gives the texts of the boxes the run showed.
 inline QStringList CorsaPostazione(const QString& utente, int da, int a,
-                                   const std::function<void(ServiziEvasione&)>& decora = {}) {
+                                   const OpzioniCorsa& opzioni = {}) {
     MenuClientFinto host;
     PreparaHost(host, utente);
     host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+    host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
     EsercizioProva(host);
+    // The tests' lookup component (the real one wants the program's start-up); on retail
+    // receipts it gives the quote type's counter-sale reason, unloading toward the customer.
+    AiutoProva aiuto;
+    const bool corrispettivi = opzioni.evasione == Evasione::Corrispettivi;
+    if (corrispettivi) {
+        aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                             {{QStringLiteral("MagCausale"), QString()},
+                              {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+        aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                             {{QStringLiteral("Dest"), QStringLiteral("C")}});
+        host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    }
     MenuClient* const hostPrima = gMenuClient;
     const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    const Data lavoro = gtDataLavoro;
+    gtDataLavoro = kDataEvasioneProva;
     gMenuClient = &host;
     gsKeyPrg = QString::fromLatin1(kKeyPrg);
     gsKeySec = QString::fromLatin1(kKeySec);
@@ -76,13 +124,16 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
         PreparaMotore(e, finti);
         e.olNumRifDa = da;
         e.olNumRifA = a;
-        ServiziEvasione s = finti.Servizi();
-        const ServiziEvasione programma = ServiziProgramma();
-        s.testata = programma.testata;
-        s.dettagli = programma.dettagli;
-        s.chiusura = programma.chiusura;
-        if (decora) {
-            decora(s);
+        if (corrispettivi) {
+            e.obEvACorrisp = true;
+            e.osTipoDocEva.clear();
+        }
+        if (opzioni.acquisti) {
+            e.oiCreAcq = 1;
+        }
+        ServiziEvasione s = ServiziProgramma();
+        if (opzioni.decora) {
+            opzioni.decora(s);
         }
         e.ImpostaServizi(s);
         e.LanciaEvasionePrev();
@@ -91,6 +142,7 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
     gRsLock.reset();
     frmInElab::Scarica();
     gMenuClient = hostPrima;
+    gtDataLavoro = lavoro;
     gsKeyPrg = keyPrg;
     gsKeySec = keySec;
     return testi;
@@ -113,8 +165,8 @@ inline QStringList Righe(DbProva& db, const QString& sql, const QStringList& col
 }
 
 // Quote n is converted whole (state "E", each row on invoice rows in full, once) or
-// untouched (no state, no invoice row). A row's delivered quantity, where the run writes
-// it, is what its invoice rows hold. True when converted.
+// untouched (no state, no invoice row). Each row's delivered quantity is what its invoice
+// rows hold, exactly. True when converted.
 inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
     const QString stato =
         db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = "
@@ -138,8 +190,7 @@ inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
                           .arg(n)
                           .arg(riga))
                 .numero();
-        EXPECT_TRUE(evasa == 0 || evasa == fatturata)
-            << descrizione.toStdString() << " delivered " << evasa << ", round " << giro;
+        EXPECT_EQ(evasa, fatturata) << descrizione.toStdString() << " delivered, round " << giro;
     }
     return evaso;
 }

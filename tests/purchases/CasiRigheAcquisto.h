@@ -145,7 +145,7 @@ TEST_P(RigheAcquisto, NumeriDopoLeRigheEsistentiEProvenienza) {
         2026 | 6      | 50     | 50     | A)"));
     a->db.Esegui(QStringLiteral(
         "insert into ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, MastroFor, ContoFor,"
-        " ArticoloFor) values ('ART1', '', '', '20', '01', '000007', 'F-ART1')"));
+        " ArticoloFor) values ('ART1', '~ç~', '~ç~', '20', '01', '000007', 'F-ART1')"));
     // Quote row RigLiv 4 stands at RigDet 2: the purchase row points at RigLiv 4.
     a->db.Esegui(QStringLiteral(
         "insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, UM, Qta,"

@@ -84,10 +84,10 @@ public:
     // ---- Field checks and code formats of the forms (UtilDbaseCampi.cpp) ----
 
     // Checks a field's text for a type code: -2 a date or nothing, -4 a date that must be
-    // there, 7 a date or nothing, 2 and 3 a whole number or nothing, 5 and 6 a number or
-    // nothing; any other code passes. A date that passes is written back as "dd/mm/yyyy".
-    // Returns 0 when the text passes, -2 when it does not, with the reason in `messaggio`. A
-    // type code that is no 16-bit whole number raises 6.
+    // there, 7 a date or nothing, 2 and 3 a whole number of 16 and 32 bits or nothing, 5 and 6
+    // a number or nothing; any other code passes. A date that passes is written back as
+    // "dd/mm/yyyy". Returns 0 when the text passes, -2 when it does not, with the reason in
+    // `messaggio`. A type code that is no 16-bit whole number raises 6.
     static int32_t VerificaCampo(QString& testo, const Variant& tipo, QString* messaggio = nullptr);
     // The date a value stands for: a date as it is; a text "dd/mm/yyyy", "d/m/yy" (two-digit
     // years from 00 to 29 are 20xx, the others 19xx), with "-" or "." in place of "/",

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -97,8 +98,14 @@ int32_t UtilDbase::VerificaCampo(QString& testo, const Variant& tipo, QString* m
                 return 0;
             }
             const auto n = LeggiNumero(t);
-            if (!n || ((codice == 2 || codice == 3) && std::trunc(*n) != *n)) {
+            const bool intero = codice == 2 || codice == 3;
+            if (!n || (intero && std::trunc(*n) != *n)) {
                 return errore(QStringLiteral("Numero errato"));
+            }
+            // A whole number its type cannot hold would overflow where the field is read.
+            const double limite = codice == 2 ? INT16_MAX : INT32_MAX;
+            if (intero && (*n > limite || *n < -limite - 1)) {
+                return errore(QStringLiteral("Numero fuori dai limiti"));
             }
             return 0;
         }
