@@ -3,7 +3,8 @@
 // served from HOSTFILE), the form is filled and "&Ok" clicked in automatic mode, the rate
 // window confirmed as proposed, boxes answered by EVASPRE_UI=auto (on standard error); then a
 // short report read from the database goes to standard output, and the host's "fine" closes
-// the program. The main job is the normal run into invoices; with --corrispettivi the
+// the program. The main job is the normal run into invoices, purchase orders asked for all
+// articles where the company has its purchase settings; with --corrispettivi the
 // retail-receipt run ("Evasione con corrispettivo") instead. Each job wants a fresh demo
 // database: the invoice run leaves no quote open for the other. A demo tool, not a feature
 // of the program.
@@ -227,12 +228,7 @@ int main(int argc, char** argv) {
     } else {
         Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
         f->OptTipoEva[0]->setChecked(true);
-        if (!ServiziProgramma().creaAcq) {
-            f->OptCreaAcq[0]->setChecked(true);
-            Scrivi(
-                QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
-                               "disponibile"));
-        } else if (!AcquistiImpostati()) {
+        if (!AcquistiImpostati()) {
             f->OptCreaAcq[0]->setChecked(true);
             Scrivi(
                 QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
