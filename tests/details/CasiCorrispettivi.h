@@ -369,6 +369,22 @@ TEST_P(CorrispettiviTest, LivelliSommati) {
     EXPECT_EQ(StatoPrev(42), u"E");
 }
 
+// A company that manages sizes, and a sweater with a level group: the stock leaves M1 by its
+// own sizes, S/BLU 2 (factor 0 counts as 1), M/BLU 3 and L/ROSSO 5 x 2 = 10; its detail row
+// moves none, so nothing leaves the article's row without levels.
+TEST_P(CorrispettiviTest, GiacenzaPerTaglia) {
+    host.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
+    AccessoEvaPrev::Stato(e).msGesTaglie = QStringLiteral("S");
+    db->Esegui(QStringLiteral("update Articoli set LivGruppo1 = 'TG' where Articolo = 'MAGLIA'"));
+    Converti(42);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    EXPECT_EQ(Righe(QStringLiteral("select * from ArticoliProg where Articolo = 'MAGLIA' and "
+                                   "QtaScarico <> 0 order by Livello1"),
+                    {"Magazzino", "Livello1", "Livello2", "QtaScarico"}),
+              (QStringList{"M1|L|ROSSO|10", "M1|M|BLU|3", "M1|S|BLU|2"}));
+    EXPECT_EQ(db->Conta("MovMagLiv"), 3);
+}
+
 // ---- Failures ----
 
 // The third level walked (S, after L and M in key order) cannot be staged: a stale staging
