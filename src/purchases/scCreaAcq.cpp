@@ -169,8 +169,16 @@ QString scCreaAcq::SegnoAcquistata() const {
 }
 
 QString scCreaAcq::SqlRighe() const {
-    QString sql = QStringLiteral(
-        "SELECT PreVenDett.*, PreVenTest.MagazzProv, PreVenTest.FattDocumento, PreVenLiv.*,"
+    QString sql =
+        QStringLiteral("SELECT PreVenDett.*, PreVenTest.MagazzProv, PreVenTest.FattDocumento,");
+    // Level rows only where sizes and colours are managed, as the run converts them: else a
+    // row that still has level rows would come once per level, each bought for the whole row
+    // (and never in a manual run, whose work rows then carry no levels).
+    const bool livelli = msGesTaglie == u"S";
+    if (livelli) {
+        sql += QStringLiteral(" PreVenLiv.*,");
+    }
+    sql += QStringLiteral(
         " Listini.*, Pagamenti.Sconto, Articoli.ScortaMinima, Articoli.PezziPerConf,"
         " Articoli.ArtMag, Articoli.FlagLivLis, Articoli.ArtUM, Articoli.ArtUMVen,"
         " Articoli.FatConVen, Articoli.ArtUMAcq, Articoli.FatConAcq, Articoli.GruppoMerAcq,"
@@ -181,9 +189,13 @@ QString scCreaAcq::SqlRighe() const {
     if (obEvasManule) {
         sql += QStringLiteral(", PreVenEvaDett.QtaDaEva");
     }
+    sql += QStringLiteral(" FROM PreVenDett");
+    if (livelli) {
+        sql += QStringLiteral(
+            " LEFT JOIN PreVenLiv ON PreVenDett.Anno = PreVenLiv.Anno"
+            " AND PreVenDett.NumRif = PreVenLiv.NumRif AND PreVenDett.RigLiv = PreVenLiv.RigLiv");
+    }
     sql += QStringLiteral(
-        " FROM PreVenDett LEFT JOIN PreVenLiv ON PreVenDett.Anno = PreVenLiv.Anno"
-        " AND PreVenDett.NumRif = PreVenLiv.NumRif AND PreVenDett.RigLiv = PreVenLiv.RigLiv"
         " INNER JOIN Articoli ON Articoli.Articolo = PreVenDett.Articolo"
         " INNER JOIN PianoConti ON Articoli.GruppoForAb = PianoConti.Gruppo"
         " AND Articoli.MastroForAb = PianoConti.Mastro AND Articoli.ContoForAb = PianoConti.Conto"
@@ -205,15 +217,17 @@ QString scCreaAcq::SqlRighe() const {
            QStringLiteral(" AND PreVenDett.NumRif = ") +
            UtilDbase::FormattaSql(olNumRifPrev, kTipoLungo) +
            QStringLiteral(" AND PreVenDett.FlagStato = ") + Testo(QStringLiteral("N"));
-    if (obEvasManule) {
+    if (obEvasManule && livelli) {
         sql += QStringLiteral(
             " AND (PreVenEvaDett.Livello1 = PreVenLiv.Livello1 OR PreVenLiv.Livello1 IS NULL)"
             " AND (PreVenEvaDett.Livello2 = PreVenLiv.Livello2 OR PreVenLiv.Livello2 IS NULL)");
     }
     // The levels of one row last: their order is free, a fixed one keeps runs repeatable.
     sql += QStringLiteral(
-        " ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto, PreVenDett.RigDet,"
-        " PreVenLiv.Livello1, PreVenLiv.Livello2");
+        " ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto, PreVenDett.RigDet");
+    if (livelli) {
+        sql += QStringLiteral(", PreVenLiv.Livello1, PreVenLiv.Livello2");
+    }
     return sql;
 }
 

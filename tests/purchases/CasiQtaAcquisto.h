@@ -126,8 +126,8 @@ TEST_P(QtaAcquisto, RaggruppaPerFornitore) {
 }
 
 // Levels: with sizes and colours managed each level record counts its own progressive and its
-// own quantity; a level without a quantity takes the row's. Without level management every
-// record meets the article's progressive without levels.
+// own quantity; a level without a quantity takes the row's. Without level management the row
+// is one record, with its own quantity, against the article's progressive without levels.
 TEST_P(QtaAcquisto, Livelli) {
     a->host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("S");
     a->Prog(QStringLiteral("ARTL"), 5, 0, 0, 0, 0, QStringLiteral("M"), QStringLiteral("Rosso"));
@@ -141,8 +141,7 @@ TEST_P(QtaAcquisto, Livelli) {
               (QStringList{"T:000007", "D:1/L disp -1 qta 1", "D:1/S disp -9 qta 9", "C"}));
     a->host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
     EXPECT_EQ(Lancia(3), QStringList{});
-    EXPECT_EQ(Lancia(1), (QStringList{"T:000007", "D:1/L disp 18 qta 2", "D:1/M disp 16 qta 4",
-                                      "D:1/S disp 11 qta 9", "C"}));
+    EXPECT_EQ(Lancia(1), (QStringList{"T:000007", "D:1 disp 11 qta 9", "C"}));
 }
 
 // A manual run takes away only what the user converts now, from the user's own work rows.

@@ -256,6 +256,44 @@ TEST_P(RigheAcquisto, IlPiedeLeggeLOrdineColFornitore) {
     EXPECT_EQ(piede.odTotFattura, Currency::daDouble(73.2));
 }
 
+// Sizes and colours not managed: a quote row that still has level rows is bought once, for
+// its own open quantity (6 pieces at 10), or in a manual run for what the user converts (4);
+// no level rows, the ordered stock on the article without levels.
+TEST_P(RigheAcquisto, SenzaGestioneLivelliLaRigaUnaVolta) {
+    a->db.Esegui(QStringLiteral(
+        "update Articoli set ArtUM = 'PZ', ArtUMVen = 'PZ', FatConVen = 1, ArtUMAcq = 'PZ',"
+        " FatConAcq = 1 where Articolo = 'ARTL'"));
+    a->Riga(1, QStringLiteral("ARTL"), 6);
+    UmRiga(1, "PZ");
+    a->Livello(1, QStringLiteral("L"), QStringLiteral("U"), 3);
+    a->Livello(1, QStringLiteral("M"), QStringLiteral("U"), 2);
+    a->Livello(1, QStringLiteral("S"), QStringLiteral("U"), 1);
+    Lancia(1);
+    EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqDett")), 1);
+    EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqLiv")), 0);
+    EXPECT_DOUBLE_EQ(Dett("Qta"), 6);
+    EXPECT_DOUBLE_EQ(Dett("ValTotale"), 60);
+    EXPECT_DOUBLE_EQ(Ordinato(QStringLiteral("ARTL")), 6);
+
+    a->db.Esegui(QStringLiteral("delete from OrdAcqDett"));
+    a->db.Esegui(QStringLiteral("delete from ArticoliProg"));
+    a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
+    a->db.Esegui(QStringLiteral(
+        "insert into PreVenEvaDett (Utente, Anno, NumRif, RigDet, RigLiv, Livello1, Livello2, "
+        "QtaDaEva) values ('mario', 2026, 1, 1, 1, ' ', ' ', 4)"));
+    scCreaAcq c;
+    c.oiAnnoPrev = 2026;
+    c.olNumRifPrev = 1;
+    c.oiCreAcq = 1;
+    c.obEvasManule = true;
+    c.LanciaCreaz();
+    EXPECT_FALSE(c.obEsci) << c.osErrori.toStdString();
+    EXPECT_EQ(a->db.Conta(QStringLiteral("OrdAcqDett")), 1);
+    EXPECT_DOUBLE_EQ(Dett("Qta"), 4);
+    EXPECT_DOUBLE_EQ(Dett("ValTotale"), 40);
+    EXPECT_DOUBLE_EQ(Ordinato(QStringLiteral("ARTL")), 4);
+}
+
 class RigheAcquistoLivelli : public RigheAcquisto {
 protected:
     void SetUp() override {
