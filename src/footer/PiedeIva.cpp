@@ -20,15 +20,18 @@ scControPCDCComp* SottoSpese(scControP& cp) {
 }
 
 // The VAT-inclusive expense members of one level, from its own net members.
+// The apportioned shares already carry their VAT: they are kept as they are.
 void IvaSpese(ImportiIva& x, const scIva& iva, int16_t n) {
     if (iva.obIvaEsente) {
-        x.odSValIvSpese = x.odSValSpese;
-        x.odSValIvSpesePerSco = x.odSValSpesePerSco;
+        x.odSValIvSpese = x.odSValSpese + x.odIvSpeseRipart;
+        x.odSValIvSpesePerSco = x.odSValSpesePerSco + x.odIvSpeseRipartPerSco;
         return;
     }
-    x.odSValIvSpese = x.odSValSpese + Amt(CalcImpostaIva(x.odSValSpese, iva.odAliquota, n));
-    x.odSValIvSpesePerSco =
-        x.odSValSpesePerSco + Amt(CalcImpostaIva(x.odSValSpesePerSco, iva.odAliquota, n));
+    x.odSValIvSpese =
+        x.odSValSpese + Amt(CalcImpostaIva(x.odSValSpese, iva.odAliquota, n)) + x.odIvSpeseRipart;
+    x.odSValIvSpesePerSco = x.odSValSpesePerSco +
+                            Amt(CalcImpostaIva(x.odSValSpesePerSco, iva.odAliquota, n)) +
+                            x.odIvSpeseRipartPerSco;
 }
 
 // Taxable amount, VAT, their total and the two parts of the whole gifts of one level, from its

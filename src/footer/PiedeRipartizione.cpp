@@ -147,6 +147,12 @@ void scCalcPiedeFat::RipartizioneSpese() {
                         if (ivati && !t->obIvaEsente) {
                             parte += Currency::daDouble(CalcImpostaIva(parte, t->odAliquota, n));
                         }
+                        if (ivati) {
+                            // Only the VAT-inclusive member gets the share: noted apart, so
+                            // that the VAT on expenses computed again keeps it.
+                            a.*(membro == spesa ? &ImportiIva::odIvSpeseRipart
+                                                : &ImportiIva::odIvSpeseRipartPerSco) += parte;
+                        }
                     }
                     a.*membro += parte;
                 }

@@ -39,6 +39,11 @@ struct ImportiIva {
     Currency odScoPagamSpese;      // payment discount on the expenses
     Currency odSValIvSpese;        // odSValSpese with its VAT (prices including VAT)
     Currency odSValIvSpesePerSco;  // odSValSpesePerSco with its VAT
+    // Prices including VAT: the apportioned expenses' shares with their VAT, which the two
+    // members above hold and the net ones do not; the VAT on expenses computed again after
+    // the apportionment keeps them.
+    Currency odIvSpeseRipart;
+    Currency odIvSpeseRipartPerSco;
 };
 
 // One amount of the family, to address the same field on every level.

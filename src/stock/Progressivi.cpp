@@ -168,8 +168,12 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
 
         // 8. Valuation at the reason's cost; the posted row keeps the unit cost, so that
         // un-posting takes back exactly what posting added.
+        // Only "N" or a missing code values nothing: an empty code falls back on the opening
+        // average like any other code without a cost of its own.
         const QString valorizza = Codice(pgRecs, psMovTes, u"MagCausali.ValorizzScarico");
-        if (du != 0 && !valorizza.isEmpty() && !Uguale(valorizza, "N")) {
+        if (du != 0 &&
+            !pgRecs.ValoreCampo(psMovTes, u"MagCausali.ValorizzScarico").isVuotoONull() &&
+            !Uguale(valorizza, "N")) {
             double u = 0;
             double ul = 0;
             const QString campoVal = psTab + QStringLiteral(".ValScarico");

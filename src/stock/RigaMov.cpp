@@ -125,10 +125,13 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
                         piAggMedio);
     }
 
-    // 9. Costs and supplier data.
+    // 9. Costs and supplier data. A missing kind or load code keeps the row away from them;
+    // an empty one is an ordinary reason.
     const QString carScar = causale(u"MagCausali.CarScar");
     const Variant quale = pgRecs.ValoreCampo(psMovTes, u"MagCausali.QualeProgrQta");
-    if (tipoMov.isEmpty() || carScar.isEmpty() || Uguale(tipoMov, "I") || Uguale(carScar, "N") ||
+    if (pgRecs.ValoreCampo(psMovTes, u"MagCausali.TipoMov").isVuotoONull() ||
+        pgRecs.ValoreCampo(psMovTes, u"MagCausali.CarScar").isVuotoONull() ||
+        Uguale(tipoMov, "I") || Uguale(carScar, "N") ||
         (Uguale(tipoMov, "V") && !quale.isVuotoONull() && UtilDbase::Intero(quale) != 0)) {
         return;
     }

@@ -33,6 +33,9 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
             QStringLiteral(" AND MovMagDett.Anno = MovMagTes.Anno") +
             QStringLiteral(" Where MovMagDett.Anno = ") + L(piAnno) +
             QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null") +
+            // An empty level group is no level group (as for the row posting): such a detail
+            // row keeps the unload values its own posting wrote.
+            QStringLiteral(" AND Articoli.LivGruppo1 <> ''") +
             QStringLiteral(" and MovMagDett.NumReg = ") + L(plNumReg),
         false, kRsModificabile);
     const int32_t n = recs.NumRecord(dett);

@@ -459,6 +459,40 @@ TEST_P(PiedeFinale, CassaPrevidenzaRipartita) {
     EXPECT_EQ(a.calc.odTotFattura, Eur("1206,4"));
 }
 
+// Prices including VAT: a pension contribution after an apportioned expense keeps the
+// expense. Goods 122 at 22 % (net 100); the expense of 10 whose VAT is apportioned all goes to
+// the 22 % line with its VAT: 12,20; the fixed contribution 5 with its VAT: 6,10.
+//   VAT-inclusive 122 + 12,20 + 6,10 = 140,30: taxable 115, VAT 25,30.
+TEST_P(PiedeFinale, CassaPrevidenzaDopoSpeseRipartiteIvato) {
+    AmbientePiede a(GetParam());
+    CreaCassa(a);
+    a.db.Inserisci(QStringLiteral("Spese"), QStringLiteral(R"(
+        Spesa | TipoAddebito | AddebitoIva | RifStampa | Gruppo | Mastro | Conto
+        RIP   | F            | R           | TR        | 07     | 02     | 1)"));
+    a.Testata(QStringLiteral("PrezziIvati = 'S', PercRitAcc = 0"));
+    a.Righe(QStringLiteral(R"(
+        RigDet | TipoRiga | Omaggio | Iva | Qta | ValUnitario | ValTotale
+        1      | A        | N       | 22  | 1   | 122         | 122)"));
+    a.RigheSpese(
+        QStringLiteral("Riga | Spesa | Iva | CassaPrev | Importo\n"
+                       "1 | RIP | 22 | N | 10\n"
+                       "5 | CPI | 22 | S | 5"));
+    a.Calcola();
+    ASSERT_EQ(a.calc.osErrori, QString());
+    const scCalcPiedeFat& p = a.calc;
+    EXPECT_EQ(p.ouTotCassaPrev, Eur("5"));
+    EXPECT_EQ(p.odTotSpese, Eur("15"));
+    const scIva& iva = p.ogIve().ogIva(QStringLiteral("22"));
+    EXPECT_EQ(iva.odSValIvSpese, Eur("18,3"));
+    EXPECT_EQ(iva.ogControp(QStringLiteral("07021")).odSValIvSpese, Eur("12,2"));
+    EXPECT_EQ(iva.ogCdcComp(QStringLiteral("07021"), QString(), QString()).odSValIvSpese,
+              Eur("12,2"));
+    EXPECT_EQ(iva.ogControp(QStringLiteral("08012")).odSValIvSpese, Eur("6,1"));
+    EXPECT_EQ(p.odTotImponibile, Eur("115"));
+    EXPECT_EQ(p.odTotIva, Eur("25,3"));
+    EXPECT_EQ(p.odTotFattura, Eur("140,3"));
+}
+
 // ---- Stamp duty ----
 
 // Stamp table: VAT code E15 (exempt), account 07/09/15; exempt invoices over 77,47 pay 2;

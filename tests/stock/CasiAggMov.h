@@ -527,7 +527,11 @@ TEST_P(ValoriScaricoMov, MediaPesataDeiLivelli) {
     };
     a->db.Inserisci(QStringLiteral("Articoli"), QStringLiteral(R"(
         Articolo | ArtMag
-        ART4     | S)"));
+        ART4     | S
+        ART5     | S)"));
+    // An empty level group is no level group, as for the row posting: ART5's posted unload
+    // values are not replaced by the sums of level rows it does not have.
+    a->db.Esegui(QStringLiteral("update Articoli set LivGruppo1 = '' where Articolo = 'ART5'"));
     for (const CasoScarico& c : casi) {
         SCOPED_TRACE(c.nome);
         a->db.Esegui(QStringLiteral("delete from MovMagDett"));
@@ -536,7 +540,8 @@ TEST_P(ValoriScaricoMov, MediaPesataDeiLivelli) {
         a->db.Inserisci(QStringLiteral("MovMagDett"), QStringLiteral(R"(
             Anno | NumReg | RigLiv | Articolo | ValScarico | ValScaricoLire
             2026 | 1      | 1      | ART3     | 99         | 99
-            2026 | 1      | 2      | ART4     | 99         | 99)"));
+            2026 | 1      | 2      | ART4     | 99         | 99
+            2026 | 1      | 3      | ART5     | 12.5       | 24203)"));
         int i = 0;
         for (const auto& [q, v] : c.livelli) {
             for (int riga : {1, 2}) {
@@ -556,7 +561,8 @@ TEST_P(ValoriScaricoMov, MediaPesataDeiLivelli) {
         EXPECT_EQ(a->Valori(QStringLiteral("MovMagDett"),
                             {QStringLiteral("RigLiv"), QStringLiteral("ValScarico"),
                              QStringLiteral("ValScaricoLire")}),
-                  (QStringList{QStringLiteral("1|") + c.atteso, QStringLiteral("2|99|99")}));
+                  (QStringList{QStringLiteral("1|") + c.atteso, QStringLiteral("2|99|99"),
+                               QStringLiteral("3|12,5|24203")}));
         EXPECT_EQ(avanz.Massimo(), 0);  // closed
     }
 }
@@ -628,6 +634,28 @@ TEST_P(InstradamentoRiga, ProgressiviECostiSecondoLaCausale) {
           QStringLiteral("CarScar=C")},
          QStringLiteral("update Articoli set LivGruppo1 = 'TG' where Articolo = 'ART1'"),
          {},
+         0},
+        // An empty movement kind or load code is an ordinary reason that reaches the costs;
+        // only a missing one (Null) keeps the row away from them.
+        {"tipo_vuoto",
+         {QStringLiteral("Prov=F"), QStringLiteral("Dest=M"), QStringLiteral("CarScar=C")},
+         QStringLiteral("update MagCausali set TipoMov = ''"),
+         {QStringLiteral("02|10|0")},
+         1},
+        {"tipo_mancante",
+         {QStringLiteral("Prov=F"), QStringLiteral("Dest=M"), QStringLiteral("CarScar=C")},
+         {},
+         {QStringLiteral("02|10|0")},
+         0},
+        {"carico_scarico_vuoto",
+         {QStringLiteral("TipoMov=C"), QStringLiteral("Prov=F"), QStringLiteral("Dest=M")},
+         QStringLiteral("update MagCausali set CarScar = ''"),
+         {QStringLiteral("02|0|0")},
+         1},
+        {"carico_scarico_mancante",
+         {QStringLiteral("TipoMov=C"), QStringLiteral("Prov=F"), QStringLiteral("Dest=M")},
+         {},
+         {QStringLiteral("02|0|0")},
          0},
     };
     for (const CasoInstradamento& c : casi) {

@@ -149,9 +149,13 @@ TEST_P(Progressivi, ScaricoValorizzato) {
         {"U", "0|0|0|0|0|0|0", 8, "25|48406|12,5|24203"},
         {"U", "0|0|0|0|0|0|0", 0, "0|0|0|0"},
         {"N", "4|10|19363|0|0|0|0", 8, "0|0|-|-"},
+        // An empty code has no cost of its own and falls back on the opening average; only a
+        // missing one (Null) values nothing.
+        {"", "4|10|19363|0|0|0|0", 8, "25|48406|12,5|24203"},
+        {nullptr, "4|10|19363|0|0|0|0", 8, "0|0|-|-"},
     };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(std::string(c.valorizza) + " " + c.costi);
+        SCOPED_TRACE(std::string(c.valorizza ? c.valorizza : "Null") + " " + c.costi);
         a->db.Esegui(QStringLiteral("delete from ArticoliProg"));
         a->db.Esegui(QStringLiteral("delete from ArticoliCosti"));
         a->db.Inserisci(QStringLiteral("ArticoliProg"),
@@ -168,8 +172,11 @@ TEST_P(Progressivi, ScaricoValorizzato) {
                                        "MedioPonderaleLire | CostoUltimo | CostoUltimoLire\n"
                                        "2026 | ART1 | ~ç~ | ~ç~ | ") +
                             costi.join(QStringLiteral(" | ")).replace(u',', u'.'));
-        a->Causale({QStringLiteral("CarScar=S"), QStringLiteral("Segno=+"),
-                    QStringLiteral("ValorizzScarico=") + QLatin1String(c.valorizza)});
+        QStringList causale{QStringLiteral("CarScar=S"), QStringLiteral("Segno=+")};
+        if (c.valorizza) {
+            causale << QStringLiteral("ValorizzScarico=") + QLatin1String(c.valorizza);
+        }
+        a->Causale(causale);
         a->Riga(2, 30, 58088);
         const Esito e = Posta(*a, "01", false, "A");
         EXPECT_DOUBLE_EQ(e.varGiacenza, -2);
