@@ -142,6 +142,8 @@ public:
           m_keySec(gsKeySec),
           m_lavoro(gtDataLavoro) {
         host.utente = QString::fromLatin1(kUtente);
+        // The fake host's record of every call would grow with the run and count in its peak.
+        host.registraChiamate = false;
         host.parametri.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         // Size/colour levels managed, so that the level rows are converted as the floor does.

@@ -14,6 +14,7 @@ public:
     QMap<QString, Variant> risposte;   // InviaComando replies by command (any case)
     QMap<QString, int> errori;         // operation (or "LeggiParametro.Name") -> number
     QStringList chiamate;              // every call, in order
+    bool registraChiamate = true;      // off: `chiamate` stays empty (long benchmark runs)
     ::ParametriLancio lancio;
     QString fileIni;
     QString utente = QStringLiteral("utente");
@@ -89,6 +90,8 @@ private:
             chiamate << parti.join(u'|');
             SollevaErrore(*it, parti.front());
         }
-        chiamate << parti.join(u'|');
+        if (registraChiamate) {
+            chiamate << parti.join(u'|');
+        }
     }
 };

@@ -390,6 +390,9 @@ TEST_P(RecordsetTest, CercaPrimo) {
         {"DataIns = '2026-02-01'", "A2"},
         {"DataIns > '2026-01-31'", "A2"},
         {"Articoli.Descrizione = 'DADO'", "A3"},
+        {"Descrizione <> 'VITE'", "A2"},
+        {"Descrizione = 'Bullon'", nullptr},
+        {"Descrizione = 'bullone' AND Prezzo = 2.5000", "A2"},
         {"Qta = 0", nullptr},  // Null never matches
         {"Qta <> 0 AND Qta < 1", "A2"},
         {"Descrizione = 'x'' OR ''1''=''1'", nullptr},
@@ -548,6 +551,80 @@ TEST_P(RecordsetTest, ChiaviDelInsieme) {
     // A query the database refuses reaches the caller and opens nothing.
     EXPECT_EQ(NumeroErrore([&] { Apri("SELECT * FROM Inesistente"); }), ErrDriver);
     EXPECT_EQ(rs.NumRecord(k2), 1);
+}
+
+// Statements that differ only in their values: each recordset reads and writes its own rows,
+// whatever the statements share underneath, and the values keep their kind and quotes.
+TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {
+    db->Esegui(
+        "INSERT INTO Articoli (Codice, Descrizione, Prezzo, Pezzi) "
+        "VALUES ('l''x', 'Apice', -3.5, -2)");
+    const struct {
+        const char* where;
+        QStringList codici;
+    } casi[] = {
+        {"Codice = 'A1'", {"A1"}},
+        {"Codice = 'A2'", {"A2"}},
+        {"Codice = 'l''x'", {"l'x"}},
+        {"Prezzo = 1.25", {"A1"}},
+        {"Prezzo >= 2.5", {"A2"}},
+        {"Prezzo < -3", {"l'x"}},
+        {"Pezzi = -2", {"l'x"}},
+        {"Pezzi <> 3 AND Codice != 'A3'", {"A2", "l'x"}},
+        {"DataIns = '2026-02-01'", {"A2"}},
+        {"Attivo = -1", {"A1", "A3"}},
+    };
+    for (const auto& c : casi) {
+        const QString k = Apri(QStringLiteral("SELECT * FROM Articoli WHERE ") +
+                               QString::fromUtf8(c.where) + QStringLiteral(" ORDER BY 1"));
+        QStringList letti;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            letti << rs.LeggiCampo(k, u"Codice").testo();
+        }
+        EXPECT_EQ(letti, c.codici) << c.where;
+        rs.ChiudiRs(k);
+    }
+    // Two recordsets of the same statement with other values, both written.
+    const QString a1 = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    const QString a2 = Apri("SELECT * FROM Articoli WHERE Codice = 'A2'");
+    rs.Modifica(a2);
+    rs.ScriviCampo(a2, u"Descrizione", QStringLiteral("Bullone lungo"));
+    rs.Aggiorna(a2);
+    rs.Modifica(a1);
+    rs.ScriviCampo(a1, u"Prezzo", Currency::daDecimillesimi(13456));
+    rs.Aggiorna(a1);
+    EXPECT_EQ(db->Valore("SELECT Descrizione FROM Articoli WHERE Codice = 'A2'"),
+              Variant("Bullone lungo"));
+    EXPECT_EQ(db->Valore("SELECT Descrizione FROM Articoli WHERE Codice = 'A1'"), Variant("Vite"));
+    EXPECT_EQ(rs.LeggiCampo(a1, u"Prezzo").valuta(), Currency::daDecimillesimi(13456));
+    // Values assigned by a caller's statement keep their kind.
+    EXPECT_EQ(db->Esegui("UPDATE Articoli SET Prezzo = 0.0001, Descrizione = 'a''b' "
+                         "WHERE Codice = 'A3'"),
+              1);
+    const QString a3 = Apri("SELECT * FROM Articoli WHERE Codice = 'A3'");
+    EXPECT_EQ(rs.LeggiCampo(a3, u"Prezzo").valuta(), Currency::daDecimillesimi(1));
+    EXPECT_EQ(rs.LeggiCampo(a3, u"Descrizione"), Variant("a'b"));
+}
+
+// A change of schema made by another connection is seen: the tables' descriptions and the
+// columns of a statement opened again (read; this connection writes them after a change of
+// schema of its own).
+TEST_P(RecordsetTest, SchemaCambiatoDaUnAltraConnessione) {
+    SchemaDb schema = gConn->DatabaseDao(gsNomeDb);
+    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    EXPECT_TRUE(rs.LeggiCampo(k, u"Nota").isEmpty());  // no such column
+    EXPECT_FALSE(schema.EsisteCampo("Articoli", "Nota"));
+    rs.ChiudiRs(k);
+    {
+        auto altra = db->NuovaConnessione();
+        altra->EseguiSql(db->Nome(), "ALTER TABLE Articoli ADD COLUMN Nota VARCHAR(10)");
+    }
+    EXPECT_TRUE(schema.EsisteCampo("Articoli", "Nota"));
+    EXPECT_TRUE(schema.Campi("Articoli").contains("Nota", Qt::CaseInsensitive));
+    db->Esegui("UPDATE Articoli SET Nota = 'nuova' WHERE Codice = 'A2'");
+    const QString k2 = Apri("SELECT * FROM Articoli WHERE Codice = 'A2'");
+    EXPECT_EQ(rs.LeggiCampo(k2, u"Nota"), Variant("nuova"));
+    EXPECT_EQ(rs.LeggiCampo(k2, u"Descrizione"), Variant("Bullone"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -192,6 +193,52 @@ TEST_P(TransazioniTest, UnaChiaveDuplicataLasciaUsabileLaTransazione) {
     t.Conferma();
     EXPECT_EQ(Confermate(), 4);
     EXPECT_EQ(db->Valore("SELECT Nome FROM Voci WHERE Id = 2"), Variant("due"));
+}
+
+// Savepoints one after another, released, and a scope rolled back around some of them: what
+// the scope wrote goes, what was released outside it stays (a server sends a release late,
+// with the next savepoint or the end of the transaction).
+TEST_P(TransazioniTest, PuntiRilasciatiEAnnullatiDalLivelloEsterno) {
+    GestRecordset rs;
+    const QString k = rs.ApriRs(*gConn, gsNomeDb, {}, "SELECT * FROM Voci WHERE 0 = 1");
+    const auto aggiungi = [&](int id) {
+        rs.Aggiungi(k);
+        rs.ScriviCampo(k, u"Id", id);
+        rs.ScriviCampo(k, u"Nome", "nuova");
+        rs.Aggiorna(k);
+    };
+    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+    aggiungi(90);
+    {
+        AmbitoTrans interno = gConn->IniziaTrans(gsNomeDb);
+        aggiungi(91);
+        aggiungi(92);
+        interno.Annulla();
+    }
+    EXPECT_EQ(Livello(), 1);
+    aggiungi(93);
+    {
+        AmbitoTrans interno = gConn->IniziaTrans(gsNomeDb);
+        aggiungi(94);
+        interno.Conferma();
+    }
+    {
+        AmbitoTrans interno = gConn->IniziaTrans(gsNomeDb);
+        aggiungi(95);
+        EXPECT_EQ(NumeroErrore([&] { aggiungi(95); }), ErrChiaveDuplicata);
+        aggiungi(96);
+        interno.Conferma();
+    }
+    t.Conferma();
+    EXPECT_EQ(Livello(), 0);
+    QStringList ids;
+    GestRecordset letti;
+    const QString kl = letti.ApriRs(*gConn, gsNomeDb, {},
+                                    "SELECT Id FROM Voci WHERE Id >= 90 ORDER BY Id", false, 4);
+    for (; !letti.Eof(kl); letti.MuoviSucc(kl)) {
+        ids << letti.LeggiCampo(kl, u"Id").testo();
+    }
+    EXPECT_EQ(ids, QStringList({"90", "93", "94", "95", "96"}));
 }
 
 TEST_P(TransazioniTest, UnPuntoDiSalvataggioFuoriDaUnaTransazioneNonFaNulla) {

@@ -93,6 +93,10 @@ public:
     virtual bool ScrittoreEsclusivo() const = 0;
 
     virtual std::unique_ptr<IstruzioneDb> Prepara(const QString& sql) = 0;
+    // True when statements with the same text up to their literals should share one prepared
+    // statement, the literals bound as values (LetteraliSql.h): an embedded engine, whose
+    // parse and plan cost more than the run of a statement on a key.
+    virtual bool LegaLetterali() const { return false; }
 
     // Transactions: the outermost one and savepoints inside it.
     virtual void Inizia() = 0;

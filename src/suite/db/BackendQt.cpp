@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <utility>
+
 int NumeroDaSqlstate(QStringView s) {
     if (s == u"23505") {
         return ErrChiaveDuplicata;
@@ -106,6 +108,7 @@ void BackendQt::Inizia() {
 }
 
 void BackendQt::Conferma() {
+    m_rilascioSospeso.clear();
     const bool riuscita = m_db.commit();
     if (!riuscita) {
         // A transaction that a failure spoiled ends rolled back: the caller rolls back too.
@@ -115,6 +118,7 @@ void BackendQt::Conferma() {
 }
 
 void BackendQt::Annulla() {
+    m_rilascioSospeso.clear();
     const bool riuscita = m_db.rollback();
     m_inTransazione = false;
     if (m_attesaInTransazione) {
@@ -127,19 +131,52 @@ void BackendQt::Annulla() {
     }
 }
 
+// On the server every write inside a transaction runs under a savepoint, which would cost
+// two round trips more than the write itself. A savepoint's release is held back and sent with
+// whatever the transaction sends next of the kind (the next savepoint), or left to the commit
+// or rollback, which end it anyway; the rollback to a savepoint and its release go together.
+// Releasing a savepoint never fails in a transaction that is still sound, and a transaction a
+// failure spoiled refuses the next statement as it would have refused the release.
 void BackendQt::CreaPunto(const QString& nome) {
+    if (!m_rilascioSospeso.isEmpty()) {
+        const QString rilascio = std::exchange(m_rilascioSospeso, QString());
+        EseguiSequenza(QStringLiteral("RELEASE SAVEPOINT ") + rilascio +
+                       QStringLiteral("; SAVEPOINT ") + nome);
+        return;
+    }
     EseguiDiretto(QStringLiteral("SAVEPOINT ") + nome);
 }
 
 void BackendQt::RilasciaPunto(const QString& nome) {
+    if (m_via == Via::Postgres && m_inTransazione) {
+        // A release still held back was of a savepoint inside this one: this one takes it.
+        m_rilascioSospeso = nome;
+        return;
+    }
     EseguiDiretto(QStringLiteral("RELEASE SAVEPOINT ") + nome);
 }
 
 void BackendQt::TornaAlPunto(const QString& nome) {
-    EseguiDiretto(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
-    EseguiDiretto(QStringLiteral("RELEASE SAVEPOINT ") + nome);
+    // Savepoints begun inside this one go with the rollback to it.
+    m_rilascioSospeso.clear();
+    if (m_via == Via::Postgres) {
+        EseguiSequenza(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome +
+                       QStringLiteral("; RELEASE SAVEPOINT ") + nome);
+    } else {
+        EseguiDiretto(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
+        EseguiDiretto(QStringLiteral("RELEASE SAVEPOINT ") + nome);
+    }
     if (m_attesaInTransazione) {
         ImpostaAttesa(m_secondiAttesa);
+    }
+}
+
+void BackendQt::EseguiSequenza(const QString& sql) {
+    // The layer's own transaction statements, in one round trip (PostgreSQL's simple query
+    // protocol takes several; the first that fails stops the rest and is the answer).
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        Solleva(q.lastError(), q.lastError().nativeErrorCode());
     }
 }
 

@@ -103,6 +103,8 @@ private:
     static std::unique_ptr<BackendQt> ApriManutenzione(const ParametriApertura& parametri);
     // Runs a statement that takes no values and returns nothing.
     void EseguiDiretto(const QString& sql);
+    // Runs transaction statements of the layer's own, several in one round trip.
+    void EseguiSequenza(const QString& sql);
     // Drops a database, from a session on another one.
     void EliminaDatabase(const QString& nome);
     // The session settings every connection starts with.
@@ -118,6 +120,7 @@ private:
     int m_secondiAttesa = 60;
     bool m_attesaInTransazione = false;
     bool m_inTransazione = false;
+    QString m_rilascioSospeso;  // the savepoint whose release is held back (see CreaPunto)
 };
 
 // Refuses (3146, with a clear message) a DBMS reached through ODBC that is not PostgreSQL.

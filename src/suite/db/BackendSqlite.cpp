@@ -374,6 +374,7 @@ std::unique_ptr<BackendSqlite> BackendSqlite::Apri(const QString& percorso, bool
 }
 
 BackendSqlite::~BackendSqlite() {
+    m_versioneSchema.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -456,6 +457,36 @@ void BackendSqlite::TornaAlPunto(const QString& nome) {
 }
 
 InfoTabella BackendSqlite::LeggiTabella(const QString& nome) {
+    // Descriptions read stand while the schema's version (bumped by every change of schema,
+    // from any connection) stays the same: the programs ask for the same tables again and
+    // again, and reading one costs a parse and a scan of the catalog.
+    if (!m_versioneSchema) {
+        m_versioneSchema = Prepara(QStringLiteral("PRAGMA schema_version"));
+    }
+    int64_t versione = 0;
+    {
+        IstruzioneDb& st = *m_versioneSchema;
+        const bool letta = st.Passo();
+        versione = letta ? static_cast<int64_t>(st.Valore(0, TipoCampo::Doppio).numero()) : -1;
+        st.Azzera();
+    }
+    if (versione != m_versioneTabelle) {
+        m_tabelle.clear();
+        m_versioneTabelle = versione;
+    }
+    const QString chiave = nome.toLower();
+    auto it = m_tabelle.find(chiave);
+    if (it == m_tabelle.end()) {
+        it = m_tabelle.insert(chiave, LeggiTabellaDalDb(nome));
+    }
+    InfoTabella info = it.value();
+    if (info.esiste()) {
+        info.nome = nome;
+    }
+    return info;
+}
+
+InfoTabella BackendSqlite::LeggiTabellaDalDb(const QString& nome) {
     InfoTabella info;
     auto st = Prepara(QStringLiteral(
         "SELECT name, type, pk, dflt_value IS NOT NULL FROM pragma_table_info(?1) ORDER BY cid"));

@@ -2,7 +2,9 @@
 
 #include "suite/db/BackendDb.h"
 
+#include <QHash>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 struct sqlite3;
@@ -22,6 +24,7 @@ public:
     bool ScrittoreEsclusivo() const override { return true; }
 
     std::unique_ptr<IstruzioneDb> Prepara(const QString& sql) override;
+    bool LegaLetterali() const override { return true; }
 
     void Inizia() override;
     void Conferma() override;
@@ -40,7 +43,12 @@ public:
 
 private:
     explicit BackendSqlite(sqlite3* db) : m_db(db) {}
+    InfoTabella LeggiTabellaDalDb(const QString& nome);
     sqlite3* m_db;
+    // Tables read, by lower-case name, while the schema's version is m_versioneTabelle.
+    std::unique_ptr<IstruzioneDb> m_versioneSchema;
+    QHash<QString, InfoTabella> m_tabelle;
+    int64_t m_versioneTabelle = -1;
 };
 
 // Raises the program's error for a SQLite result code (extended codes) and its message.

@@ -11,6 +11,10 @@ namespace {
 constexpr size_t BloccoTesti = 64 * 1024;
 constexpr size_t BloccoCelle = 4096;
 constexpr size_t BlocchiInRiserva = 1024;  // of each kind: 64 MB each at most
+// The first block of a recordset is small: most hold a row or a few (a run holds thousands
+// of one-row recordsets, its locks), and a standard block costs a page or more each.
+constexpr size_t PrimoBloccoTesti = 128;
+constexpr size_t PrimeRigheCelle = 1;
 
 // Blocks of closed recordsets wait here for the next ones: a program that opens and closes
 // recordsets all day then reuses its memory instead of asking the system for fresh pages
@@ -108,9 +112,16 @@ char* ArenaTesti::Riserva(size_t quanti) {
             m_grandi.emplace_back(new char[quanti]);
             return m_grandi.back().get();
         }
-        m_blocchi.push_back(Prendi(riserva.testi, BloccoTesti));
-        m_libero = m_blocchi.back().get();
-        m_resto = BloccoTesti;
+        if (!m_primoPreso && quanti <= PrimoBloccoTesti) {
+            m_primoPreso = true;
+            m_grandi.emplace_back(new char[PrimoBloccoTesti]);
+            m_libero = m_grandi.back().get();
+            m_resto = PrimoBloccoTesti;
+        } else {
+            m_blocchi.push_back(Prendi(riserva.testi, BloccoTesti));
+            m_libero = m_blocchi.back().get();
+            m_resto = BloccoTesti;
+        }
     }
     char* p = m_libero;
     m_libero += quanti;
@@ -149,14 +160,19 @@ void ArenaTesti::Svuota() {
     m_grandi.clear();
     m_libero = nullptr;
     m_resto = 0;
+    m_primoPreso = false;
 }
 
 Cella* BlocchiCelle::NuovaRiga(size_t celle) {
     if (celle > m_resto) {
-        if (celle > BloccoCelle) {
-            m_grandi.emplace_back(new Cella[celle]);
+        if (celle > BloccoCelle || !m_primoPreso) {
+            // A row longer than a block, or the first rows of the recordset.
+            const size_t n =
+                celle > BloccoCelle ? celle : std::min(celle * PrimeRigheCelle, BloccoCelle);
+            m_primoPreso = true;
+            m_grandi.emplace_back(new Cella[n]);
             m_libera = m_grandi.back().get();
-            m_resto = celle;
+            m_resto = n;
         } else {
             m_blocchi.push_back(Prendi(riserva.celle, BloccoCelle));
             m_libera = m_blocchi.back().get();
@@ -174,6 +190,7 @@ void BlocchiCelle::Svuota() {
     m_grandi.clear();
     m_libera = nullptr;
     m_resto = 0;
+    m_primoPreso = false;
 }
 
 Cella CellaDa(const Variant& valore, ArenaTesti& arena) {

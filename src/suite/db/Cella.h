@@ -58,6 +58,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_grandi;   // long texts, one each
     char* m_libero = nullptr;
     size_t m_resto = 0;
+    bool m_primoPreso = false;  // the small first block was taken
     QStringEncoder m_codifica{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
@@ -77,6 +78,7 @@ private:
     std::vector<std::unique_ptr<Cella[]>> m_grandi;
     Cella* m_libera = nullptr;
     size_t m_resto = 0;
+    bool m_primoPreso = false;  // the small first block was taken
 };
 
 // A value into a cell (its texts into the arena); the value has the column's kind already.

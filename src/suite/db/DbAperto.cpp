@@ -44,19 +44,52 @@ DbAperto::~DbAperto() {
 }
 
 IstruzioneDb& DbAperto::Istruzione(const QString& sql) {
+    if (m_backend->LegaLetterali() && m_letterali.Separa(sql)) {
+        IstruzioneDb* st = nullptr;
+        try {
+            st = &Preparata(m_letterali.testo);
+        } catch (const Errore&) {
+            // A place where the engine takes no placeholder: the text as it was written
+            // (whose own failure, if any, is the one to report).
+            return Preparata(sql);
+        }
+        for (size_t i = 0; i < m_letterali.valori.size(); ++i) {
+            const LetteraleLegato& v = m_letterali.valori[i];
+            Cella c;
+            switch (v.tipo) {
+                case LetteraleLegato::Intero:
+                    c = Cella::DaIntero(v.intero);
+                    break;
+                case LetteraleLegato::Doppio:
+                    c = Cella::DaDoppio(v.doppio);
+                    break;
+                case LetteraleLegato::Testo:
+                    // The bytes stay in m_letterali until the next statement is asked for.
+                    c = Cella::DaTesto(m_letterali.testi.data() + v.inizio,
+                                       static_cast<uint32_t>(v.lunghezza));
+                    break;
+            }
+            st->LegaCella(static_cast<int>(i), c, TipoCampo::Sconosciuto);
+        }
+        return *st;
+    }
+    return Preparata(sql);
+}
+
+IstruzioneDb& DbAperto::Preparata(const QString& sql) {
     auto it = m_indiceCache.find(sql);
     if (it != m_indiceCache.end()) {
         m_cache.splice(m_cache.begin(), m_cache, it.value());
-        return *m_cache.front().second;
+        return *m_cache.front().st;
     }
     auto st = m_backend->Prepara(sql);
     if (m_cache.size() >= CapienzaCache) {
-        m_indiceCache.remove(m_cache.back().first);
+        m_indiceCache.remove(m_cache.back().sql);
         m_cache.pop_back();
     }
-    m_cache.emplace_front(sql, std::move(st));
+    m_cache.push_front(VoceCache{sql, std::move(st), {}});
     m_indiceCache.insert(sql, m_cache.begin());
-    return *m_cache.front().second;
+    return *m_cache.front().st;
 }
 
 int64_t DbAperto::Esegui(const QString& sql) {
@@ -182,11 +215,18 @@ void DbAperto::RieseguiToccati(uint64_t timbro) noexcept {
 }
 
 void DbAperto::Registra(Recordset* rs) {
+    rs->ImpostaIndiceDb(m_recordset.size());
     m_recordset.push_back(rs);
 }
 
 void DbAperto::Rimuovi(Recordset* rs) {
-    m_recordset.erase(std::remove(m_recordset.begin(), m_recordset.end(), rs), m_recordset.end());
+    // A run holds thousands open (its locks): the last one takes the place of the one that goes.
+    const size_t i = rs->IndiceDb();
+    if (i < m_recordset.size() && m_recordset[i] == rs) {
+        m_recordset[i] = m_recordset.back();
+        m_recordset[i]->ImpostaIndiceDb(i);
+        m_recordset.pop_back();
+    }
 }
 
 // ---- AmbitoTrans ----

@@ -2,6 +2,7 @@
 
 #include "suite/db/AmbitoTrans.h"
 #include "suite/db/BackendDb.h"
+#include "suite/db/LetteraliSql.h"
 
 #include <QHash>
 #include <QString>
@@ -47,9 +48,16 @@ public:
     BackendDb& backend() { return *m_backend; }
     const Dialetto& dialetto() const { return m_backend->dialetto(); }
 
-    // A statement that a caller wrote, from a bounded cache (least recently used goes).
-    // The reference holds until the next call.
+    // A statement that a caller wrote, from a bounded cache (least recently used goes), its
+    // literals bound where the backend asks for it. The reference and the values bound hold
+    // until the next call.
     IstruzioneDb& Istruzione(const QString& sql);
+    // Where the recordsets keep what they build from the columns of the statement that
+    // Istruzione returned last (read-only or changeable): shared by every recordset opened on
+    // it, dropped with it.
+    std::shared_ptr<const void>& FormaIstruzione(bool scrivibile) {
+        return m_cache.front().forme[scrivibile ? 1 : 0];
+    }
     // Runs a statement to its end; the rows changed.
     int64_t Esegui(const QString& sql);
 
@@ -79,12 +87,18 @@ private:
     void ChiudiDa(int livello);
     void RieseguiToccati(uint64_t timbro) noexcept;
     void DimenticaSchema();
+    IstruzioneDb& Preparata(const QString& sql);
 
     QString m_nome;
     std::unique_ptr<BackendDb> m_backend;
 
-    using VoceCache = std::pair<QString, std::unique_ptr<IstruzioneDb>>;
+    struct VoceCache {
+        QString sql;
+        std::unique_ptr<IstruzioneDb> st;
+        std::shared_ptr<const void> forme[2];
+    };
     std::list<VoceCache> m_cache;
+    LetteraliSql m_letterali;  // the literals of the last statement asked for
     QHash<QString, std::list<VoceCache>::iterator> m_indiceCache;
 
     std::unordered_map<QString, std::unique_ptr<TabellaDb>> m_tabelle;

@@ -9,14 +9,17 @@ GestRecordset::GestRecordset() = default;
 GestRecordset::~GestRecordset() = default;
 
 Recordset& GestRecordset::Rs(const QString& chiave) {
-    // The same key is asked many times in a row: try the last one first.
-    if (m_ultimo && m_ultimaChiave == chiave) {
-        return *m_ultimo;
+    // The same keys are asked many times in a row (a row read from one, written to another):
+    // try the last two first.
+    for (const Recente& r : m_recenti) {
+        if (r.rs && *r.chiave == chiave) {
+            return *r.rs;
+        }
     }
     if (const auto it = m_rs.find(chiave); it != m_rs.end()) {
-        m_ultimaChiave = chiave;
-        m_ultimo = it->second.get();
-        return *m_ultimo;
+        m_recenti[1] = m_recenti[0];
+        m_recenti[0] = {&it->first, it->second.get()};
+        return *it->second;
     }
     throw Errore(
         ErrIndice, DescrizioneErrore(ErrIndice),
@@ -35,9 +38,7 @@ QString GestRecordset::ApriRs(GestConnessione& conn, const QString& nomeDb, cons
     }
     // A recordset still open under the key is replaced.
     std::unique_ptr<Recordset>& voce = m_rs[k];
-    if (m_ultimo && m_ultimo == voce.get()) {
-        m_ultimo = nullptr;
-    }
+    Dimentica(voce.get());
     voce = std::move(rs);
     return k;
 }
@@ -54,10 +55,16 @@ void GestRecordset::ChiudiRs(const QString& chiave) {
     if (it == m_rs.end()) {
         return;
     }
-    if (m_ultimo == it->second.get()) {
-        m_ultimo = nullptr;
-    }
+    Dimentica(it->second.get());
     m_rs.erase(it);
+}
+
+void GestRecordset::Dimentica(const Recordset* rs) {
+    for (Recente& r : m_recenti) {
+        if (rs && r.rs == rs) {
+            r = {};
+        }
+    }
 }
 
 bool GestRecordset::Aperto(const QString& chiave) const {

@@ -117,8 +117,12 @@ private:
     // By key: a run holds one recordset per locked quote, thousands at once, and looks keys up
     // all the time.
     std::unordered_map<QString, std::unique_ptr<Recordset>> m_rs;
-    // The last one asked (the same key is asked many times in a row).
-    QString m_ultimaChiave;
-    Recordset* m_ultimo = nullptr;
+    // The last two asked, the key as the map holds it (no copy of the key on every change).
+    struct Recente {
+        const QString* chiave = nullptr;
+        Recordset* rs = nullptr;
+    };
+    Recente m_recenti[2];
+    void Dimentica(const Recordset* rs);
     int m_contatore = 0;
 };

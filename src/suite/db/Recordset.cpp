@@ -62,14 +62,27 @@ void Recordset::Carica() {
     IstruzioneDb& st = db.Istruzione(m_sql);
     AzzeraAllaFine azzera{st};
     PreparaColonne(st);
-    const size_t n = m_colonne.size();
+    size_t n = m_colonne.size();
     const uint64_t epoca = db.Epoca();
+    bool primo = true;
     while (st.Passo()) {
+        if (primo) {
+            primo = false;
+            // A statement prepared before another connection changed the schema is prepared
+            // again by its first step, with the columns of now.
+            if (static_cast<size_t>(st.NumColonne()) != n) {
+                PreparaColonne(st);
+                n = m_colonne.size();
+            }
+        }
         Cella* celle = m_blocchi.NuovaRiga(n);
         for (size_t i = 0; i < n; ++i) {
             celle[i] = st.LeggiCella(static_cast<int>(i), m_colonne[i].tipo, m_arena);
         }
         m_righe.push_back({celle, epoca});
+    }
+    if (primo && static_cast<size_t>(st.NumColonne()) != n) {
+        PreparaColonne(st);
     }
 }
 
@@ -77,10 +90,33 @@ Cella* Recordset::CellePerRiga() {
     return m_blocchi.NuovaRiga(m_colonne.size());
 }
 
+const std::vector<Recordset::Colonna>& Recordset::VistaColonne::Vuote() {
+    static const std::vector<Colonna> nessuna;
+    return nessuna;
+}
+
 void Recordset::PreparaColonne(IstruzioneDb& st) {
-    m_colonne.clear();
-    m_nomi.Svuota();
+    DbAperto& db = Db();
+    const bool scrivibile = m_tipo != kRsSoloLettura && m_tipo != kRsSoloAvanti;
+    std::shared_ptr<const void>& posto = db.FormaIstruzione(scrivibile);
+    auto forma = std::static_pointer_cast<const Forma>(posto);
+    // The engine prepares a statement again when the schema changes under it.
+    if (!forma || forma->generazione != db.GenerazioneSchema() ||
+        forma->colonne.size() != static_cast<size_t>(st.NumColonne())) {
+        forma = NuovaForma(st);
+        posto = forma;
+    }
+    AdottaForma(std::move(forma));
+    const size_t n = m_colonne.size();
+    m_cambiato.assign(n, 0);
+    m_originali.clear();  // taken by the first Modifica: most recordsets never edit a row
+}
+
+std::shared_ptr<Recordset::Forma> Recordset::NuovaForma(IstruzioneDb& st) const {
+    auto forma = std::make_shared<Forma>();
+    std::vector<Colonna>& colonne = forma->colonne;
     const int n = st.NumColonne();
+    colonne.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const InfoColonna info = st.Colonna(i);
         Colonna c;
@@ -89,36 +125,36 @@ void Recordset::PreparaColonne(IstruzioneDb& st) {
         c.colonnaOrigine = info.colonnaOrigine;
         c.tipo = info.tipo;
         c.lunghezza = info.lunghezza;
-        m_colonne.push_back(std::move(c));
+        colonne.push_back(std::move(c));
     }
     // A name is found whole: first the names of the result, then Table.Column.
     for (int i = 0; i < n; ++i) {
-        m_nomi.Aggiungi(m_colonne[static_cast<size_t>(i)].nome, i);
+        forma->nomi.Aggiungi(colonne[static_cast<size_t>(i)].nome, i);
     }
     for (int i = 0; i < n; ++i) {
-        const Colonna& c = m_colonne[static_cast<size_t>(i)];
+        const Colonna& c = colonne[static_cast<size_t>(i)];
         if (!c.tabella.isEmpty()) {
-            m_nomi.Aggiungi(c.tabella + u'.' + c.colonnaOrigine, i);
+            forma->nomi.Aggiungi(c.tabella + u'.' + c.colonnaOrigine, i);
         }
     }
-    m_cambiato.assign(static_cast<size_t>(n), 0);
-    m_originali.assign(static_cast<size_t>(n), Cella());
-    PreparaTabelle();
+    PreparaTabelle(*forma);
+    return forma;
 }
 
-void Recordset::PreparaTabelle() {
-    m_tabelle.clear();
-    for (Colonna& c : m_colonne) {
+void Recordset::PreparaTabelle(Forma& forma) const {
+    std::vector<Colonna>& colonne = forma.colonne;
+    forma.tabelle.clear();
+    for (Colonna& c : colonne) {
         c.tabellaRs = -1;
         c.colonnaTabella = -1;
     }
-    m_generazione = m_db ? m_db->GenerazioneSchema() : 0;
+    forma.generazione = m_db ? m_db->GenerazioneSchema() : 0;
     if (m_tipo == kRsSoloLettura || m_tipo == kRsSoloAvanti || !m_db) {
         return;
     }
     // The tables in the order they first appear in the select list.
     QStringList nomi;
-    for (const Colonna& c : m_colonne) {
+    for (const Colonna& c : colonne) {
         if (!c.tabella.isEmpty() && !nomi.contains(c.tabella, Qt::CaseInsensitive)) {
             nomi << c.tabella;
         }
@@ -128,12 +164,12 @@ void Recordset::PreparaTabelle() {
         if (!tdb) {
             continue;
         }
-        Tabella t;
+        TabellaForma t;
         t.nome = tdb->info.nome;
         t.db = tdb;
         std::vector<int> colonnaDi(tdb->info.colonne.size(), -1);
-        for (size_t i = 0; i < m_colonne.size(); ++i) {
-            const Colonna& c = m_colonne[i];
+        for (size_t i = 0; i < colonne.size(); ++i) {
+            const Colonna& c = colonne[i];
             if (c.tabella.compare(nome, Qt::CaseInsensitive) != 0) {
                 continue;
             }
@@ -162,21 +198,34 @@ void Recordset::PreparaTabelle() {
         if (!chiaveIntera) {
             t.chiave.clear();
         }
-        const int indice = static_cast<int>(m_tabelle.size());
+        const int indice = static_cast<int>(forma.tabelle.size());
         for (int cr : t.colonne) {
-            Colonna& c = m_colonne[static_cast<size_t>(cr)];
+            Colonna& c = colonne[static_cast<size_t>(cr)];
             c.tabellaRs = indice;
             c.colonnaTabella = tdb->info.indiceColonna(c.colonnaOrigine);
         }
-        t.scrittureViste = tdb->scritture;
+        forma.tabelle.push_back(std::move(t));
+    }
+}
+
+void Recordset::AdottaForma(std::shared_ptr<const Forma> forma) {
+    m_forma = std::move(forma);
+    m_colonne.Punta(m_forma->colonne);
+    m_tabelle.clear();
+    for (const TabellaForma& tf : m_forma->tabelle) {
+        Tabella t;
+        t.f = &tf;
+        t.scrittureViste = tf.db->scritture;
         m_tabelle.push_back(std::move(t));
     }
 }
 
 void Recordset::AssicuraTabelle() {
     // After a change of schema the layer's statements and table descriptions are new.
-    if (m_db && m_generazione != m_db->GenerazioneSchema()) {
-        PreparaTabelle();
+    if (m_db && m_forma && m_forma->generazione != m_db->GenerazioneSchema()) {
+        auto forma = std::make_shared<Forma>(*m_forma);
+        PreparaTabelle(*forma);
+        AdottaForma(std::move(forma));
     }
 }
 
@@ -191,11 +240,14 @@ const Cella* Recordset::Corrente() {
 }
 
 int Recordset::TrovaColonna(QStringView campo) const {
-    int i = m_nomi.Trova(campo);
+    if (!m_forma) {
+        return -1;
+    }
+    int i = m_forma->nomi.Trova(campo);
     if (i < 0) {
         const qsizetype punto = campo.lastIndexOf(u'.');
         if (punto >= 0) {
-            i = m_nomi.Trova(campo.mid(punto + 1));
+            i = m_forma->nomi.Trova(campo.mid(punto + 1));
         }
     }
     return i;

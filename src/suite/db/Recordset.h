@@ -67,10 +67,12 @@ public:
     uint64_t UltimaScrittura() const { return m_ultimaScrittura; }
     void RieseguiDopoAnnullamento() noexcept;
     void Distacca();
+    // Its place in the connection's list of recordsets.
+    size_t IndiceDb() const { return m_indiceDb; }
+    void ImpostaIndiceDb(size_t indice) { m_indiceDb = indice; }
     // The database it reads; raises 3146 once its connection has closed.
     DbAperto& Db() const;
 
-private:
     struct Colonna {
         QString nome;
         QString tabella;
@@ -80,12 +82,40 @@ private:
         int tabellaRs = -1;       // writable table it belongs to, -1 when read-only
         int colonnaTabella = -1;  // its number in that table
     };
-    // A table the recordset writes, with the statements it last used on it.
-    struct Tabella {
+    // A table the recordset writes: which of its columns are the table's.
+    struct TabellaForma {
         QString nome;
         TabellaDb* db = nullptr;
         std::vector<int> colonne;  // recordset columns of the table, in recordset order
         std::vector<int> chiave;   // recordset columns of its primary key (empty: none)
+    };
+    // The columns of a statement, their names and the tables written: the same for every
+    // recordset opened on the statement, so built once and shared (DbAperto keeps it with the
+    // prepared statement).
+    struct Forma {
+        std::vector<Colonna> colonne;
+        IndiceNomi nomi;
+        std::vector<TabellaForma> tabelle;
+        uint64_t generazione = 0;  // of the schema it was built on
+    };
+
+private:
+    // The shared columns seen as a vector.
+    class VistaColonne {
+    public:
+        const Colonna& operator[](size_t i) const { return (*m_v)[i]; }
+        size_t size() const { return m_v->size(); }
+        auto begin() const { return m_v->begin(); }
+        auto end() const { return m_v->end(); }
+        void Punta(const std::vector<Colonna>& v) { m_v = &v; }
+
+    private:
+        const std::vector<Colonna>* m_v = &Vuote();
+        static const std::vector<Colonna>& Vuote();
+    };
+    // A table the recordset writes, with the statements it last used on it.
+    struct Tabella {
+        const TabellaForma* f = nullptr;  // in m_forma
         uint64_t scrittureViste = 0;
         std::string chiaveInserimento, chiaveAggiornamento;
         IstruzioneDb* inserimento = nullptr;
@@ -108,7 +138,9 @@ private:
     void Ordina(const std::vector<int>& colonne);
     void Carica();
     void PreparaColonne(IstruzioneDb& st);
-    void PreparaTabelle();
+    std::shared_ptr<Forma> NuovaForma(IstruzioneDb& st) const;
+    void PreparaTabelle(Forma& forma) const;
+    void AdottaForma(std::shared_ptr<const Forma> forma);
     void AssicuraTabelle();
     void ControllaScrivibile(const char* operazione) const;
     void ControllaCorrente(const char* operazione) const;
@@ -124,12 +156,12 @@ private:
     const Cella& CellaOriginale(int colonna) const;
 
     DbAperto* m_db;
+    size_t m_indiceDb = 0;
     QString m_sql;
     int m_tipo;
-    std::vector<Colonna> m_colonne;
-    IndiceNomi m_nomi;
+    std::shared_ptr<const Forma> m_forma;
+    VistaColonne m_colonne;  // m_forma's
     std::vector<Tabella> m_tabelle;
-    uint64_t m_generazione = 0;
 
     std::vector<Riga> m_righe;
     BlocchiCelle m_blocchi;

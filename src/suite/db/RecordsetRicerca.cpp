@@ -308,16 +308,100 @@ bool Soddisfa(const Variant& v, const Condizione& c, const QString& campo) {
     }
 }
 
+// A condition with its literal read once in every form a cell may ask for: the rows of a
+// run's list of documents are searched once a quote, and grow with the run.
+struct CondizionePronta {
+    const Condizione* c;
+    QByteArray utf8;  // the text compared with a text cell
+    std::optional<double> numero;
+    std::optional<Currency> valuta;
+    std::optional<Data> data;
+};
+
+CondizionePronta Prepara(const Condizione& c) {
+    CondizionePronta p{&c, {}, NumeroDi(c.valore), std::nullopt, Data::daTesto(c.valore.testo)};
+    p.utf8 = (c.valore.tipo == Letterale::Tipo::Flag
+                  ? (c.valore.flag ? QStringLiteral("-1") : QStringLiteral("0"))
+                  : c.valore.testo)
+                 .toUtf8();
+    if (p.numero) {
+        p.valuta = Currency::daDouble(*p.numero);
+    }
+    return p;
+}
+
+// Equal without regard to the case of ASCII letters, on UTF-8 bytes: what ConfrontaTestoNoCase
+// says of the same texts (no byte of a multi-byte character is an ASCII letter).
+bool UgualiNoCaseUtf8(const char* a, size_t n, const QByteArray& b) {
+    if (n != static_cast<size_t>(b.size())) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[static_cast<qsizetype>(i)];
+        if (x >= 'A' && x <= 'Z') {
+            x = static_cast<char>(x + 32);
+        }
+        if (y >= 'A' && y <= 'Z') {
+            y = static_cast<char>(y + 32);
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Soddisfa on a cell, without making a Variant of it where the kind of cell allows.
+bool SoddisfaCella(const Cella& x, const CondizionePronta& p, const QString& campo) {
+    const Condizione& c = *p.c;
+    if (x.nulla() || c.valore.tipo == Letterale::Tipo::Nullo) {
+        return false;
+    }
+    switch (x.tipo) {
+        case Cella::Testo:
+            if (c.op == Op::Uguale || c.op == Op::Diverso) {
+                return UgualiNoCaseUtf8(x.testo, x.lunghezza, p.utf8) == (c.op == Op::Uguale);
+            }
+            break;
+        case Cella::Intero:
+        case Cella::Doppio:
+            if (!p.numero) {
+                TipoNonAdatto(campo, c.valore);
+            }
+            return Applica(
+                c.op, Confronta(x.tipo == Cella::Intero ? static_cast<double>(x.intero) : x.doppio,
+                                *p.numero));
+        case Cella::Valuta:
+            if (!p.valuta) {
+                TipoNonAdatto(campo, c.valore);
+            }
+            return Applica(c.op, Confronta(Currency::daDecimillesimi(x.decimillesimi), *p.valuta));
+        case Cella::Data:
+            if (!p.data) {
+                TipoNonAdatto(campo, c.valore);
+            }
+            return Applica(c.op, Confronta(Data(x.data.giorno, x.data.secondi), *p.data));
+        default:
+            break;
+    }
+    return Soddisfa(VariantDa(x), c, campo);
+}
+
 }  // namespace
 
 bool Recordset::CercaPrimo(QStringView criteri) {
     CancellaModifica();
     const std::vector<Condizione> condizioni = Lettore(criteri, *this).Leggi();
+    std::vector<CondizionePronta> pronte;
+    pronte.reserve(condizioni.size());
+    for (const Condizione& c : condizioni) {
+        pronte.push_back(Prepara(c));
+    }
     for (int r = 0; r < NumRecord(); ++r) {
         const Cella* riga = m_righe[static_cast<size_t>(r)].celle;
         bool ok = true;
-        for (const Condizione& c : condizioni) {
-            if (!Soddisfa(VariantDa(riga[c.colonna]), c, NomeColonna(c.colonna))) {
+        for (const CondizionePronta& p : pronte) {
+            if (!SoddisfaCella(riga[p.c->colonna], p, NomeColonna(p.c->colonna))) {
                 ok = false;
                 break;
             }

@@ -65,10 +65,10 @@ void Recordset::Modifica() {
     ControllaScrivibile("Modifica");
     ControllaCorrente("Modifica");
     for (const Tabella& t : m_tabelle) {
-        if (t.chiave.empty()) {
+        if (t.f->chiave.empty()) {
             ErroreRecordset(ErrDriver, QStringLiteral("Modifica: la tabella %1 non ha chiave "
                                                       "primaria, si possono solo aggiungere righe")
-                                           .arg(t.nome));
+                                           .arg(t.f->nome));
         }
     }
     // Reads after Modifica see the latest committed values. A server reads the row again
@@ -86,6 +86,7 @@ void Recordset::Modifica() {
                 QStringLiteral("Modifica: il record è stato eliminato da un altro utente"));
         }
     }
+    m_originali.resize(m_colonne.size());
     m_modo = Modo::Modifica;
 }
 
@@ -233,7 +234,7 @@ void Recordset::Aggiorna() {
             const Colonna& col = m_colonne[static_cast<size_t>(c)];
             if (col.tabellaRs >= 0 && !m_cambiato[static_cast<size_t>(c)] &&
                 m_tabelle[static_cast<size_t>(col.tabellaRs)]
-                    .db->info.colonne[static_cast<size_t>(col.colonnaTabella)]
+                    .f->db->info.colonne[static_cast<size_t>(col.colonnaTabella)]
                     .predefinito) {
                 attuale = false;
             }
@@ -246,7 +247,7 @@ void Recordset::Aggiorna() {
 }
 
 std::string Recordset::ChiaveColonne(const Tabella& t, const std::vector<int>& colonne) const {
-    std::string chiave((t.db->info.colonne.size() + 7) / 8, '\0');
+    std::string chiave((t.f->db->info.colonne.size() + 7) / 8, '\0');
     for (int c : colonne) {
         const int k = m_colonne[static_cast<size_t>(c)].colonnaTabella;
         chiave[static_cast<size_t>(k / 8)] |= static_cast<char>(1 << (k % 8));
@@ -260,18 +261,18 @@ void Recordset::Inserisci(int tabella, const std::vector<int>& colonne) {
     const std::vector<int>& ordinate = m_ordinate;
     std::string chiave = ChiaveColonne(t, ordinate);
     if (!t.inserimento || chiave != t.chiaveInserimento) {
-        auto& st = t.db->inserimenti[chiave];
+        auto& st = t.f->db->inserimenti[chiave];
         if (!st) {
             QStringList nomi, segni;
             for (size_t i = 0; i < ordinate.size(); ++i) {
                 const Colonna& c = m_colonne[static_cast<size_t>(ordinate[i])];
-                nomi << t.db->info.colonne[static_cast<size_t>(c.colonnaTabella)].nome;
+                nomi << t.f->db->info.colonne[static_cast<size_t>(c.colonnaTabella)].nome;
                 segni << QStringLiteral("?%1").arg(i + 1);
             }
             const QString sql = nomi.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome)
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.f->nome)
                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(t.nome, nomi.join(QStringLiteral(", ")),
+                                          .arg(t.f->nome, nomi.join(QStringLiteral(", ")),
                                                segni.join(QStringLiteral(", ")));
             st = Db().backend().Prepara(sql);
         }
@@ -294,19 +295,19 @@ void Recordset::AggiornaTabella(int tabella, const std::vector<int>& colonne) {
     const std::vector<int>& ordinate = m_ordinate;
     std::string chiave = ChiaveColonne(t, ordinate);
     if (!t.aggiornamento || chiave != t.chiaveAggiornamento) {
-        auto& st = t.db->aggiornamenti[chiave];
+        auto& st = t.f->db->aggiornamenti[chiave];
         if (!st) {
             QStringList set;
             for (size_t i = 0; i < ordinate.size(); ++i) {
                 const Colonna& c = m_colonne[static_cast<size_t>(ordinate[i])];
                 set << QStringLiteral("%1 = ?%2")
-                           .arg(t.db->info.colonne[static_cast<size_t>(c.colonnaTabella)].nome)
+                           .arg(t.f->db->info.colonne[static_cast<size_t>(c.colonnaTabella)].nome)
                            .arg(i + 1);
             }
             st = Db().backend().Prepara(
                 QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(t.nome, set.join(QStringLiteral(", ")),
-                         CondizioneChiave(*t.db, static_cast<int>(ordinate.size()) + 1)));
+                    .arg(t.f->nome, set.join(QStringLiteral(", ")),
+                         CondizioneChiave(*t.f->db, static_cast<int>(ordinate.size()) + 1)));
         }
         t.aggiornamento = st.get();
         t.chiaveAggiornamento = std::move(chiave);
@@ -318,7 +319,7 @@ void Recordset::AggiornaTabella(int tabella, const std::vector<int>& colonne) {
     for (const int c : ordinate) {
         st.LegaCella(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
     }
-    for (const int c : t.chiave) {
+    for (const int c : t.f->chiave) {
         st.LegaCella(p++, CellaOriginale(c), m_colonne[static_cast<size_t>(c)].tipo);
     }
     st.Passo();
@@ -326,7 +327,7 @@ void Recordset::AggiornaTabella(int tabella, const std::vector<int>& colonne) {
         ErroreRecordset(
             ErrDatiCambiati,
             QStringLiteral("Aggiorna: il record di %1 è stato eliminato da un altro utente")
-                .arg(t.nome));
+                .arg(t.f->nome));
     }
 }
 
@@ -336,10 +337,10 @@ void Recordset::SegnaScrittura(const std::vector<int>& tabelle, bool rigaAttuale
     for (int i : tabelle) {
         Tabella& t = m_tabelle[static_cast<size_t>(i)];
         // The rows this recordset holds stay the latest only when it was the last writer.
-        const bool vista = t.scrittureViste == t.db->scritture;
-        ++t.db->scritture;
+        const bool vista = t.scrittureViste == t.f->db->scritture;
+        ++t.f->db->scritture;
         if (vista) {
-            t.scrittureViste = t.db->scritture;
+            t.scrittureViste = t.f->db->scritture;
         }
     }
     if (HaCorrente()) {
@@ -355,7 +356,7 @@ bool Recordset::RigaAttuale(const Riga& riga) const {
         return false;
     }
     for (const Tabella& t : m_tabelle) {
-        if (t.scrittureViste != t.db->scritture) {
+        if (t.scrittureViste != t.f->db->scritture) {
             return false;
         }
     }
@@ -367,32 +368,33 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
     Riga& riga = m_righe[static_cast<size_t>(indiceRiga)];
     bool trovata = true;
     for (Tabella& t : m_tabelle) {
-        if (t.chiave.empty()) {
+        if (t.f->chiave.empty()) {
             continue;
         }
         // A table of an outer join that found no row for this one: nothing to read again.
-        if (std::all_of(t.chiave.begin(), t.chiave.end(),
+        if (std::all_of(t.f->chiave.begin(), t.f->chiave.end(),
                         [&riga](int c) { return riga.celle[c].nulla(); })) {
             continue;
         }
-        Ordina(t.colonne);
+        Ordina(t.f->colonne);
         const std::vector<int>& ordinate = m_ordinate;
         IstruzioneDb*& cache = blocca ? t.rileggiBlocco : t.rilettura;
         if (!cache) {
             const std::string chiave =
                 (blocca ? std::string("B") : std::string("L")) + ChiaveColonne(t, ordinate);
-            auto& st = t.db->riletture[chiave];
+            auto& st = t.f->db->riletture[chiave];
             if (!st) {
                 QStringList nomi;
                 for (int c : ordinate) {
-                    nomi << t.db->info
+                    nomi << t.f->db->info
                                 .colonne[static_cast<size_t>(
                                     m_colonne[static_cast<size_t>(c)].colonnaTabella)]
                                 .nome;
                 }
                 st = db.backend().Prepara(
                     QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                        .arg(nomi.join(QStringLiteral(", ")), t.nome, CondizioneChiave(*t.db, 1),
+                        .arg(nomi.join(QStringLiteral(", ")), t.f->nome,
+                             CondizioneChiave(*t.f->db, 1),
                              blocca ? db.dialetto().SuffissoBloccoRiga() : QString()));
             }
             cache = st.get();
@@ -400,7 +402,7 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         IstruzioneDb& st = *cache;
         AzzeraAllaFine azzera{st};
         int p = 0;
-        for (const int c : t.chiave) {
+        for (const int c : t.f->chiave) {
             st.LegaCella(p++, riga.celle[c], m_colonne[static_cast<size_t>(c)].tipo);
         }
         if (!st.Passo()) {
@@ -466,23 +468,25 @@ void Recordset::Elimina() {
     ControllaCorrente("Elimina");
     // On a join the row of the driving table goes: the first table the recordset writes.
     Tabella& t = m_tabelle.front();
-    if (t.chiave.empty()) {
+    if (t.f->chiave.empty()) {
         ErroreRecordset(
-            ErrDriver, QStringLiteral("Elimina: la tabella %1 non ha chiave primaria").arg(t.nome));
+            ErrDriver,
+            QStringLiteral("Elimina: la tabella %1 non ha chiave primaria").arg(t.f->nome));
     }
     if (!t.eliminazione) {
-        if (!t.db->eliminazione) {
-            t.db->eliminazione = Db().backend().Prepara(
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.nome, CondizioneChiave(*t.db, 1)));
+        if (!t.f->db->eliminazione) {
+            t.f->db->eliminazione =
+                Db().backend().Prepara(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                           .arg(t.f->nome, CondizioneChiave(*t.f->db, 1)));
         }
-        t.eliminazione = t.db->eliminazione.get();
+        t.eliminazione = t.f->db->eliminazione.get();
     }
     {
         IstruzioneDb& st = *t.eliminazione;
         AzzeraAllaFine azzera{st};
         int p = 0;
         const Cella* riga = m_righe[static_cast<size_t>(m_pos)].celle;
-        for (const int c : t.chiave) {
+        for (const int c : t.f->chiave) {
             st.LegaCella(p++, riga[c], m_colonne[static_cast<size_t>(c)].tipo);
         }
         st.Passo();
