@@ -14,9 +14,11 @@
 
 namespace {
 
-// The columns a new expense row takes from the quote's expense.
-constexpr const char16_t* kCampiSpesa[] = {u"Spesa",      u"Iva",        u"Percentuale", u"Importo",
-                                           u"ImportoMax", u"ImportoMin", u"SoggRitAcc"};
+// The columns a new expense row takes from the quote's expense. CassaPrev too: without it a
+// pension-fund row would reach the footer as an ordinary expense.
+constexpr const char16_t* kCampiSpesa[] = {u"Spesa",      u"Iva",        u"Percentuale",
+                                           u"Importo",    u"ImportoMax", u"ImportoMin",
+                                           u"SoggRitAcc", u"CassaPrev"};
 
 }  // namespace
 

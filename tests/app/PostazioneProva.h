@@ -55,8 +55,11 @@ public:
 };
 
 // The purchase set-up of the tests that buy: supplier 20 01 000901 sells both articles (20 a
-// chair, 150 a table by the purchase list ACQ), into orders of type OFT for warehouse 01.
+// chair, 150 a table by the purchase list ACQ), into orders of type OFT for warehouse 01. It
+// takes the place of the demo company's own settings and purchase prices.
 inline void PreparaAcquisti(DbProva& db) {
+    db.Esegui("delete from TabAcq");
+    db.Esegui("delete from ArtListini where Listino = 'ACQ'");
     db.Inserisci("TabAcq", R"(
         Codice | AcqDocOrd | ListAcq | Oggetto
         1      | OFT       | ACQ     | Ordine da preventivo)");

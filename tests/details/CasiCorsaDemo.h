@@ -78,6 +78,50 @@ TEST_P(CorsaDemoTest, SpeseSpuntateNellaFattura) {
     EXPECT_EQ(db->Conta("FatDett"), 2);
 }
 
+// The professional customer's quote 5 with its pension-fund row ticked, as the manual
+// selection leaves it, closed by the program's own footer. By hand: 2 tables at 380 = 760,
+// subject to withholding, and 4 chairs at 45 = 180, not subject: goods 940. Withholding base
+// 760 (tax 20 % = 152, not part of the total). The row stays a pension row: 4 % of the base
+// 760 = 30,40, an expense at 22 % (as an ordinary 4 % expense it would be 4 % of 940 = 37,60).
+// Taxable 970,40, VAT 213,488 -> 213,49, total before the stamp 1183,89. To pay 1183,89 - 152
+// = 1031,89 in three bank receipts of about 343,96, over 77,47: the second bracket, 2 a
+// receipt, 6 on the exempt code 15. Total 1189,89; the electronic invoice declares 6.
+TEST_P(CorsaDemoTest, FatturaDelProfessionista) {
+    db->Inserisci("PreVenEvaSpese", R"(
+        Utente | Anno | NumRif | Riga | Selez
+        mario  | 2026 | 5      | 1    | S)");
+    e.olNumRifDa = 5;
+    e.olNumRifA = 5;
+    e.ImpostaServizi(ServiziProgramma());
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(e.osErrori, QString());
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    const auto righe = [this](const QString& sql, const QStringList& colonne) {
+        GestRecordset rs;
+        const QString k = rs.ApriRs(db->Conn(), db->Nome(), QString(), sql, false, kRsSoloLettura);
+        QStringList r;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            QStringList c;
+            for (const QString& n : colonne) {
+                c << rs.LeggiCampo(k, n).testo();
+            }
+            r << c.join(u'|');
+        }
+        rs.ChiudiRs(k);
+        return r;
+    };
+    EXPECT_EQ(righe("select * from FatSpese", {"Riga", "Spesa", "CassaPrev", "Percentuale"}),
+              QStringList{"1|CPA|S|4"});
+    EXPECT_EQ(righe("select * from FatTest",
+                    {"NumRif", "ContoCli", "Pagamento", "Bolli", "PercRitAcc", "TotMerce",
+                     "TotSpese", "TotImpon", "TotIva", "TotDocum", "ImponRitAcc"}),
+              QStringList{"1|000003|RB3|S|20|940|30,4|970,4|213,49|1189,89|760"});
+    EXPECT_EQ(righe("select * from FatTestFe", {"NumRif", "FENumeroBollo", "FEImportoBollo"}),
+              QStringList{"1|SI|6"});
+    EXPECT_EQ(db->Conta("PreVenTest", "NumRif = 5 and Stato = 'E'"), 1);
+}
+
 // A close-only run from the manual selection: mario closed row 1 of quote 1 (nothing
 // delivered) and row 2 of quote 2 (2 of 6 delivered) "a saldo", as the manual selection leaves
 // them. Both rows are closed with

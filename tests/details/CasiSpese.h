@@ -25,13 +25,13 @@ protected:
             T2    | Sempre      | 2
             T3    | Sommata     | 3)");
         db->Inserisci("PreVenSpese", R"(
-            Anno | NumRif | Riga | Spesa | Importo | ImportoMin | ImportoMax | Percentuale | Iva | SoggRitAcc
-            2026 | 30     | 1    | T1    | 10      | 1           | 50        | 0           | 22  | N
-            2026 | 30     | 2    | T3    | 5       |             |           | 0           | 22  | N
-            2026 | 30     | 3    | T2    | 7,25    | 2           | 20        | 1,5         | 10  | S
-            2026 | 30     | 4    | T0    | 4       |             |           | 0           | 22  | N
-            2026 | 30     | 5    | MANCA | 9       |             |           | 0           | 22  | N
-            2026 | 30     | 6    | T2    | 8       |             |           | 0           | 22  | N)");
+            Anno | NumRif | Riga | Spesa | Importo | ImportoMin | ImportoMax | Percentuale | Iva | SoggRitAcc | CassaPrev
+            2026 | 30     | 1    | T1    | 10      | 1           | 50        | 0           | 22  | N          |
+            2026 | 30     | 2    | T3    | 5       |             |           | 0           | 22  | N          |
+            2026 | 30     | 3    | T2    | 7,25    | 2           | 20        | 1,5         | 10  | S          | S
+            2026 | 30     | 4    | T0    | 4       |             |           | 0           | 22  | N          |
+            2026 | 30     | 5    | MANCA | 9       |             |           | 0           | 22  | N          |
+            2026 | 30     | 6    | T2    | 8       |             |           | 0           | 22  | N          |)");
         db->Inserisci("PreVenEvaSpese", R"(
             Utente | Anno | NumRif | Riga | Selez
             mario  | 2026 | 30     | 1    | S
@@ -77,9 +77,12 @@ TEST_P(SpeseTest, FatturaConRigheGiaPresenti) {
     EXPECT_FALSE(esci);
     EXPECT_EQ(e.oiNumErrori, 1);
     EXPECT_TRUE(e.osErrori.contains(QLatin1String(kLogMancante))) << e.osErrori.toStdString();
-    // Copied as the quote holds them.
-    EXPECT_EQ(Spese(6, {"Riga", "Iva", "Percentuale", "ImportoMin", "ImportoMax", "SoggRitAcc"}),
-              (QStringList{"1|-|-|-|-|-", "2|-|-|-|-|-", "3|-|-|-|-|-", "4|10|1,5|2|20|S"}));
+    // Copied as the quote holds them, the pension-fund mark included (the footer tells a
+    // pension row by it).
+    EXPECT_EQ(
+        Spese(6, {"Riga", "Iva", "Percentuale", "ImportoMin", "ImportoMax", "SoggRitAcc",
+                  "CassaPrev"}),
+        (QStringList{"1|-|-|-|-|-|-", "2|-|-|-|-|-|-", "3|-|-|-|-|-|-", "4|10|1,5|2|20|S|S"}));
 }
 
 // An invoice without expense rows: T1 and T3 find nothing and become rows, T2 too.

@@ -72,62 +72,95 @@ protected:
 // chairs and the 4 chairs left of quote 2 (6 less 2 delivered; its table was delivered in
 // full and stays out), at 45. Quote 3 of Bianchi (grouping "N", dollars) makes its own, at the
 // rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30.
-// Quote 4 was evaded before. Every quote ends evaded, nothing stays listed or locked, the run
-// logs nothing, and the last box is the end of the run. Purchase orders (no purchase settings
-// in the demo) are skipped with a line that says so.
+// Quote 4 was evaded before. Quote 5 of the professional Studio Ing. Blu makes the third: 2
+// tables at 380, subject to withholding at 20 %, and 4 chairs at 45, not subject. Every quote
+// ends evaded, nothing stays listed or locked, the run logs nothing, and the last box is the
+// end of the run.
 TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
     EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
     // number | customer | currency | rate | goods | expenses | taxable | VAT | total
     // Invoice 1: goods 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: goods 300
-    // dollars, VAT 66, total 366. No expenses: an automatic run carries none.
+    // dollars, VAT 66, total 366. No expenses: an automatic run carries none (quote 5's
+    // pension-fund row included). Invoice 3: goods 760 + 180 = 940, VAT 206,80, 1146,80
+    // before the stamp; withholding on the tables' 760, 20 % = 152; to pay 1146,80 - 152 =
+    // 994,80 in three bank receipts of 331,60, over 77,47: the second bracket, 2 a receipt,
+    // 6 on the exempt code 15, outside the taxable. Total 1152,80.
     EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")),
               (QStringList{"1 | 000001 | Euro | 1 | 720,00 | 0,00 | 720,00 | 158,40 | 878,40",
-                           "2 | 000002 | USD | 1,0856 | 300,00 | 0,00 | 300,00 | 66,00 | 366,00"}));
+                           "2 | 000002 | USD | 1,0856 | 300,00 | 0,00 | 300,00 | 66,00 | 366,00",
+                           "3 | 000003 | Euro | 1 | 940,00 | 0,00 | 940,00 | 206,80 | 1152,80"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Righe delle fatture")),
               (QStringList{"1 | 1 | SEDIA01 | 12 | 45,00 | 540,00 | 22",
                            "1 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22",
-                           "2 | 1 | MAGLIA01 | 10 | 30,00 | 300,00 | 22"}));
+                           "2 | 1 | MAGLIA01 | 10 | 30,00 | 300,00 | 22",
+                           "3 | 1 | TAVOLO01 | 2 | 380,00 | 760,00 | 22",
+                           "3 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22"}));
+    // Bianchi bears the stamp duty too, but a direct remittance of 366 carries none: its
+    // electronic invoice declares no amount. Rossi does not bear it: no electronic-invoice row.
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ritenuta e bollo")),
+              (QStringList{"1 | 0 | 0,00 | -", "2 | 0 | 0,00 | -", "3 | 20 | 760,00 | 6,00"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
-              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E"}));
+              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E", "5 | E"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
     EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
-    EXPECT_TRUE(
-        r.contains(u"Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
-                   u"impostazioni degli acquisti (TabAcq)"));
+    // Purchase orders for every article that has a habitual supplier, at the purchase list
+    // ACQ, by the piece; the sweaters have none. Faggi's order 1 is made for quote 1 (12
+    // chairs at 24 = 288) and joined by quote 2 (4 chairs, 96) and by quote 5, whose chairs
+    // come first in supplier order (4 chairs, 96): goods 480, VAT 22 % 105,60, total 585,60.
+    // Quote 5's tables go to Noce, a new order 2 (2 at 210 = 420), closed after Faggi's: VAT
+    // 92,40, total 512,40. The ordered stock of warehouse 01: chairs 12 + 4 + 4 = 20, tables 2.
+    EXPECT_EQ(r.value(1), u"Ordini a fornitore: chiesti per tutti gli articoli");
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordini a fornitore (")),
+              (QStringList{"1 | 0201000101 | OFA | 01 | Euro | 480,00 | 105,60 | 585,60 | "
+                           "Generato da prev. (rif.): 1/2026, 2/2026, 5/2026",
+                           "2 | 0201000102 | OFA | 01 | Euro | 420,00 | 92,40 | 512,40 | "
+                           "Generato da prev. (rif.): 5/2026"}));
+    // order | row | article | unit | quantity | price | value | VAT | quote | quote row
+    EXPECT_EQ(Sezione(r, QStringLiteral("Righe degli ordini")),
+              (QStringList{"1 | 1 | SEDIA01 | NR | 12 | 24,00 | 288,00 | 22 | 1 | 1",
+                           "1 | 2 | SEDIA01 | NR | 4 | 24,00 | 96,00 | 22 | 2 | 2",
+                           "1 | 3 | SEDIA01 | NR | 4 | 24,00 | 96,00 | 22 | 5 | 2",
+                           "2 | 1 | TAVOLO01 | NR | 2 | 210,00 | 420,00 | 22 | 5 | 1"}));
+    EXPECT_EQ(Sezione(r, QStringLiteral("Ordinato a fornitore")),
+              (QStringList{"01 | SEDIA01 | 20", "01 | TAVOLO01 | 2"}));
 }
 
 // The retail-receipt run on a fresh demo: each open quote becomes a movement of the quote
 // type's counter-sale reason VBA out of warehouse 01, no invoice. Quote 1: 12 chairs at 45 =
 // 540; quote 2: the 4 chairs left of 6 (its table delivered in full stays out) = 180; quote 3
-// (dollars, the rate window confirmed): 10 sweaters at 30 = 300. The chairs' progressive
-// unloads 12 + 4 = 16, the sweaters' 10, and nothing stays booked. Quote 4 was evaded before;
-// every quote ends evaded, nothing stays listed or locked, the run logs nothing.
+// (dollars, the rate window confirmed): 10 sweaters at 30 = 300; quote 5: 2 tables at 380 =
+// 760 and 4 chairs at 45 = 180. The chairs' progressive unloads 12 + 4 + 4 = 20, the
+// sweaters' 10, the tables' 2, and nothing stays booked. Quote 4 was evaded before; every
+// quote ends evaded, nothing stays listed or locked, the run logs nothing.
 TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
     const QStringList r = Esegui({QStringLiteral("--corrispettivi")});
 
     EXPECT_EQ(r.value(0), u"== Corsa dei corrispettivi, automatica");
-    EXPECT_EQ(Sezione(r, QStringLiteral("Movimenti di magazzino")),
-              (QStringList{"1 | PRE | 1 | VBA | 01 | 000001 | Euro",
-                           "2 | PRE | 2 | VBA | 01 | 000001 | Euro",
-                           "3 | PRE | 3 | VBA | 01 | 000002 | USD"}));
+    EXPECT_EQ(
+        Sezione(r, QStringLiteral("Movimenti di magazzino")),
+        (QStringList{
+            "1 | PRE | 1 | VBA | 01 | 000001 | Euro", "2 | PRE | 2 | VBA | 01 | 000001 | Euro",
+            "3 | PRE | 3 | VBA | 01 | 000002 | USD", "4 | PRE | 5 | VBA | 01 | 000003 | Euro"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Righe dei movimenti")),
               (QStringList{"1 | 1 | SEDIA01 | 12 | 12 | 45,00 | 540,00",
                            "2 | 2 | SEDIA01 | 4 | 4 | 45,00 | 180,00",
-                           "3 | 1 | MAGLIA01 | 10 | 10 | 30,00 | 300,00"}));
+                           "3 | 1 | MAGLIA01 | 10 | 10 | 30,00 | 300,00",
+                           "4 | 1 | TAVOLO01 | 2 | 2 | 380,00 | 760,00",
+                           "4 | 2 | SEDIA01 | 4 | 4 | 45,00 | 180,00"}));
     QStringList mossi;
     for (const QString& riga : Sezione(r, QStringLiteral("Progressivi di magazzino mossi"))) {
         QStringList c = riga.split(QStringLiteral(" | "));
         mossi << c[0] + u'|' + c[1] + u'|' + c[4] + u'|' + c[5];
     }
-    EXPECT_EQ(mossi, (QStringList{"01|MAGLIA01|10|0", "01|SEDIA01|16|0"}));
+    EXPECT_EQ(mossi, (QStringList{"01|MAGLIA01|10|0", "01|SEDIA01|20|0", "01|TAVOLO01|2|0"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")), QStringList{"(nessuna)"});
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
-              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E"}));
+              (QStringList{"1 | E", "2 | E", "3 | E", "4 | E", "5 | E"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
     EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();

@@ -102,11 +102,11 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
     f->comOk->click();
 
     EXPECT_EQ(righeCambi, QStringList{"USD|Dollaro USA|02/01/2026|1,0856"});
-    for (int n : {1, 2, 3}) {
+    for (int n : {1, 2, 3, 5}) {
         EXPECT_EQ(Stato(n), u"E") << n;
     }
-    EXPECT_EQ(db.Conta(QStringLiteral("DocFinto")), 3);
-    EXPECT_EQ(finti.testata->chiamate, (QStringList{"1:S", "2:S", "3:N"}));
+    EXPECT_EQ(db.Conta(QStringLiteral("DocFinto")), 4);
+    EXPECT_EQ(finti.testata->chiamate, (QStringList{"1:S", "2:S", "3:N", "5:S"}));
     EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
     double cambio = 0;
     f->Avvio().Motore()->ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
@@ -119,9 +119,10 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
 
 // With the program's own header phase, rows, closing and footer calculator: quotes 1 and 2
 // of Rossi (grouping "S", same terms) share one invoice, quote 3 of Bianchi (grouping "N",
-// dollars at the rate confirmed in the window) gets its own; each open quote row becomes an
-// invoice row of its residual quantity, numbered on after the rows already there; both
-// invoices are closed with their footer's totals and nothing stays listed or locked.
+// dollars at the rate confirmed in the window) gets its own, and quote 5 of Studio Ing. Blu
+// the third; each open quote row becomes an invoice row of its residual quantity, numbered on
+// after the rows already there; the invoices are closed with their footer's totals and
+// nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
@@ -139,10 +140,10 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->comOk->click();
 
     EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
-    for (int n : {1, 2, 3}) {
+    for (int n : {1, 2, 3, 5}) {
         EXPECT_EQ(Stato(n), u"E") << n;
     }
-    EXPECT_EQ(db.Conta(QStringLiteral("FatTest")), 2);
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest")), 3);
     EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
                        QStringLiteral("NumRif = 1 and ContoCli = '000001' and Moneta = 'Euro'")),
               1);
@@ -161,6 +162,13 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
                        QStringLiteral("NumRif = 2 and TotMerce = 300 and TotImpon = 300 and "
                                       "TotIva = 66 and TotDocum = 366 and TotSpese = 0")),
               1);
+    // Invoice 3: 2 x 380 + 4 x 45 = 940, VAT 206,80; withholding base the tables' 760; the
+    // stamp of three bank receipts, 2 x 3 = 6, exempt: total 1152,80.
+    EXPECT_EQ(db.Conta(QStringLiteral("FatTest"),
+                       QStringLiteral("NumRif = 3 and ContoCli = '000003' and TotMerce = 940 and "
+                                      "TotImpon = 940 and TotIva = 206.8 and TotDocum = 1152.8 "
+                                      "and TotSpese = 0 and ImponRitAcc = 760")),
+              1);
     // Quote 2's table was delivered already: only its chairs, 6 less the 2 delivered.
     QStringList righe;
     GestRecordset rs;
@@ -175,7 +183,8 @@ TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
         righe << r.join(u'|');
     }
     EXPECT_EQ(righe,
-              (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR", "2|1|1|MAGLIA01|10|NR"}));
+              (QStringList{"1|1|1|SEDIA01|12|NR", "1|2|2|SEDIA01|4|NR", "2|1|1|MAGLIA01|10|NR",
+                           "3|1|1|TAVOLO01|2|NR", "3|2|2|SEDIA01|4|NR"}));
     EXPECT_EQ(db.Conta(QStringLiteral("DocDaElab")), 0);
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest")), 0);
 }

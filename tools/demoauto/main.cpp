@@ -3,7 +3,8 @@
 // served from HOSTFILE), the form is filled and "&Ok" clicked in automatic mode, the rate
 // window confirmed as proposed, boxes answered by EVASPRE_UI=auto (on standard error); then a
 // short report read from the database goes to standard output, and the host's "fine" closes
-// the program. The main job is the normal run into invoices; with --corrispettivi the
+// the program. The main job is the normal run into invoices, purchase orders asked for all
+// articles where the company has its purchase settings; with --corrispettivi the
 // retail-receipt run ("Evasione con corrispettivo") instead. Each job wants a fresh demo
 // database: the invoice run leaves no quote open for the other. A demo tool, not a feature
 // of the program.
@@ -84,6 +85,28 @@ void Coda(const scEvaPrev* motore) {
             log.isEmpty() ? QStringList{} : log.split(u'\n'));
 }
 
+// The purchase orders with their totals, their rows with the quote row each was bought for,
+// and the quantities the orders booked as ordered from suppliers.
+void OrdiniFornitore() {
+    const QStringList importi = {"TotMerce", "TotIva", "TotDocum", "ValUnitario", "ValTotale"};
+    Sezione(QStringLiteral("Ordini a fornitore (numero | fornitore | tipo | magazzino | moneta | "
+                           "merce | iva | totale | nota):"),
+            Righe(QStringLiteral("select * from OrdAcqTes order by Anno, NumRif"),
+                  {"NumRif", "MagazzProv", "FattDocumento", "MagazzDest", "Moneta", "TotMerce",
+                   "TotIva", "TotDocum", "Nota"},
+                  importi));
+    Sezione(QStringLiteral("Righe degli ordini (ordine | riga | articolo | unità | quantità | "
+                           "prezzo | valore | iva | preventivo | riga del preventivo):"),
+            Righe(QStringLiteral("select * from OrdAcqDett order by Anno, NumRif, RigDet"),
+                  {"NumRif", "RigDet", "Articolo", "UM", "Qta", "ValUnitario", "ValTotale", "Iva",
+                   "NumRifProv", "RigaRifProv"},
+                  importi));
+    Sezione(QStringLiteral("Ordinato a fornitore (magazzino | articolo | quantità):"),
+            Righe(QStringLiteral("select * from ArticoliProg where QtaOrdFor <> 0 order by "
+                                 "Magazzino, Articolo, Livello1, Livello2"),
+                  {"Magazzino", "Articolo", "QtaOrdFor"}));
+}
+
 // What the normal run left in the database.
 void Rapporto(const scEvaPrev* motore) {
     const QStringList importi = {"TotMerce", "TotSpese",    "TotImpon",  "TotIva",
@@ -108,6 +131,17 @@ void Rapporto(const scEvaPrev* motore) {
     Sezione(QStringLiteral("Spese delle fatture (fattura | spesa | importo):"),
             Righe(QStringLiteral("select * from FatSpese order by Anno, NumRif, Riga"),
                   {"NumRif", "Spesa", "Importo"}, importi));
+    // The withholding tax as the header keeps it (percentage and base) and the stamp duty the
+    // electronic invoice declares.
+    Sezione(QStringLiteral("Ritenuta e bollo delle fatture (fattura | % ritenuta | imponibile "
+                           "ritenuta | bollo):"),
+            Righe(QStringLiteral("select FatTest.NumRif as NumRif, FatTest.PercRitAcc as "
+                                 "PercRitAcc, FatTest.ImponRitAcc as ImponRitAcc, "
+                                 "FatTestFe.FEImportoBollo as Bollo from FatTest left join "
+                                 "FatTestFe on FatTest.Anno = FatTestFe.Anno and FatTest.NumRif "
+                                 "= FatTestFe.NumRif order by FatTest.Anno, FatTest.NumRif"),
+                  {"NumRif", "PercRitAcc", "ImponRitAcc", "Bollo"}, {"ImponRitAcc", "Bollo"}));
+    OrdiniFornitore();
     Coda(motore);
 }
 
@@ -194,18 +228,14 @@ int main(int argc, char** argv) {
     } else {
         Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
         f->OptTipoEva[0]->setChecked(true);
-        if (!ServiziProgramma().creaAcq) {
-            f->OptCreaAcq[0]->setChecked(true);
-            Scrivi(
-                QStringLiteral("Ordini a fornitore: saltati, la loro creazione non è ancora "
-                               "disponibile"));
-        } else if (!AcquistiImpostati()) {
+        if (!AcquistiImpostati()) {
             f->OptCreaAcq[0]->setChecked(true);
             Scrivi(
                 QStringLiteral("Ordini a fornitore: saltati, l'azienda dimostrativa non ha le "
                                "impostazioni degli acquisti (TabAcq)"));
         } else {
             f->OptCreaAcq[1]->setChecked(true);
+            Scrivi(QStringLiteral("Ordini a fornitore: chiesti per tutti gli articoli"));
         }
     }
     // The rate window of the quotes in foreign currency: confirmed with the rates it proposes.
