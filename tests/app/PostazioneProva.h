@@ -153,18 +153,7 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
 
 // Rows of a query as "a|b|c" of the columns named ("-" for Null).
 inline QStringList Righe(DbProva& db, const QString& sql, const QStringList& colonne) {
-    GestRecordset rs;
-    const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(), sql, false, kRsSoloLettura);
-    QStringList righe;
-    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-        QStringList r;
-        for (const QString& c : colonne) {
-            const Variant v = rs.ValoreCampo(k, c);
-            r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-        }
-        righe << r.join(u'|');
-    }
-    return righe;
+    return db.Righe(sql, colonne);
 }
 
 // Quote n is converted whole (state "E", each row on invoice rows in full, once) or

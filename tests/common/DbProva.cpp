@@ -3,9 +3,11 @@
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/DbAperto.h"
+#include "suite/db/GestRecordset.h"
 #include "suite/db/Schema.h"
 #include "suite/db/ScriviSchema.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/values/CodiciTipo.h"
 #include "suite/values/Errore.h"
 
 #include <unistd.h>
@@ -151,6 +153,22 @@ Variant DbProva::Valore(const QString& sql) {
     }
     st.Azzera();
     return v;
+}
+
+QStringList DbProva::Righe(const QString& sql, const QStringList& colonne) {
+    GestRecordset rs;
+    const QString k = rs.ApriRs(*m_c, m_nome, QString(), sql, false, kRsSoloLettura);
+    QStringList righe;
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        QStringList r;
+        for (const QString& c : colonne) {
+            const Variant v = rs.ValoreCampo(k, c);
+            r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
+        }
+        righe << r.join(u'|');
+    }
+    rs.ChiudiRs(k);
+    return righe;
 }
 
 int DbProva::Conta(const QString& tabella, const QString& condizione) {

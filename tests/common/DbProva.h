@@ -61,6 +61,8 @@ public:
     int64_t Esegui(const QString& sql);
     // The first column of the first row of a select (Empty when there is none).
     Variant Valore(const QString& sql);
+    // Rows of a query, each "a|b|c" of the columns named (as texts, "-" for Null).
+    QStringList Righe(const QString& sql, const QStringList& colonne);
     // Rows of a table, optionally under a condition.
     int Conta(const QString& tabella, const QString& condizione = {});
     // Creates tables written in the schema-file format (their demo rows included).

@@ -74,19 +74,7 @@ protected:
     }
 
     QStringList Righe(const QString& sql, const QStringList& colonne) {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c : colonne) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+        return db->Righe(sql, colonne);
     }
     // "NumRif|ContoFor|TotMerce|TotIva|TotDocum|TotImpon|Nota" of the orders.
     QStringList Ordini() {

@@ -82,19 +82,7 @@ protected:
         return c;
     }
     QStringList Righe(const QString& sql, const QStringList& colonne) {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c : colonne) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+        return a->db.Righe(sql, colonne);
     }
     // "NumRif|ContoFor|TotMerce|TotIva|TotDocum|TotImpon" of the orders of 2026.
     QStringList Testate() {

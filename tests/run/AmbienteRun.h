@@ -110,19 +110,7 @@ public:
 
     // Rows of a query, each "a|b|c" of the columns named (as texts, "-" for Null).
     QStringList Righe(const QString& sql, const QStringList& colonne) {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c : colonne) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+        return db.Righe(sql, colonne);
     }
     // The state of a quote of 2026 ("-" for none).
     QString Stato(int numRif) {
