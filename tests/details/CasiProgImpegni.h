@@ -68,23 +68,10 @@ protected:
         const QStringList campi = fornitore
                                       ? QStringList{"QtaOrdFor", "ValOrdFor", "ValOrdForLire"}
                                       : QStringList{"QtaImpCli", "ValImpCli", "ValImpCliLire"};
-        GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                    QStringLiteral("select * from ArticoliProg order by Articolo, "
-                                                   "Livello1, Livello2, Anno, Magazzino"),
-                                    false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c :
-                 QStringList{"Anno", "Magazzino", "Articolo", "Livello1", "Livello2"} + campi) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+        return db->Righe(
+            QStringLiteral("select * from ArticoliProg order by Articolo, "
+                           "Livello1, Livello2, Anno, Magazzino"),
+            QStringList{"Anno", "Magazzino", "Articolo", "Livello1", "Livello2"} + campi);
     }
 
     std::optional<DbProva> db;

@@ -17,21 +17,8 @@ protected:
 
     // "Anno|NumRif|FENumeroBollo|FEImportoBollo" of every row ("-" for Null).
     QStringList Righe() {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
-                                    QStringLiteral("select * from FatTestFe order by NumRif"),
-                                    false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const char* c : {"Anno", "NumRif", "FENumeroBollo", "FEImportoBollo"}) {
-                const Variant v = rs.ValoreCampo(k, QString::fromLatin1(c));
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+        return db.Righe(QStringLiteral("select * from FatTestFe order by NumRif"),
+                        {"Anno", "NumRif", "FENumeroBollo", "FEImportoBollo"});
     }
 
     int32_t Scrivi(int32_t numRif, const char* bollo, double importo) {

@@ -82,22 +82,9 @@ public:
 
     // Expense rows of invoice 2026/7, "Riga|Spesa|SoggRitAcc|Iva|Percentuale|Importo|Max|Min".
     QStringList Righe() {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(
-            *gConn, gsNomeDb, QString(),
+        return db->Righe(
             QStringLiteral("select * from FatSpese where Anno = 2026 and NumRif = 7 order by Riga"),
-            false, kRsSoloLettura);
-        QStringList righe;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList r;
-            for (const QString& c : kColonne) {
-                const Variant v = rs.ValoreCampo(k, c);
-                r << (v.isVuotoONull() ? QStringLiteral("-") : v.testo());
-            }
-            righe << r.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return righe;
+            kColonne);
     }
 
     std::unique_ptr<DbProva> db;
