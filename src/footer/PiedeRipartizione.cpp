@@ -2,6 +2,7 @@
 // VAT line, spread over the document's VAT lines by their taxable amounts, account by account;
 // then the payment discount and the VAT again.
 #include "company/CalcoliIva.h"
+#include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-Currency Arrotondato(double valore, int decimali) {
-    return Currency::daDouble(UtilDbase::Arrotonda(valore, u"A", 1, -decimali));
-}
 
 // What one receiving line gets of each amount: its incidence's share, and for the last
 // receiving line what the others left, so that no cent is lost or invented by the rounding of

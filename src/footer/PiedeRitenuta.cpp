@@ -1,6 +1,7 @@
 // The footer's withholding tax, on a second calculation of the document restricted to the rows
 // subject to it, and the pension-fund contributions of the expense rows.
 #include "company/CalcoliIva.h"
+#include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoDb.h"
@@ -9,14 +10,6 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
-
-namespace {
-
-Currency Arrotondato(double valore, int16_t decimali) {
-    return Currency::daDouble(UtilDbase::Arrotonda(valore, u"A", 1, -decimali));
-}
-
-}  // namespace
 
 void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
     const double perc = pdPercRitAcc < 0.0

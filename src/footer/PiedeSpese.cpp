@@ -1,6 +1,7 @@
 // The footer's expense stage: the document's expense rows into the VAT summary, the expense
 // total and the collections by print reference; stamp-duty rows give the stamp parameters.
 #include "company/Sconti.h"
+#include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoDb.h"
@@ -10,14 +11,6 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
-
-namespace {
-
-Currency Arrotondato(double valore, int16_t decimali) {
-    return Currency::daDouble(UtilDbase::Arrotonda(valore, u"A", 1, -decimali));
-}
-
-}  // namespace
 
 QString scCalcPiedeFat::PrepSqlSpese() const {
     const QString& t = osTabSpese;
