@@ -1,5 +1,6 @@
-// F1 help: the help-file name rule, the keys, the context-id climb and the desktop viewer.
+// F1 help: the help-file name rule, the keys, the context-id climb and the viewers.
 #include "frame/modHTMLHelp.h"
+#include "common/ChmProva.h"
 #include "common/PiattaformaFinta.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,46 @@ TEST_F(Aiuto, AnInstalledWindowTakesF1FromAnyOfItsControls) {
     QTest::keyClicks(tardivo, "ab");
     EXPECT_EQ(tardivo->text(), "ab");
     EXPECT_TRUE(help->comandi.isEmpty());
+}
+
+TEST_F(Aiuto, F1OpensTheFieldsPageCtrlF1TheContentsAltF1TheIndex) {
+    const QString guida = dir.filePath("guida.chm");
+    // The field's own id (900) and the frame's (120) have pages; the window's (35400) has none.
+    ASSERT_TRUE(ScriviChmProva(guida,
+                               {{"/inizio.htm", "<h1>Inizio</h1>"},
+                                {"/campi/codice.htm", "<h1>Codice</h1>"},
+                                {"/cornici/righe.htm", "<h1>Righe</h1>"}},
+                               {{900, "campi/codice.htm"}, {120, "cornici\\righe.htm"}}));
+    gsFileHelp = guida;
+    AvviiRegistrati registro;
+    Installato<HtmlHelp, HtmlHelpChm> help{
+        ImpostaHtmlHelp,
+        std::make_unique<HtmlHelpChm>(QStringLiteral("kchmviewer"), registro.Avvio())};
+    Finestra f;
+    InstallaTastoHelp(&f.w);
+    f.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.w));
+
+    struct Caso {
+        QWidget* campo;
+        Qt::KeyboardModifiers shift;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {f.proprio, Qt::NoModifier, "kchmviewer|-showPage|/campi/codice.htm|" + guida},
+        {f.dentro, Qt::NoModifier, "kchmviewer|-showPage|/cornici/righe.htm|" + guida},
+        {f.proprio, Qt::ControlModifier, "kchmviewer|" + guida},
+        {f.proprio, Qt::AltModifier, "kchmviewer|-index| |" + guida},
+        // The window's id, which the file does not map: the file at its start.
+        {&f.w, Qt::NoModifier, "kchmviewer|" + guida},
+    };
+    for (const Caso& c : casi) {
+        registro.avvii.clear();
+        c.campo->setFocus();
+        QTest::keyClick(c.campo, Qt::Key_F1, c.shift);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(registro.avvii, QStringList{c.atteso}) << c.atteso.toStdString();
+    }
 }
 
 TEST(HtmlHelpDesktop, OpensOnlyAnExistingRegularFileWithAnArgumentList) {
