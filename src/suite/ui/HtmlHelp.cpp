@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <utility>
 
 #include <chm_lib.h>
 
