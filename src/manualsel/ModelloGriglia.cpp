@@ -1,9 +1,9 @@
 #include "manualsel/ModelloGriglia.h"
 
 #include "frame/MsgCom.h"
+#include "manualsel/DelegatoGriglia.h"
 #include "manualsel/TestiSelezione.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/values/Numeri.h"
 
 ModelloGriglia::ModelloGriglia(GestRecordset& rs, QObject* padre)
     : QAbstractTableModel(padre), mgRs(rs) {}
@@ -15,7 +15,8 @@ void ModelloGriglia::Imposta(const QString& chiave, const QStringList& campi) {
     mcDidascalie.clear();
     mcLibere.clear();
     mcCentrate.clear();
-    mcDecimali.clear();
+    mcFormati.clear();
+    mcNere.clear();
     endResetModel();
 }
 
@@ -76,24 +77,34 @@ QVariant ModelloGriglia::data(const QModelIndex& indice, int ruolo) const {
     if (!indice.isValid()) {
         return {};
     }
-    if (ruolo == Qt::TextAlignmentRole) {
-        if (mcCentrate.count(indice.column())) {
-            return int(Qt::AlignCenter);
+    const int colonna = indice.column();
+    switch (ruolo) {
+        case Qt::TextAlignmentRole:
+            if (mcCentrate.count(colonna)) {
+                return int(Qt::AlignCenter);
+            }
+            return mcFormati.count(colonna) ? int(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return Testo(indice.row(), colonna);
+        case DelegatoGriglia::RuoloFormato: {
+            const auto f = mcFormati.find(colonna);
+            return f != mcFormati.end() ? f->second : QString();
         }
-        return mcDecimali.count(indice.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                 : QVariant();
+        case DelegatoGriglia::RuoloNumero: {
+            if (msChiave.isEmpty() || colonna >= mcCampi.size()) {
+                return {};
+            }
+            mgRs.MuoviA(msChiave, indice.row());
+            const Variant v = mgRs.ValoreCampo(msChiave, mcCampi[colonna]);
+            return v.isNumero() ? QVariant(v.numero()) : QVariant();
+        }
+        case DelegatoGriglia::RuoloDivisore:
+            return mcNere.count(colonna) ? DelegatoGriglia::DivisoreNero
+                                         : DelegatoGriglia::DivisoreGrigio;
+        default:
+            return {};
     }
-    if (ruolo != Qt::DisplayRole && ruolo != Qt::EditRole) {
-        return {};
-    }
-    const QString testo = Testo(indice.row(), indice.column());
-    const auto dec = mcDecimali.find(indice.column());
-    if (ruolo == Qt::DisplayRole && dec != mcDecimali.end() && !testo.isEmpty()) {
-        mgRs.MuoviA(msChiave, indice.row());
-        return FormattaNumeroIt(mgRs.LeggiCampo(msChiave, mcCampi[indice.column()]).numero(),
-                                dec->second);
-    }
-    return testo;
 }
 
 QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const {
@@ -121,10 +132,13 @@ bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, 
     }
     QString testo = valore.toString();
     std::map<int, QString> altre;
-    if (controllo && !controllo(indice.row(), indice.column(), testo, altre)) {
+    const bool accettato = !controllo || controllo(indice.row(), indice.column(), testo, altre);
+    if (accettato) {
+        altre[indice.column()] = testo;
+    }
+    if (altre.empty()) {
         return false;
     }
-    altre[indice.column()] = testo;
     try {
         ScriviRiga(indice.row(), altre);
     } catch (...) {
@@ -132,5 +146,5 @@ bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, 
         msgCom(TestoErroreSelezione(QStringLiteral("Aggiorna")));
         return false;
     }
-    return true;
+    return accettato;
 }

@@ -12,14 +12,16 @@ class GestRecordset;
 // A grid's view of a recordset of the form's set: one column per field, in the order of the
 // SELECT, one row per record. A value the user types is checked by the form (Controllo) and
 // then written straight into the work table row (edit, assign, store), together with the
-// other cells of the same row the check changed; the form then hears of the stored row
-// (RigaScritta). Columns are locked unless the form frees them.
+// other cells of the same row the check changed (those are stored even when the value is
+// refused); the form then hears of the stored row (dopoScrittura). Columns are locked unless
+// the form frees them. The number format and the divider of a column are read by the grid's
+// delegate (DelegatoGriglia).
 class ModelloGriglia : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     // The check of a typed value: it may change the text and set other cells of the row
-    // (column → value); false refuses the value and nothing is written.
+    // (column → value); false refuses the value, and only the other cells are written.
     using Controllo =
         std::function<bool(int riga, int colonna, QString& testo, std::map<int, QString>& altre)>;
     using DopoScrittura = std::function<void(int riga)>;
@@ -44,8 +46,10 @@ public:
     void Didascalia(int colonna, const QString& testo) { mcDidascalie[colonna] = testo; }
     void Libera(int colonna) { mcLibere.insert(colonna); }
     void Centrata(int colonna) { mcCentrate.insert(colonna); }
-    // Shown with that many decimals and the thousands dot.
-    void Decimali(int colonna, int decimali) { mcDecimali[colonna] = decimali; }
+    // Numbers shown in that format (DelegatoGriglia's FormattaMaschera).
+    void Formato(int colonna, const QString& maschera) { mcFormati[colonna] = maschera; }
+    // A black divider on the right: a column the user works with.
+    void Nero(int colonna) { mcNere.insert(colonna); }
 
     Controllo controllo;
     DopoScrittura dopoScrittura;
@@ -66,5 +70,6 @@ private:
     std::map<int, QString> mcDidascalie;
     std::set<int> mcLibere;
     std::set<int> mcCentrate;
-    std::map<int, int> mcDecimali;
+    std::map<int, QString> mcFormati;
+    std::set<int> mcNere;
 };

@@ -14,16 +14,13 @@
 #include "frame/Riquadri.h"
 #include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
+#include "manualsel/DelegatoGriglia.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/TestiSelezione.h"
-#include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
-#include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
-#include "suite/values/Dravek.h"
-#include "suite/values/Numeri.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +30,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <initializer_list>
+#include <set>
 
 namespace {
 
@@ -44,96 +43,100 @@ int Px(int twips) {
 constexpr int kLarghezza = 12000;
 constexpr int kAltezza = 7900;
 
-// The standard head fields, in their order (the order code of a field is its place minus 2).
-struct CampoTesta {
-    const char* campo;
-    const char* titolo;  // null: hidden
+// The layout of the standard head columns, in the order of the head field list
+// (scPreEvaManu::CampiTesta); no caption: hidden.
+struct ColonnaTesta {
+    const char* titolo;
     int larghezza;
     bool libero;
     bool centrato;
+    bool nero;  // black divider: a column the user works with
 };
-constexpr CampoTesta kCampiTesta[] = {
-    {"PreVenEvaTest.Utente", nullptr, 0, false, false},
-    {"PreVenEvaTest.Anno", nullptr, 0, false, false},
-    {"PreVenEvaTest.NumRif", "Nr.Rif.", 700, false, false},
-    {"PreVenTest.DataRif", "Data Rif.", 1000, false, true},
-    {"PreVenEvaTest.Selez", "Sel.", 500, true, true},
-    {"PreVenEvaTest.EvadeTutto", "Tutto", 600, true, true},
-    {"PreVenTest.Descrizione", "Descrizione", 2500, false, false},
-    {"PreVenTest.Stato", "Stato", 600, false, false},
-    {"PreVenTest.RifCli", "Riferimento cliente", 2000, false, false},
-    {"PreVenTest.DataCons", "Dt. Cons.", 1000, false, false},
-    {"PreVenTest.ConsTotale", "Cons.Tot.", 900, false, false},
-    {"PreVenTest.PrevAperto", "Aperto", 700, false, false},
-    {"PreVenTest.Pagamento", "Pagamento", 1200, false, false},
-    {"PreVenTest.MagazzProv", "Mag.Prov.", 900, false, false},
-    {"PreVenTest.IvaSosp", "Iva Sosp", 900, false, false},
-    {"PreVenTest.PrezziIvati", "Prz. Ivati", 900, false, false},
-    {"PreVenTest.Iva", "Iva", 600, false, false},
-    {"PreVenTest.Moneta", "Moneta", 800, false, false},
-    {"PreVenTest.ScontoPag", "Scon.Pag.", 1000, false, false},
-    {"PreVenTest.Banca", "Banca", 1200, false, false},
-    {"PreVenTest.IndSped", "Ind.Sped.", 900, false, false},
-    {"PreVenTest.Vettore", "Vettore", 800, false, false},
-    {"PreVenTest.Resa", "Resa", 600, false, false},
-    {"PreVenTest.Agente1", "Agente 1", 900, false, false},
-    {"PreVenTest.Agente2", "Agente 2", 900, false, false},
-    {"PreVenTest.MagazzDest", "Mag.Dest.", 1000, false, false},
-    {"PreVenTest.Lingua", "Lingua", 900, false, false},
+constexpr ColonnaTesta kColonneTesta[] = {
+    {nullptr, 0, false, false, false},  // Utente
+    {nullptr, 0, false, false, false},  // Anno
+    {"Nr.Rif.", 700, false, false, false},
+    {"Data Rif.", 1000, false, true, true},
+    {"Sel.", 500, true, true, true},
+    {"Tutto", 600, true, true, true},
+    {"Descrizione", 2500, false, false, false},
+    {"Stato", 600, false, false, false},
+    {"Riferimento cliente", 2000, false, false, false},
+    {"Dt. Cons.", 1000, false, false, false},
+    {"Cons.Tot.", 900, false, false, false},
+    {"Aperto", 700, false, false, false},
+    {"Pagamento", 1200, false, false, false},
+    {"Mag.Prov.", 900, false, false, false},
+    {"Iva Sosp", 900, false, false, false},
+    {"Prz. Ivati", 900, false, false, false},
+    {"Iva", 600, false, false, false},
+    {"Moneta", 800, false, false, false},
+    {"Scon.Pag.", 1000, false, false, false},
+    {"Banca", 1200, false, false, false},
+    {"Ind.Sped.", 900, false, false, false},
+    {"Vettore", 800, false, false, false},
+    {"Resa", 600, false, false, false},
+    {"Agente 1", 900, false, false, false},
+    {"Agente 2", 900, false, false, false},
+    {"Mag.Dest.", 1000, false, false, false},
+    {"Lingua", 900, false, false, false},
 };
-constexpr int kNumCampiTesta = 27;
 constexpr int kTestaSelez = 4;
 constexpr int kTestaEvadeTutto = 5;
 constexpr int kTestaConsTotale = 10;
 
-// The body fields the grid shows, with their layout; Livello1 and Livello2 only with levels.
-struct CampoCorpo {
-    const char* campo;
+// How a column of the body or expense grid shows its numbers.
+enum class Numeri { Nessuno, Quantita, Importo };
+
+// The layout of the body columns, in the order of the body field list with levels
+// (scPreEvaManu::CampiCorpo(true)).
+struct ColonnaCorpo {
     const char* titolo;
     int larghezza;
     bool libero;
-    bool nero;  // black divider: a column the user works with
+    bool nero;
+    Numeri numeri;
 };
-constexpr CampoCorpo kCampiCorpo[] = {
-    {"NumRif", "Nr.Rif.", 700, false, false},
-    {"RigDet", "Riga", 570, false, false},
-    {"Livello1", "Liv1", 500, false, false},
-    {"Livello2", "Liv2", 500, false, false},
-    {"Articolo", "Cod. Articolo", 1300, false, false},
-    {"UM", "UM", 430, false, false},
-    {"Qta", "Qta Ord.", 870, false, false},
-    {"QtaEvasa", "Qta Evasa", 1020, false, true},
-    {"QtaDaEva", "Da Evad.", 1020, true, true},
-    {"ASaldo", "A Saldo", 800, true, true},
-    {"ValUnitario", "Val. Unitario", 1200, false, false},
-    {"DataCons", "Dt. Cons", 1000, false, false},
-    {"Descrizione", "Descrizione", 5300, false, false},
+constexpr ColonnaCorpo kColonneCorpo[] = {
+    {"Nr.Rif.", 700, false, false, Numeri::Nessuno},
+    {"Riga", 570, false, false, Numeri::Nessuno},
+    {"Liv1", 500, false, false, Numeri::Nessuno},
+    {"Liv2", 500, false, false, Numeri::Nessuno},
+    {"Cod. Articolo", 1300, false, false, Numeri::Nessuno},
+    {"UM", 430, false, false, Numeri::Nessuno},
+    {"Qta Ord.", 870, false, false, Numeri::Quantita},
+    {"Qta Evasa", 1020, false, true, Numeri::Nessuno},
+    {"Da Evad.", 1020, true, true, Numeri::Quantita},
+    {"A Saldo", 800, true, true, Numeri::Nessuno},
+    {"Val. Unitario", 1200, false, false, Numeri::Importo},
+    {"Dt. Cons", 1000, false, false, Numeri::Nessuno},
+    {"Descrizione", 5300, false, false, Numeri::Nessuno},
 };
 
-struct CampoSpesa {
-    const char* campo;
-    const char* titolo;  // null: hidden
+// The layout of the expense columns, in the order of scPreEvaManu::CampiSpese; no caption:
+// hidden.
+struct ColonnaSpesa {
+    const char* titolo;
     int larghezza;
+    bool nero;
     bool importo;
 };
-constexpr CampoSpesa kCampiSpese[] = {
-    {"PreVenEvaSpese.Utente", nullptr, 0, false},
-    {"PreVenEvaSpese.Anno", nullptr, 0, false},
-    {"PreVenEvaSpese.NumRif", "Nr.Rif.", 700, false},
-    {"PreVenEvaSpese.Riga", "Riga", 570, false},
-    {"PreVenSpese.Spesa", "Spesa", 650, false},
-    {"Spese.Descrizione", "Descrizione", 2900, false},
-    {"PreVenEvaSpese.Selez", "Sel.", 570, false},
-    {"PreVenSpese.Iva", "Iva", 500, false},
-    {"PreVenSpese.Percentuale", "%", 700, false},
-    {"PreVenSpese.Importo", "Importo", 1250, true},
-    {"PreVenSpese.ImportoMax", "Importo Max.", 1250, true},
-    {"PreVenSpese.ImportoMin", "Importo Min.", 1250, true},
-    {"PreVenSpese.SoggRitAcc", "RitAcc", 500, false},
+constexpr ColonnaSpesa kColonneSpese[] = {
+    {nullptr, 0, false, false},  // Utente
+    {nullptr, 0, false, false},  // Anno
+    {"Nr.Rif.", 700, false, false},
+    {"Riga", 570, false, false},
+    {"Spesa", 650, false, false},
+    {"Descrizione", 2900, true, false},
+    {"Sel.", 570, true, false},
+    {"Iva", 500, false, false},
+    {"%", 700, false, false},
+    {"Importo", 1250, false, true},
+    {"Importo Max.", 1250, false, true},
+    {"Importo Min.", 1250, false, true},
+    {"RitAcc", 500, false, false},
 };
 constexpr int kSpeseSelez = 6;
-
-const QString kRiepilogo = QStringLiteral("*liv");
 
 bool GesTaglie() {
     return LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo().toUpper() == u"S";
@@ -155,27 +158,16 @@ std::vector<int> LeggiOrdine(const QString& psChiave) {
     return ordine;
 }
 
-bool StessaQuantita(double a, double b) {
-    return std::llround(a * 1e8) == std::llround(b * 1e8);
-}
-
-QString TestoQuantita(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-const QString kMsgSiNo = QStringLiteral("Si prega di inserire: S=Si  , N=No ");
-const QString kMsgSaldoRiepilogo = QStringLiteral(
-    "Nella riga riepilogativa dei livelli non si può evadere a saldo\n"
-    "Eventualmente passare nella modalità che mostra i livelli");
-
-// A yes/no cell: upper case, "S" or "N", else refused with the message.
-bool ControllaSiNo(QString& testo) {
-    testo = testo.toUpper();
-    if (testo != u"S" && testo != u"N") {
-        MsgBoxSistema(kMsgSiNo);
-        return false;
+// Tells what a rule of the grids has to say, in the box it names.
+void Comunica(const EsitoCella& e) {
+    if (e.messaggio.isEmpty()) {
+        return;
     }
-    return true;
+    if (e.boxSistema) {
+        MsgBoxSistema(e.messaggio);
+    } else {
+        msgCom(e.messaggio);
+    }
 }
 
 }  // namespace
@@ -198,7 +190,7 @@ frmPreEvaManu::~frmPreEvaManu() = default;
 void frmPreEvaManu::CreaControlli() {
     const char* didascalie[] = {"Preventivi del cliente:", "Cambio :", "Del:"};
     const int posizioni[][4] = {
-        {120, 150, 1900, 255}, {7400, 150, 800, 255}, {9600, 150, 450, 255}};
+        {120, 150, 1900, 255}, {6900, 150, 1300, 255}, {9650, 150, 2050, 255}};
     for (int i = 0; i < 3; ++i) {
         Label1[i] = new QLabel(QString::fromUtf8(didascalie[i]), this);
         Label1[i]->setObjectName(QStringLiteral("Label1"));
@@ -206,18 +198,16 @@ void frmPreEvaManu::CreaControlli() {
         Label1[i]->setGeometry(Px(posizioni[i][0]), Px(posizioni[i][1]), Px(posizioni[i][2]),
                                Px(posizioni[i][3]));
     }
+    Label1[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labDataCambio = Label1[2];
     labCliente = new QLabel(this);
     labCliente->setObjectName(QStringLiteral("lab"));
     labCliente->setProperty(kProprietaIndice, 10);
-    labCliente->setGeometry(Px(2100), Px(150), Px(5200), Px(255));
+    labCliente->setGeometry(Px(2100), Px(150), Px(4700), Px(255));
     txtCambio = new QLineEdit(this);
     txtCambio->setObjectName(QStringLiteral("txt"));
     txtCambio->setProperty(kProprietaIndice, 20);
     txtCambio->setGeometry(Px(8250), Px(105), Px(1300), Px(315));
-    labDataCambio = new QLabel(this);
-    labDataCambio->setObjectName(QStringLiteral("lab"));
-    labDataCambio->setProperty(kProprietaIndice, 11);
-    labDataCambio->setGeometry(Px(10100), Px(150), Px(1500), Px(255));
 
     const int griglie[][2] = {{540, 2100}, {2760, 2700}, {5580, 1500}};
     for (int i = 0; i < 3; ++i) {
@@ -226,13 +216,18 @@ void frmPreEvaManu::CreaControlli() {
         g->setObjectName(QStringLiteral("dbgLista"));
         g->setProperty(kProprietaIndice, i);
         g->setModel(mgModelli[i]);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setItemDelegate(new DelegatoGriglia(g));
+        // The delegate draws the dividers.
+        g->setShowGrid(false);
+        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
         g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
         g->verticalHeader()->setDefaultSectionSize(Px(285));
         g->setGeometry(Px(120), Px(griglie[i][0]), Px(kLarghezza - 360), Px(griglie[i][1]));
         dbgLista[i] = g;
         connect(g, &QAbstractItemView::clicked, this, [this, i] { dbgLista_Click(i); });
+        connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, i] { dbgLista_SelChange(i); });
         TimSel[i] = new QTimer(this);
         TimSel[i]->setInterval(1);
         connect(TimSel[i], &QTimer::timeout, this, [this, i] { TimSel_Timer(i); });
@@ -317,6 +312,7 @@ void frmPreEvaManu::Form_Load() {
     miOrdTesta = LeggiOrdine(QStringLiteral("EvaOrdCampiTesta"));
     mgSel->ogCampiAgg.PrepCampiAgg();
     miOrdCorpo = LeggiOrdine(QStringLiteral("EvaOrdCampiCorpo"));
+    msMascQta = MascheraDecimali(giNumDecQta);
     CaricaMaschera(this, false, true, true);
     FineCaricaMaschera(this, false, true);
     // F10 is served on its release by the grids: nothing else may take it first.
@@ -340,6 +336,12 @@ void frmPreEvaManu::EvasioneManuale() {
     if (!mbChiusa) {
         show();
         SegnalaForm(objectName());
+        // The user starts on the first quote's selection.
+        GrigliaSelezione* g = dbgLista[Testa];
+        g->setFocus();
+        if (miPosColTesta.size() > kTestaSelez) {
+            g->setCurrentIndex(DatLi(Testa).index(0, miPosColTesta[kTestaSelez]));
+        }
     }
 }
 
@@ -428,57 +430,9 @@ void frmPreEvaManu::ApriGriglia(int i, const QString& sql, const QStringList& ca
 }
 
 void frmPreEvaManu::Imposta_Griglia_Testa() {
-    QStringList lista;  // as in the SELECT
-    QStringList campi;  // as the model reads them
-    miPosColTesta.assign(kNumCampiTesta, -1);
-    std::vector<bool> extraUsata(mgSel->ogCampiAgg.testa.size(), false);
-    auto aggiungiStd = [&](int n) {
-        if (miPosColTesta[n] >= 0) {
-            return;
-        }
-        miPosColTesta[n] = static_cast<int>(lista.size());
-        lista << QLatin1String(kCampiTesta[n].campo);
-        campi << QLatin1String(kCampiTesta[n].campo);
-    };
-    auto aggiungiExtra = [&](size_t n) {
-        if (extraUsata[n]) {
-            return;
-        }
-        extraUsata[n] = true;
-        const CampoAggiuntivo& c = mgSel->ogCampiAgg.testa[n];
-        const QString nome = c.titolo.isEmpty() ? c.campo : c.titolo;
-        if (nome.compare(c.campo, Qt::CaseInsensitive) == 0) {
-            lista << c.campo;
-        } else {
-            lista << c.campo + QStringLiteral(" as ") + nome;
-        }
-        campi << nome;
-    };
-    aggiungiStd(0);
-    aggiungiStd(1);
-    for (int codice : miOrdTesta) {
-        if (codice >= 1 && codice <= kNumCampiTesta - 2) {
-            aggiungiStd(codice + 1);
-        } else if (codice > 100 && codice - 100 <= static_cast<int>(extraUsata.size())) {
-            aggiungiExtra(static_cast<size_t>(codice - 101));
-        }
-    }
-    for (int n = 2; n < kNumCampiTesta; ++n) {
-        aggiungiStd(n);
-    }
-    for (size_t n = 0; n < extraUsata.size(); ++n) {
-        aggiungiExtra(n);
-    }
-    const QString sql =
-        QStringLiteral("Select ") + lista.join(u',') +
-        QStringLiteral(
-            " FROM PreVenEvaTest INNER JOIN PreVenTest"
-            " On PreVenEvaTest.Anno = PreVenTest.Anno"
-            " And PreVenEvaTest.NumRif = PreVenTest.NumRif"
-            " Where PreVenEvaTest.Utente = ") +
-        UtilDbase::FormattaSql(UtenteRun(), kTipoTesto) +
-        QStringLiteral(" ORDER BY PreVenEvaTest.Anno, PreVenEvaTest.NumRif,PreVenTest.DataRif");
-    ApriGriglia(Testa, sql, campi);
+    const SelectGriglia sel = mgSel->SqlGrigliaTesta(miOrdTesta);
+    miPosColTesta = sel.colStandard;
+    ApriGriglia(Testa, sel.sql, sel.campi);
     QCoreApplication::processEvents();
     if (mgRs->NumRecord(msKeyGriglia[Testa]) == 0) {
         msgCom(QStringLiteral("Fine elaborazione"));
@@ -487,8 +441,9 @@ void frmPreEvaManu::Imposta_Griglia_Testa() {
     }
     ModelloGriglia& m = DatLi(Testa);
     GrigliaSelezione* g = dbgLista[Testa];
-    for (int n = 0; n < kNumCampiTesta; ++n) {
-        const CampoTesta& c = kCampiTesta[n];
+    static_assert(std::size(kColonneTesta) == 27, "one layout per standard head field");
+    for (size_t n = 0; n < std::size(kColonneTesta); ++n) {
+        const ColonnaTesta& c = kColonneTesta[n];
         const int col = miPosColTesta[n];
         if (!c.titolo) {
             g->setColumnHidden(col, true);
@@ -502,86 +457,56 @@ void frmPreEvaManu::Imposta_Griglia_Testa() {
         if (c.centrato) {
             m.Centrata(col);
         }
-    }
-    for (const CampoAggiuntivo& c : mgSel->ogCampiAgg.testa) {
-        const int col = m.Colonna(c.titolo.isEmpty() ? c.campo : c.titolo);
-        if (col >= 0 && c.larghezza > 0) {
-            g->setColumnWidth(col, Larghezza(c.larghezza));
+        if (c.nero) {
+            m.Nero(col);
         }
+    }
+    const auto& extra = mgSel->ogCampiAgg.testa;
+    for (size_t n = 0; n < extra.size(); ++n) {
+        ImpostaExtra(Testa, sel.colExtra[n], extra[n]);
     }
     emit m.headerDataChanged(Qt::Horizontal, 0, m.columnCount() - 1);
 }
 
+void frmPreEvaManu::ImpostaExtra(int i, int col, const CampoAggiuntivo& c) {
+    ModelloGriglia& m = DatLi(i);
+    m.Didascalia(col, c.titolo);
+    if (c.larghezza > 0) {
+        dbgLista[static_cast<size_t>(i)]->setColumnWidth(col, Larghezza(c.larghezza));
+    }
+    if (!c.formato.isEmpty()) {
+        m.Formato(col, c.formato);
+    }
+}
+
 void frmPreEvaManu::Imposta_Griglia_Corpo() {
     const bool livelli = msGesTaglie != u"N";
-    std::vector<const CampoCorpo*> standard;
-    for (const CampoCorpo& c : kCampiCorpo) {
-        if (livelli || (qstrcmp(c.campo, "Livello1") != 0 && qstrcmp(c.campo, "Livello2") != 0)) {
-            standard.push_back(&c);
-        }
-    }
-    const auto& extra = mgSel->ogCampiAgg.corpo;
-    QStringList lista;
-    std::vector<bool> stdUsato(standard.size(), false);
-    std::vector<bool> extraUsata(extra.size(), false);
-    for (int codice : miOrdCorpo) {
-        if (codice >= 1 && codice <= static_cast<int>(standard.size())) {
-            if (!stdUsato[static_cast<size_t>(codice - 1)]) {
-                stdUsato[static_cast<size_t>(codice - 1)] = true;
-                lista << QLatin1String(standard[static_cast<size_t>(codice - 1)]->campo);
-            }
-        } else if (codice > 100 && codice - 100 <= static_cast<int>(extra.size())) {
-            if (!extraUsata[static_cast<size_t>(codice - 101)]) {
-                extraUsata[static_cast<size_t>(codice - 101)] = true;
-                lista << extra[static_cast<size_t>(codice - 101)].colonna;
-            }
-        }
-    }
-    for (size_t n = 0; n < standard.size(); ++n) {
-        if (!stdUsato[n]) {
-            lista << QLatin1String(standard[n]->campo);
-        }
-    }
-    for (size_t n = 0; n < extra.size(); ++n) {
-        if (!extraUsata[n]) {
-            lista << extra[n].colonna;
-        }
-    }
-    lista << QStringLiteral("Utente") << QStringLiteral("Anno") << QStringLiteral("RigLiv");
-    if (!livelli) {
-        lista << QStringLiteral("Livello1") << QStringLiteral("Livello2");
-    }
-    lista << QStringLiteral("RigLivRAEE");
-    QString sql = QStringLiteral("Select ") + lista.join(u',') +
-                  QStringLiteral(" FROM PreVenEvaDett Where PreVenEvaDett.Utente = ") +
-                  UtilDbase::FormattaSql(UtenteRun(), kTipoTesto);
-    if (GesTaglie()) {
-        sql += (mbMostraLivelli ? QStringLiteral(" and (Livello1 <> ")
-                                : QStringLiteral(" and (Livello1 = ")) +
-               UtilDbase::FormattaSql(kRiepilogo, kTipoTesto) +
-               QStringLiteral(" or (Livello1 = ' ' And Livello2 = ' '))");
-    }
-    sql += QStringLiteral(
-        " ORDER BY PreVenEvaDett.Anno, PreVenEvaDett.NumRif"
-        " ,PreVenEvaDett.RigDet,PreVenEvaDett.Livello1,PreVenEvaDett.Livello2");
-    ApriGriglia(Corpo, sql, lista);
+    const SelectGriglia sel = mgSel->SqlGrigliaCorpo(miOrdCorpo, livelli, GesTaglie());
+    ApriGriglia(Corpo, sel.sql, sel.campi);
     ModelloGriglia& m = DatLi(Corpo);
     GrigliaSelezione* g = dbgLista[Corpo];
     for (const char* nascosto : {"Utente", "Anno", "RigLiv", "RigLivRAEE"}) {
         g->setColumnHidden(m.Colonna(QString::fromLatin1(nascosto)), true);
     }
-    const int decimaliQta = giNumDecQta;
-    for (const CampoCorpo* c : standard) {
-        const int col = m.Colonna(QString::fromLatin1(c->campo));
-        m.Didascalia(col, QString::fromUtf8(c->titolo));
-        g->setColumnWidth(col, Larghezza(c->larghezza));
-        if (c->libero) {
+    const QStringList campi = scPreEvaManu::CampiCorpo(true);
+    static_assert(std::size(kColonneCorpo) == 13, "one layout per body field");
+    for (int n = 0; n < campi.size(); ++n) {
+        const ColonnaCorpo& c = kColonneCorpo[n];
+        const int col = m.Colonna(campi[n]);
+        m.Didascalia(col, QString::fromUtf8(c.titolo));
+        g->setColumnWidth(col, Larghezza(c.larghezza));
+        if (c.libero) {
             m.Libera(col);
         }
+        if (c.nero) {
+            m.Nero(col);
+        }
+        if (c.numeri == Numeri::Quantita) {
+            m.Formato(col, msMascQta);
+        } else if (c.numeri == Numeri::Importo) {
+            m.Formato(col, MascheraDecimali(AmountDecimals()));
+        }
     }
-    m.Decimali(m.Colonna(u"Qta"), decimaliQta);
-    m.Decimali(m.Colonna(u"QtaDaEva"), decimaliQta);
-    m.Decimali(m.Colonna(u"ValUnitario"), AmountDecimals());
     m.Centrata(m.Colonna(u"ASaldo"));
     if (!livelli) {
         g->setColumnHidden(m.Colonna(u"Livello1"), true);
@@ -590,12 +515,9 @@ void frmPreEvaManu::Imposta_Griglia_Corpo() {
     if (gbDisabTermVisPrz) {
         g->setColumnHidden(m.Colonna(u"ValUnitario"), true);
     }
-    for (const CampoAggiuntivo& c : extra) {
-        const int col = m.Colonna(c.colonna);
-        m.Didascalia(col, c.titolo);
-        if (c.larghezza > 0) {
-            g->setColumnWidth(col, Larghezza(c.larghezza));
-        }
+    const auto& extra = mgSel->ogCampiAgg.corpo;
+    for (size_t n = 0; n < extra.size(); ++n) {
+        ImpostaExtra(Corpo, sel.colExtra[n], extra[n]);
     }
     emit m.headerDataChanged(Qt::Horizontal, 0, m.columnCount() - 1);
     QCoreApplication::processEvents();
@@ -603,27 +525,14 @@ void frmPreEvaManu::Imposta_Griglia_Corpo() {
 }
 
 void frmPreEvaManu::Imposta_Griglia_Spese() {
-    QStringList campi;
-    for (const CampoSpesa& c : kCampiSpese) {
-        campi << QLatin1String(c.campo);
-    }
-    const QString sql =
-        QStringLiteral("Select ") + campi.join(u',') +
-        QStringLiteral(
-            " FROM (PreVenEvaSpese LEFT JOIN PreVenSpese"
-            " ON PreVenSpese.Anno = PreVenEvaSpese.Anno"
-            " AND PreVenSpese.NumRif = PreVenEvaSpese.NumRif"
-            " AND PreVenSpese.Riga = PreVenEvaSpese.Riga)"
-            " LEFT JOIN Spese ON Spese.Spesa = PreVenSpese.Spesa"
-            " Where PreVenEvaSpese.Utente = ") +
-        UtilDbase::FormattaSql(UtenteRun(), kTipoTesto) +
-        QStringLiteral(" ORDER BY PreVenEvaSpese.Anno, PreVenEvaSpese.NumRif ,PreVenEvaSpese.Riga");
-    ApriGriglia(Spese, sql, campi);
+    const SelectGriglia sel = scPreEvaManu::SqlGrigliaSpese();
+    ApriGriglia(Spese, sel.sql, sel.campi);
     ModelloGriglia& m = DatLi(Spese);
     GrigliaSelezione* g = dbgLista[Spese];
-    const int decimali = AmountDecimals();
-    for (int col = 0; col < static_cast<int>(std::size(kCampiSpese)); ++col) {
-        const CampoSpesa& c = kCampiSpese[col];
+    const QString importi = MascheraDecimali(AmountDecimals());
+    static_assert(std::size(kColonneSpese) == 13, "one layout per expense field");
+    for (int col = 0; col < static_cast<int>(std::size(kColonneSpese)); ++col) {
+        const ColonnaSpesa& c = kColonneSpese[col];
         if (!c.titolo) {
             g->setColumnHidden(col, true);
             continue;
@@ -631,7 +540,10 @@ void frmPreEvaManu::Imposta_Griglia_Spese() {
         m.Didascalia(col, QString::fromUtf8(c.titolo));
         g->setColumnWidth(col, Larghezza(c.larghezza));
         if (c.importo) {
-            m.Decimali(col, decimali);
+            m.Formato(col, importi);
+        }
+        if (c.nero) {
+            m.Nero(col);
         }
     }
     // Ticked by a click only.
@@ -665,81 +577,77 @@ void frmPreEvaManu::RicostruisciGriglie(int piGriglie) {
 
 void frmPreEvaManu::MostraGruppo() {
     labCliente->setText(mgSel->osCliente);
-    txtCambio->setEnabled(mgSel->obNonCee);
-    if (mgSel->obNonCee && mgSel->odCambio > 0) {
-        txtCambio->setText(TestoNumero(mgSel->odCambio));
-    } else {
-        txtCambio->clear();
+    const EtichetteCambio e = mgSel->Etichette();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1[1], txtCambio, Label1[2]}) {
+        w->setVisible(e.visibili);
     }
-    labDataCambio->setText(mgSel->obNonCee ? mgSel->otDataCambio.testo() : QString());
+    if (e.visibili) {
+        Label1[1]->setText(e.didascalia);
+        txtCambio->setText(e.cambio);
+        Label1[2]->setText(e.data);
+    }
 }
 
-bool frmPreEvaManu::RigaRiepilogo(int piRiga) const {
-    return DatLi(Corpo).Testo(piRiga, u"Livello1") == kRiepilogo;
+int frmPreEvaManu::ColonnaCampo(int piIndice, QStringView psCampo) const {
+    // The head's own flags by their place: an extra column may read the same field.
+    if (piIndice == Testa && miPosColTesta.size() > kTestaConsTotale) {
+        if (Uguale(psCampo, u"Selez")) {
+            return miPosColTesta[kTestaSelez];
+        }
+        if (Uguale(psCampo, u"EvadeTutto")) {
+            return miPosColTesta[kTestaEvadeTutto];
+        }
+        if (Uguale(psCampo, u"ConsTotale")) {
+            return miPosColTesta[kTestaConsTotale];
+        }
+    }
+    return DatLi(piIndice).Colonna(psCampo);
+}
+
+QString frmPreEvaManu::CampoColonna(int piIndice, int piColonna) const {
+    if (piIndice == Testa) {
+        for (int n : {kTestaSelez, kTestaEvadeTutto}) {
+            if (miPosColTesta.size() > static_cast<size_t>(n) && miPosColTesta[n] == piColonna) {
+                return scPreEvaManu::CampiTesta()[n].section(u'.', -1);
+            }
+        }
+        return {};
+    }
+    return DatLi(piIndice).NomeColonna(piColonna).section(u'.', -1);
+}
+
+QString frmPreEvaManu::Cella(int piIndice, int piRiga, QStringView psCampo) const {
+    return DatLi(piIndice).Testo(piRiga, ColonnaCampo(piIndice, psCampo));
+}
+
+bool frmPreEvaManu::Applica(int piIndice, const EsitoCella& e, QString& psTesto,
+                            std::map<int, QString>& pcAltre) const {
+    psTesto = e.testo;
+    for (const auto& [campo, valore] : e.altre) {
+        pcAltre[ColonnaCampo(piIndice, campo)] = valore;
+    }
+    Comunica(e);
+    return e.accettato;
 }
 
 bool frmPreEvaManu::dbgLista_BeforeColUpdate(int piIndice, int piRiga, int piColonna,
                                              QString& psTesto, std::map<int, QString>& pcAltre) {
-    const ModelloGriglia& m = DatLi(piIndice);
-    const QString campo = m.NomeColonna(piColonna).section(u'.', -1);
+    const QString campo = CampoColonna(piIndice, piColonna);
     switch (piIndice) {
-        case Testa: {
-            const bool selez = Uguale(campo, u"Selez");
-            const bool tutto = Uguale(campo, u"EvadeTutto");
-            if (!selez && !tutto) {
-                return true;
-            }
-            // A refused value changes nothing else either.
-            if (!ControllaSiNo(psTesto)) {
-                return false;
-            }
-            const bool consTotale = Uguale(m.Testo(piRiga, u"ConsTotale"), u"S");
-            const int colSelez = miPosColTesta[kTestaSelez];
-            const int colTutto = miPosColTesta[kTestaEvadeTutto];
-            if (tutto) {
-                if (psTesto == u"S") {
-                    pcAltre[colSelez] = QStringLiteral("S");
-                } else if (consTotale) {
-                    pcAltre[colSelez] = QStringLiteral("N");
-                }
-            } else {
-                if (psTesto == u"N") {
-                    pcAltre[colTutto] = QStringLiteral("N");
-                } else if (consTotale) {
-                    pcAltre[colTutto] = QStringLiteral("S");
-                }
-            }
-            return true;
-        }
+        case Testa:
+            return Applica(
+                piIndice,
+                scPreEvaManu::ControllaTesta(campo, psTesto, Cella(Testa, piRiga, u"ConsTotale")),
+                psTesto, pcAltre);
         case Corpo:
-            if (Uguale(campo, u"ASaldo")) {
-                psTesto = psTesto.toUpper();
-                if (RigaRiepilogo(piRiga) && psTesto != u"N") {
-                    msgCom(kMsgSaldoRiepilogo);
-                    return false;
-                }
-                return ControllaSiNo(psTesto);
-            }
-            if (Uguale(campo, u"QtaDaEva")) {
-                const double qta = UtilDbase::Valore(
-                    Variant(psTesto.isEmpty() ? QStringLiteral("0") : psTesto), true);
-                psTesto = TestoQuantita(qta);
-                if (qta != 0 && RigaRiepilogo(piRiga)) {
-                    const double aperta =
-                        UtilDbase::Valore(Variant(m.Testo(piRiga, u"Qta")), true) -
-                        UtilDbase::Valore(Variant(m.Testo(piRiga, u"QtaEvasa")), true);
-                    if (!StessaQuantita(qta, aperta)) {
-                        psTesto = TestoQuantita(aperta);
-                        msgCom(
-                            QStringLiteral("Riga di riepilogo di livelli che va evaso totalmente:\n"
-                                           "Per evadere parzialmente passare alla "
-                                           "visualizzazione dei livelli"));
-                    }
-                }
-            }
-            return true;
+            return Applica(piIndice,
+                           scPreEvaManu::ControllaCorpo(
+                               campo, psTesto, Cella(Corpo, piRiga, u"Livello1"),
+                               Cella(Corpo, piRiga, u"Qta"), Cella(Corpo, piRiga, u"QtaEvasa")),
+                           psTesto, pcAltre);
         case Spese:
-            return !Uguale(campo, u"Selez") || ControllaSiNo(psTesto);
+            return Applica(piIndice, scPreEvaManu::ControllaSpese(campo, psTesto), psTesto,
+                           pcAltre);
         default:
             return true;
     }
@@ -757,63 +665,47 @@ void frmPreEvaManu::TimSel_Timer(int Index) {
     }
     TimSel[static_cast<size_t>(Index)]->stop();
     GrigliaSelezione* g = dbgLista[static_cast<size_t>(Index)];
-    ModelloGriglia& m = DatLi(Index);
     const QModelIndex corrente = g->currentIndex();
     if (!corrente.isValid()) {
         return;
     }
     const int riga = corrente.row();
     const int col = corrente.column();
-    auto si = [&](int c) { return Uguale(m.Testo(riga, c), u"S"); };
-    // The switch is stored as a typed value would be: the selection hears of the row (a
-    // ticked quote is locked and its rows copied).
-    try {
-        switch (Index) {
-            case Testa: {
-                const bool consTotale = Uguale(m.Testo(riga, u"ConsTotale"), u"S");
-                const int colSelez = miPosColTesta[kTestaSelez];
-                const int colTutto = miPosColTesta[kTestaEvadeTutto];
-                const QString S = QStringLiteral("S"), N = QStringLiteral("N");
-                if (col == colSelez) {
-                    if (si(colSelez)) {
-                        m.ScriviRiga(riga, {{colTutto, N}, {colSelez, N}});
-                    } else if (consTotale) {
-                        m.ScriviRiga(riga, {{colSelez, S}, {colTutto, S}});
-                    } else {
-                        m.ScriviRiga(riga, {{colSelez, S}});
-                    }
-                } else if (col == colTutto) {
-                    if (si(colTutto)) {
-                        std::map<int, QString> valori{{colTutto, N}};
-                        if (consTotale) {
-                            valori[colSelez] = N;
-                        }
-                        m.ScriviRiga(riga, valori);
-                    } else {
-                        m.ScriviRiga(riga, {{colTutto, S}, {colSelez, S}});
-                    }
-                }
-                break;
+    EsitoCella e;
+    e.accettato = false;
+    switch (Index) {
+        case Testa:
+            e = scPreEvaManu::ClicTesta(CampoColonna(Testa, col), Cella(Testa, riga, u"Selez"),
+                                        Cella(Testa, riga, u"EvadeTutto"),
+                                        Cella(Testa, riga, u"ConsTotale"));
+            break;
+        case Corpo:
+            if (col == ColonnaCampo(Corpo, u"ASaldo")) {
+                e = scPreEvaManu::ClicCorpo(Cella(Corpo, riga, u"Livello1"),
+                                            Cella(Corpo, riga, u"ASaldo"));
             }
-            case Corpo:
-                if (col == m.Colonna(u"ASaldo")) {
-                    if (RigaRiepilogo(riga) && !si(col)) {
-                        msgCom(kMsgSaldoRiepilogo);
-                        return;
-                    }
-                    m.ScriviRiga(riga,
-                                 {{col, si(col) ? QStringLiteral("N") : QStringLiteral("S")}});
-                }
-                break;
-            case Spese:
-                if (col == kSpeseSelez) {
-                    m.ScriviRiga(riga,
-                                 {{col, si(col) ? QStringLiteral("N") : QStringLiteral("S")}});
-                }
-                break;
-            default:
-                break;
-        }
+            break;
+        case Spese:
+            if (col == kSpeseSelez) {
+                e = scPreEvaManu::ClicSpese(DatLi(Spese).Testo(riga, col));
+            }
+            break;
+        default:
+            break;
+    }
+    Comunica(e);
+    if (!e.accettato) {
+        return;
+    }
+    std::map<int, QString> valori;
+    for (const auto& [campo, valore] : e.altre) {
+        valori[ColonnaCampo(Index, campo)] = valore;
+    }
+    valori[col] = e.testo;
+    // The switch is stored as a typed value would be, without its checks: the selection
+    // hears of the row (a ticked quote is locked and its rows copied).
+    try {
+        DatLi(Index).ScriviRiga(riga, valori);
     } catch (...) {
         // The cell keeps its value: nothing was stored.
     }
@@ -832,14 +724,33 @@ void frmPreEvaManu::dbgLista_KeyUp(int Index, int KeyCode, int /*Shift*/) {
                 return;
             }
             const int riga = corrente.row();
-            const double aperta = UtilDbase::Valore(Variant(m.Testo(riga, u"Qta")), true) -
-                                  UtilDbase::Valore(Variant(m.Testo(riga, u"QtaEvasa")), true);
-            m.ScriviRiga(riga, {{m.Colonna(u"QtaDaEva"), TestoQuantita(aperta)}});
+            m.ScriviRiga(riga, {{m.Colonna(u"QtaDaEva"),
+                                 scPreEvaManu::QtaAperta(Cella(Corpo, riga, u"Qta"),
+                                                         Cella(Corpo, riga, u"QtaEvasa"))}});
+            // One column to the right and back: the grid shows the stored value.
             g->setFocus();
+            g->setCurrentIndex(m.index(riga, std::min(corrente.column() + 1, m.columnCount() - 1)));
             g->setCurrentIndex(corrente);
         }
     } catch (...) {
         // The key does nothing more.
+    }
+}
+
+void frmPreEvaManu::dbgLista_SelChange(int Index) {
+    GrigliaSelezione* g = dbgLista[static_cast<size_t>(Index)];
+    QItemSelectionModel* sm = g->selectionModel();
+    const QModelIndex corrente = g->currentIndex();
+    if (!sm || !corrente.isValid()) {
+        return;
+    }
+    std::set<int> righe;
+    for (const QModelIndex& i : sm->selectedIndexes()) {
+        righe.insert(i.row());
+    }
+    // One row selected that is not the current one: the current row joins it.
+    if (righe.size() == 1 && *righe.begin() != corrente.row()) {
+        sm->select(corrente, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
@@ -892,65 +803,33 @@ void frmPreEvaManu::ComProsegui_Click() {
 }
 
 void frmPreEvaManu::Prosegui() {
-    const QString utente = UtilDbase::FormattaSql(UtenteRun(), kTipoTesto);
-    if (GesTaglie()) {
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("DELETE FROM PreVenEvaDett WHERE PreVenEvaDett.Utente=") +
-                          utente + QStringLiteral(" And Livello1 = ") +
-                          UtilDbase::FormattaSql(kRiepilogo, kTipoTesto));
-        if (!mbMostraLivelli) {
-            mbMostraLivelli = true;
-            Imposta_Griglia_Corpo();
-            mbMostraLivelli = false;
-            QCoreApplication::processEvents();
-        }
+    if (mgSel->TogliRiepiloghi() && !mbMostraLivelli) {
+        // The summary rows are gone: the grid shows the level rows the run will read, and the
+        // button keeps its caption.
+        mbMostraLivelli = true;
+        mgSel->obMostraLivelli = true;
+        Imposta_Griglia_Corpo();
+        mbMostraLivelli = false;
+        mgSel->obMostraLivelli = false;
+        QCoreApplication::processEvents();
     }
     ComAnnulla->setEnabled(false);
     ComProsegui->setEnabled(false);
-    bool daFare = false;
-    bool soloSaldo = true;
-    const QString k = msKeyGriglia[Corpo];
-    if (!k.isEmpty()) {
-        for (int riga = 0; riga < mgRs->NumRecord(k); ++riga) {
-            mgRs->MuoviA(k, riga);
-            const Variant qta = mgRs->ValoreCampo(k, u"QtaDaEva");
-            const double q = qta.isVuotoONull() ? 0 : qta.numero();
-            if (q < 0) {
-                dbgLista[Corpo]->setCurrentIndex(
-                    DatLi(Corpo).index(riga, DatLi(Corpo).Colonna(u"QtaDaEva")));
-                msgCom(QStringLiteral("Non è possibile evadere Quantità negative"));
-                return;
-            }
-            if (q > 0 || Uguale(mgRs->LeggiCampo(k, u"ASaldo").testo(), u"S")) {
-                daFare = true;
-            }
-            if (q > 0) {
-                soloSaldo = false;
-            }
-        }
+    const ModelloGriglia& m = DatLi(Corpo);
+    std::vector<RigaProsegui> righe;
+    for (int riga = 0; riga < m.rowCount(); ++riga) {
+        righe.push_back({Cella(Corpo, riga, u"QtaDaEva"), Cella(Corpo, riga, u"ASaldo")});
     }
-    if (daFare) {
-        if (mgSel->obNonCee) {
-            const double cambio = UtilDbase::Valore(Variant(txtCambio->text()), true);
-            if (cambio == 0) {
-                msgCom(QStringLiteral("E' obbligatorio inserire il cambio"));
-                txtCambio->setFocus();
-                return;
-            }
-            if (!ogEvaPre->ogCambi) {
-                ogEvaPre->ogCambi = std::make_shared<Dravek>();
-            }
-            ogEvaPre->ogCambi->Funzione22(mgSel->osMoneta, true, cambio);
-            ogEvaPre->ogCambi->Funzione26(mgSel->osMoneta, true, mgSel->otDataCambio);
-        }
-        ogEvaPre->obSoloASaldo = soloSaldo;
-        // The run releases only the quote locks it is handed; any other counts as busy.
-        for (const auto& [preventivo, chiave] : mgSel->PrendiLock()) {
-            ogEvaPre->ConsegnaLockPre(preventivo.first, preventivo.second, chiave);
-        }
-        ogEvaPre->LanciaEvasionePrev();
+    const EsitoProsegui e = mgSel->Prosegui(righe, txtCambio->text());
+    if (e.esito == EsitoProsegui::QtaNegativa) {
+        dbgLista[Corpo]->setCurrentIndex(m.index(e.rigaNegativa, m.Colonna(u"QtaDaEva")));
     }
-    mgSel->EstraeOrdiniCoerenti();
+    if (!e.messaggio.isEmpty()) {
+        msgCom(e.messaggio);
+    }
+    if (e.esito == EsitoProsegui::CambioMancante) {
+        txtCambio->setFocus();
+    }
 }
 
 void SelezioneConMaschera::EvasioneManuale() {

@@ -36,7 +36,9 @@ public:
 // the form shows them and tells the engine which rows the user stored.
 //
 // Keys: F10 stores the row and moves to the next grid; F9 in the body grid proposes the open
-// quantity. A click on a yes/no cell switches it on the next turn of the event loop.
+// quantity. A click on a yes/no cell switches it on the next turn of the event loop. What a
+// typed value, a click or "&Prosegui >>>" does is the engine's rule; the form keeps the
+// layout, the column tables, the focus and the keys.
 class frmPreEvaManu : public QWidget, public VistaPreEvaManu {
     Q_OBJECT
     Q_PROPERTY(int oiLoadOk READ oiLoadOk)
@@ -55,9 +57,10 @@ public:
     QPushButton* ComAnnulla;
     QPushButton* ComVisualizza;
     QLineEdit* txtCambio;  // txt(20)
+    // "Preventivi del cliente:", "Cambio <currency>:", "Del <date of the rate>".
     std::array<QLabel*, 3> Label1{};
     QLabel* labCliente;     // lab(10)
-    QLabel* labDataCambio;  // lab(11)
+    QLabel* labDataCambio;  // Label1[2]
 
     frmPreEvaManu();
     ~frmPreEvaManu() override;
@@ -93,6 +96,9 @@ public slots:
     void dbgLista_Click(int Index);
     void TimSel_Timer(int Index);
     void dbgLista_KeyUp(int Index, int KeyCode, int Shift);
+    // The selected rows changed: one row selected that is not the current one takes the
+    // current row with it.
+    void dbgLista_SelChange(int Index);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -110,7 +116,15 @@ private:
     int AmountDecimals() const;
     void Avanti(int Index);
     void Prosegui();
-    bool RigaRiepilogo(int piRiga) const;
+    // The column of a field of grid i (the head's flags by their place), and back.
+    int ColonnaCampo(int piIndice, QStringView psCampo) const;
+    QString CampoColonna(int piIndice, int piColonna) const;
+    QString Cella(int piIndice, int piRiga, QStringView psCampo) const;
+    // A rule's decision on a typed value, as the grid's check returns it.
+    bool Applica(int piIndice, const EsitoCella& e, QString& psTesto,
+                 std::map<int, QString>& pcAltre) const;
+    // Caption, width and number format of a user's extra column.
+    void ImpostaExtra(int i, int col, const CampoAggiuntivo& c);
 
     std::unique_ptr<GestRecordset> mgRs;
     std::array<ModelloGriglia*, 3> mgModelli{};
@@ -120,6 +134,7 @@ private:
     std::vector<int> miOrdTesta;
     std::vector<int> miOrdCorpo;
     QString msGesTaglie = QStringLiteral("N");
+    QString msMascQta;
     bool mbMostraLivelli = true;
     bool mbOccupato = false;
     bool mbInProsegui = false;

@@ -15,6 +15,8 @@
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Dravek.h"
+#include "suite/values/Numeri.h"
 
 #include <vector>
 
@@ -199,4 +201,51 @@ void scPreEvaManu::FineSelezione() {
 
 scPreEvaManu::ChiaviLock scPreEvaManu::PrendiLock() {
     return std::exchange(mcLock, {});
+}
+
+EtichetteCambio scPreEvaManu::Etichette() const {
+    EtichetteCambio e;
+    e.visibili = obNonCee;
+    if (obNonCee) {
+        e.didascalia = QStringLiteral("Cambio ") + osMoneta + u':';
+        e.cambio = obCambioTrovato ? TestoNumero(odCambio) : QStringLiteral("0");
+        e.data = obCambioTrovato ? QStringLiteral("Del ") + otDataCambio.testo() : QString();
+    }
+    return e;
+}
+
+bool scPreEvaManu::TogliRiepiloghi() {
+    if (!Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), u"S")) {
+        return false;
+    }
+    ConnAzienda().EseguiSql(
+        gsNomeDb, QStringLiteral("DELETE FROM PreVenEvaDett WHERE PreVenEvaDett.Utente=") +
+                      Lett(UtenteRun(), kTipoTesto) + QStringLiteral(" And Livello1 = ") +
+                      Lett(QStringLiteral("*liv"), kTipoTesto));
+    return true;
+}
+
+EsitoProsegui scPreEvaManu::Prosegui(const std::vector<RigaProsegui>& righe,
+                                     const QString& psCambio) {
+    const EsitoProsegui e = ControllaProsegui(righe, obNonCee, psCambio);
+    if (e.esito == EsitoProsegui::QtaNegativa || e.esito == EsitoProsegui::CambioMancante) {
+        return e;
+    }
+    if (e.esito == EsitoProsegui::Lancia) {
+        if (obNonCee) {
+            if (!ogEvaPre->ogCambi) {
+                ogEvaPre->ogCambi = std::make_shared<Dravek>();
+            }
+            ogEvaPre->ogCambi->Funzione22(osMoneta, true, e.cambio);
+            ogEvaPre->ogCambi->Funzione26(osMoneta, true, otDataCambio);
+        }
+        ogEvaPre->obSoloASaldo = e.soloASaldo;
+        // The run releases only the quote locks it is handed; any other counts as busy.
+        for (const auto& [preventivo, chiave] : PrendiLock()) {
+            ogEvaPre->ConsegnaLockPre(preventivo.first, preventivo.second, chiave);
+        }
+        ogEvaPre->LanciaEvasionePrev();
+    }
+    EstraeOrdiniCoerenti();
+    return e;
 }

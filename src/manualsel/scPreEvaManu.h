@@ -5,10 +5,12 @@
 #include "suite/values/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class GestRecordset;
 class scEvaPrev;
@@ -38,6 +40,50 @@ struct RigaCorpo {
     Variant rigLivRAEE;
 };
 
+// What a rule of the grids decides for a cell the user typed into or clicked: whether the
+// cell's value is stored, the value, the other fields of the same row that change (stored
+// with it, or alone when the value is refused), and what to tell the user.
+struct EsitoCella {
+    bool accettato = true;
+    QString testo;
+    std::map<QString, QString> altre;  // field name -> value
+    QString messaggio;                 // "" when there is nothing to say
+    bool boxSistema = false;           // told in the plain system box, not msgCom
+};
+
+// A body row as "&Prosegui >>>" reads it: the quantity to deliver ("" for Null) and the
+// closing flag.
+struct RigaProsegui {
+    QString qtaDaEva;
+    QString aSaldo;
+};
+
+// What "&Prosegui >>>" found in the group on screen.
+struct EsitoProsegui {
+    enum Esito { Lancia, Salta, QtaNegativa, CambioMancante };
+    Esito esito = Salta;
+    bool soloASaldo = true;  // only closing flags chosen, no quantity
+    int rigaNegativa = -1;   // the first body row with a negative quantity
+    double cambio = 0;       // the rate typed, for a currency that needs one
+    QString messaggio;       // what to tell the user, "" nothing
+};
+
+// The SELECT of a grid and where its fields land: one column per field in SELECT order.
+struct SelectGriglia {
+    QString sql;
+    QStringList campi;             // the name each column is read by
+    std::vector<int> colStandard;  // column of each standard field (-1: not selected)
+    std::vector<int> colExtra;     // column of each extra column of the grid
+};
+
+// Rates of the group's currency as the form's labels show them.
+struct EtichetteCambio {
+    bool visibili = false;  // hidden for a member currency
+    QString didascalia;     // "Cambio USD:"
+    QString cambio;         // the rate found, "0" when none
+    QString data;           // "Del dd/mm/yyyy", "" when no rate was found
+};
+
 // The engine of the manual selection form: it walks the run's quotes one group of compatible
 // quotes at a time and keeps the current user's choice in the work tables PreVenEvaTest
 // (the quotes of the group), PreVenEvaDett (rows and level rows to deliver) and
@@ -61,6 +107,53 @@ public:
     std::shared_ptr<scEvaPrev> ogEvaPre;
     VistaPreEvaManu* ogVista = nullptr;
 
+    // ---- The rules of the grids (the form shows and stores what they decide) ----
+
+    // The standard fields of the head grid, "Table.Field", in their list order (0 Utente,
+    // 1 Anno, 2 NumRif, 3 DataRif, 4 Selez, 5 EvadeTutto, ... 10 ConsTotale, ... 26 Lingua).
+    static const QStringList& CampiTesta();
+    // The standard fields of the body grid: with levels the 13 of the order codes; without,
+    // the same less Livello1 and Livello2.
+    static QStringList CampiCorpo(bool pbLivelli);
+    // The fields of the expense grid, in column order.
+    static const QStringList& CampiSpese();
+
+    // Typed into a head cell: "Selez" and "EvadeTutto" take "S" or "N" (any case); a quote
+    // delivered only as a whole (psConsTotale "S") keeps the two together, and "Tutto" "S"
+    // always ticks the quote. The other cell follows even when the typed value is refused.
+    static EsitoCella ControllaTesta(const QString& psCampo, const QString& psTesto,
+                                     const QString& psConsTotale);
+    // Typed into a body cell: "ASaldo" yes or no, never other than "N" on a level summary
+    // row; "QtaDaEva" a plain number (empty is 0), all or nothing on a summary row.
+    static EsitoCella ControllaCorpo(const QString& psCampo, const QString& psTesto,
+                                     const QString& psLivello1, const QString& psQta,
+                                     const QString& psQtaEvasa);
+    // Typed into an expense cell: "Selez" yes or no.
+    static EsitoCella ControllaSpese(const QString& psCampo, const QString& psTesto);
+    // A click on a head yes/no cell switches it, with the other flag as the click rules say
+    // (not as the typed ones: nothing is refused here).
+    static EsitoCella ClicTesta(const QString& psCampo, const QString& psSelez,
+                                const QString& psEvadeTutto, const QString& psConsTotale);
+    // A click on "ASaldo": switched, except on a level summary row showing "N".
+    static EsitoCella ClicCorpo(const QString& psLivello1, const QString& psASaldo);
+    // A click on an expense's "Selez": switched.
+    static EsitoCella ClicSpese(const QString& psSelez);
+    // The open quantity of a row (ordered less delivered, empty counting 0), as the
+    // quantity cell takes it (F9).
+    static QString QtaAperta(const QString& psQta, const QString& psQtaEvasa);
+    // The checks of "&Prosegui >>>" on the body rows and the typed rate.
+    static EsitoProsegui ControllaProsegui(const std::vector<RigaProsegui>& righe, bool pbNonCee,
+                                           const QString& psCambio);
+
+    // The grids' SELECTs on the current user's rows. The head places its fields by the
+    // order codes (1-25 a standard field, 101.. an extra column); each extra column is read
+    // under a name of its own (its caption is only the column's header). The body applies
+    // the levels filter when pbFiltroLivelli, as the current levels display says.
+    SelectGriglia SqlGrigliaTesta(const std::vector<int>& ordine) const;
+    SelectGriglia SqlGrigliaCorpo(const std::vector<int>& ordine, bool pbLivelli,
+                                  bool pbFiltroLivelli) const;
+    static SelectGriglia SqlGrigliaSpese();
+
     // ---- The group on screen, for the form's labels ----
     bool obNonCee = false;   // the group's currency is not a member currency: its rate is asked
     QString osMoneta;        // that currency's code, "" for a member currency
@@ -74,6 +167,9 @@ public:
     bool obMostraLivelli = true;
     // The user's extra columns (the form's load reads them).
     CampiAggiuntivi ogCampiAgg;
+
+    // The rate labels of the group on screen.
+    EtichetteCambio Etichette() const;
 
     // Opens the run's quotes, ordered so that compatible quotes follow each other, and builds
     // the first group. An empty list says "Non ci sono dati nell'intervallo specificato" and
@@ -101,6 +197,15 @@ public:
     void AggLivDaDetRiep(const RigaCorpo& riga);
     // The row's quantity and closing flag on its RAEE line.
     void AggQtaRAEE(const RigaCorpo& riga);
+
+    // "&Prosegui >>>", first step: with levels managed the level summary rows are deleted
+    // (the run never sees them); true when they were.
+    bool TogliRiepiloghi();
+    // "&Prosegui >>>" on the body rows as the grid shows them and the rate typed: a group
+    // that passes the checks is run (rate and close-only flag handed to the run), one with
+    // nothing chosen skipped; either way the next group is built. A group that fails a check
+    // stays, and the result says why.
+    EsitoProsegui Prosegui(const std::vector<RigaProsegui>& righe, const QString& psCambio);
 
     // The lock keys (in gRsLock) of the quotes ticked, by year and number.
     using ChiaviLock = std::map<std::pair<int16_t, int32_t>, QString>;

@@ -1,98 +1,14 @@
 // The selection form on the selection's setting: its grids, the checks of typed cells, the
 // click toggles and keys, proceeding with a group and cancelling.
-#include "AmbienteSelezione.h"
+#include "FormSelezione.h"
 
-#include "frame/Maschere.h"
-#include "frame/StatoFrame.h"
-#include "manualsel/ModelloGriglia.h"
-#include "manualsel/frmPreEvaManu.h"
 #include "suite/values/Dravek.h"
 
-#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 namespace {
-
-const QString kSiNo = QStringLiteral("Si prega di inserire: S=Si  , N=No ");
-
-class FormSelezione : public ProvaSelezione {
-protected:
-    void TearDown() override {
-        ChiudiForm();
-        gbDisabTermVisPrz = false;
-        ProvaSelezione::TearDown();
-    }
-    void ChiudiForm() {
-        if (f) {
-            ScaricaForm(f);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete f.data();
-        }
-    }
-
-    // Opens the form on the engine's quotes, from quote da to quote a.
-    void Apri(int da, int a_) {
-        a->e.olNumRifDa = da;
-        a->e.olNumRifA = a_;
-        a->e.obEvasManule = true;
-        f = new frmPreEvaManu;
-        f->ogEvaPre = std::shared_ptr<scEvaPrev>(std::shared_ptr<void>(), &a->e);
-        CaricaForm(f);
-        f->EvasioneManuale();
-    }
-
-    ModelloGriglia& M(int i) { return f->DatLi(i); }
-    // The captions of the columns a grid shows, in their order.
-    QStringList Didascalie(int i) {
-        QStringList d;
-        for (int c = 0; c < M(i).columnCount(); ++c) {
-            if (!f->dbgLista[i]->isColumnHidden(c)) {
-                d << M(i).headerData(c, Qt::Horizontal).toString();
-            }
-        }
-        return d;
-    }
-    int Col(int i, const QString& didascalia) {
-        for (int c = 0; c < M(i).columnCount(); ++c) {
-            if (M(i).headerData(c, Qt::Horizontal).toString() == didascalia) {
-                return c;
-            }
-        }
-        ADD_FAILURE() << "no column " << didascalia.toStdString();
-        return -1;
-    }
-    // The row of the body grid of that quote row and first level.
-    int RigaCorpo(int rigLiv, const QString& livello1 = QStringLiteral(" ")) {
-        for (int r = 0; r < M(1).rowCount(); ++r) {
-            if (M(1).Testo(r, u"RigLiv").toInt() == rigLiv &&
-                M(1).Testo(r, u"Livello1") == livello1) {
-                return r;
-            }
-        }
-        return -1;
-    }
-    bool Scrivi(int i, int riga, const QString& didascalia, const QString& testo) {
-        return M(i).setData(M(i).index(riga, Col(i, didascalia)), testo);
-    }
-    QString Cella(int i, int riga, const QString& didascalia) {
-        return M(i).Testo(riga, Col(i, didascalia));
-    }
-    // A click on a cell: the switch is served by the grid's timer.
-    void Clic(int i, int riga, const QString& didascalia) {
-        f->dbgLista[i]->setCurrentIndex(M(i).index(riga, Col(i, didascalia)));
-        f->dbgLista_Click(i);
-        for (int giri = 0; f->TimSel[i]->isActive() && giri < 200; ++giri) {
-            QTest::qWait(2);
-        }
-        ASSERT_FALSE(f->TimSel[i]->isActive());
-    }
-
-    QPointer<frmPreEvaManu> f;
-};
 
 const QStringList kTestaStandard = {"Nr.Rif.",
                                     "Data Rif.",
@@ -200,7 +116,8 @@ TEST_P(FormSelezione, ColonneDelCorpo) {
 }
 
 // Typed values of the head: upper case, yes or no only; the flags of a quote delivered only as
-// a whole follow each other. A refused value changes nothing at all.
+// a whole follow each other, even when the value typed is refused (then the other flag alone
+// is stored).
 TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
     struct Caso {
         const char* nome;
@@ -219,7 +136,7 @@ TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
         {"cons.tot: Tutto N toglie Sel.", "S", "S|S", "Tutto", "N", true, "N|N"},
         {"Tutto N senza cons.tot lascia Sel.", "N", "S|S", "Tutto", "n", true, "S|N"},
         {"Tutto S porta Sel.", "N", "N|N", "Tutto", "S", true, "S|S"},
-        {"cons.tot: x in Tutto non cambia Sel.", "S", "S|S", "Tutto", "x", false, "S|S"},
+        {"cons.tot: x in Tutto toglie Sel.", "S", "S|S", "Tutto", "x", false, "N|S"},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -370,6 +287,33 @@ TEST_P(FormSelezione, TastiF9EF10) {
     EXPECT_TRUE(a->box->boxes.empty());
 }
 
+// One row selected apart from the current one: the current row joins the selection. The form
+// opens on the first quote's selection column.
+TEST_P(FormSelezione, LaRigaCorrenteSiUnisceAllaSelezione) {
+    // Quote 21, a twin of quote 20: one group of two quotes.
+    a->db.Inserisci("PreVenTest", R"(
+        Anno | NumRif | FattDocumento | DataRif    | DataCons   | Interno | GruppoCli | MastroCli | ContoCli | RagSocCli | Moneta | Pagamento | RagOrd
+        2026 | 21     | PRE           | 2026-03-01 | 2026-05-15 | N       | 01        | 01        | 000001   | Rossi     | Euro   | RD        | S)");
+    Apri(20, 21);
+    ASSERT_EQ(M(0).rowCount(), 2);
+    EXPECT_EQ(f->dbgLista[0]->currentIndex().row(), 0);
+    EXPECT_EQ(f->dbgLista[0]->currentIndex().column(), Col(0, "Sel."));
+    QItemSelectionModel* sm = f->dbgLista[0]->selectionModel();
+    sm->select(M(0).index(1, 2), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QSet<int> righe;
+    for (const QModelIndex& i : sm->selectedIndexes()) {
+        righe.insert(i.row());
+    }
+    EXPECT_EQ(righe, (QSet<int>{0, 1}));
+    // The current row selected alone stays alone.
+    sm->select(M(0).index(0, 2), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    righe.clear();
+    for (const QModelIndex& i : sm->selectedIndexes()) {
+        righe.insert(i.row());
+    }
+    EXPECT_EQ(righe, (QSet<int>{0}));
+}
+
 // Cancelling releases the lock of the quote ticked and empties the user's work tables; another
 // user's rows stay.
 TEST_P(FormSelezione, AnnullaRilasciaESvuota) {
@@ -487,6 +431,32 @@ TEST_P(FormSelezione, ProseguiEvadeEPassaAlGruppoSeguente) {
     }
 }
 
+// The rate labels: hidden for the euro; for the dollar the currency, the rate found and its
+// date; without a rate "0" and no date.
+TEST_P(FormSelezione, EtichetteDelCambio) {
+    Apri(1, 1);
+    EXPECT_FALSE(f->Label1[1]->isVisibleTo(f));
+    EXPECT_FALSE(f->txtCambio->isVisibleTo(f));
+    EXPECT_FALSE(f->Label1[2]->isVisibleTo(f));
+    ChiudiForm();
+
+    aiuto.finto.cambi.insert(QStringLiteral("USD"), 1.08);
+    Apri(3, 3);
+    EXPECT_TRUE(f->Label1[1]->isVisibleTo(f));
+    EXPECT_TRUE(f->txtCambio->isVisibleTo(f));
+    EXPECT_TRUE(f->Label1[2]->isVisibleTo(f));
+    EXPECT_EQ(f->Label1[1]->text(), "Cambio USD:");
+    EXPECT_EQ(f->txtCambio->text(), "1,08");
+    EXPECT_EQ(f->Label1[2]->text(), "Del " + kDataEvasioneProva.testo());
+    ChiudiForm();
+
+    aiuto.finto.cambi.clear();
+    Apri(3, 3);
+    EXPECT_EQ(f->Label1[1]->text(), "Cambio USD:");
+    EXPECT_EQ(f->txtCambio->text(), "0");
+    EXPECT_EQ(f->Label1[2]->text(), "");
+}
+
 // A currency outside the union needs its rate; the rate given is stored for the run with the
 // date of the rate found. A group without a rate found dates it on the evasion.
 TEST_P(FormSelezione, CambioObbligatorio) {
@@ -497,7 +467,7 @@ TEST_P(FormSelezione, CambioObbligatorio) {
     // No rate for the day: the user must give one, dated on the evasion.
     aiuto.finto.cambi.clear();
     Apri(3, 3);
-    EXPECT_EQ(f->txtCambio->text(), "");
+    EXPECT_EQ(f->txtCambio->text(), "0");
     EXPECT_EQ(f->Selezione()->otDataCambio, kDataEvasioneProva);
     ASSERT_TRUE(Scrivi(0, 0, "Tutto", "S"));
     a->box->boxes.clear();
