@@ -385,6 +385,42 @@ TEST_P(CorrispettiviTest, GiacenzaPerTaglia) {
     EXPECT_EQ(db->Conta("MovMagLiv"), 3);
 }
 
+// Quote 2026/43, prices with VAT: a sweater row of 7 (3 delivered before) in two levels,
+// S/BLU 5 of which 3 delivered (factor 2) and M/BLU 2, 12.20 gross a piece; and ART1, 3 at
+// 12.20 with factor 2. The level values are those of the whole levels (5 x 12.20 = 61).
+void Preventivo43(DbProva& db) {
+    db.Inserisci("PreVenTest", R"(
+        Anno | NumRif | FattDocumento | PreDoc | NumDoc | DataDoc    | DataRif    | Stato | Interno | GruppoCli | MastroCli | ContoCli | Moneta | Cambio | Pagamento | RagOrd | MagazzProv | Listino | PrezziIvati
+        2026 | 43     | PRE           |        | 143    | 2026-03-05 | 2026-03-05 |       | N       | 01        | 01        | 000001   | Euro   | 1      | RD        | S      | M1         |         | S)");
+    db.Inserisci("PreVenDett", R"(
+        Anno | NumRif | RigLiv | RigDet | TipoRiga | Articolo | Descrizione | UM | Qta | QtaEvasa | FatCon | ValUnitario | ScontoTot | ValTotale | ValLire | ValEuro | Iva
+        2026 | 43     | 1      | 1      | A        | MAGLIA   | Maglia      | NR | 7   | 3        | 1      | 12,2        |           | 85,4      | 0       | 85,4    | 22
+        2026 | 43     | 2      | 2      | A        | ART1     | Sedia       | NR | 3   | 0        | 2      | 12,2        |           | 36,6      | 0       | 36,6    | 22)");
+    db.Inserisci("PreVenLiv", R"(
+        Anno | NumRif | RigLiv | Livello1 | Livello2 | UM | FatCon | Qta | QtaEvasa | ValUnitario | ValTotale | ValLire | ValEuro
+        2026 | 43     | 1      | S        | BLU      | NR | 2      | 5   | 3        | 12,2        | 61        | 0       | 61
+        2026 | 43     | 1      | M        | BLU      | NR | 1      | 2   | 0        | 12,2        | 24,4      | 0       | 24,4)");
+}
+
+// Automatic run: a level partly delivered before stages what it delivers, valued for that:
+// S/BLU 2 of 5, 2 x 12.20 = 24.40 gross, 20 net (not the whole level's 61 -> 50), stock
+// quantity 2 x 2 = 4; M/BLU whole, 24.40 -> 20. The detail row is their sum: Qta 4, stock
+// quantity 6, 40 net; ART1 whole, 36.60 -> 30, unit 10.
+TEST_P(CorrispettiviTest, LivelloParzialeValoreConsegnato) {
+    Preventivo43(*db);
+    AccessoEvaPrev::Stato(e).msGesTaglie = QStringLiteral("S");
+    Converti(43);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    QStringList livelli = LivelliMov("MovMagLiv");
+    livelli.sort();
+    EXPECT_EQ(livelli, (QStringList{"1|M|BLU|1|1|2|2|10|20|20", "1|S|BLU|1|2|2|4|10|20|20"}));
+    EXPECT_EQ(Righe(QStringLiteral("select * from MovMagDett order by RigReg"),
+                    {"RigLiv", "Qta", "QtaAggMag", "ValTotale", "ValEuro"}),
+              (QStringList{"1|4|6|40|40", "2|3|6|30|30"}));
+    EXPECT_EQ(LivelliPrev(43), (QStringList{"M|2|E|0", "S|5|E|0"}));
+    EXPECT_EQ(RighePrev(43), (QStringList{"1|7|E|0", "2|3|E|0"}));
+}
+
 // ---- Failures ----
 
 // The third level walked (S, after L and M in key order) cannot be staged: a stale staging
