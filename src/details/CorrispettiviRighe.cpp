@@ -298,7 +298,9 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
             recs.ScriviCampo(m, u"UM", recs.LeggiCampo(d, u"PreVenLiv.UM"));
             recs.ScriviCampo(m, u"FatCon", f);
             recs.ScriviCampo(m, u"Qta", qtaLiv);
-            recs.ScriviCampo(m, u"QtaAggMag", qtaEva * f);
+            // Goods leave as asked, as from a row without levels; the quote books no more
+            // than was open.
+            recs.ScriviCampo(m, u"QtaAggMag", qtaLiv * f);
             recs.ScriviCampo(m, u"ValUnitario",
                              netto(recs.LeggiCampo(d, u"PreVenLiv.ValUnitario"), miNumDecGest));
             recs.ScriviCampo(m, u"ValTotale", totale);
@@ -325,7 +327,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
         lireTot += lire;
         euroTot += euro;
         evasaTot += Currency::daDouble(qtaEva);
-        qtaAggMagTot += qtaEva * f;
+        qtaAggMagTot += qtaLiv * f;
         recs.MuoviSucc(d);
     } while (!recs.Eof(d) && recs.LeggiCampo(d, u"PreVenLiv.RigLiv").intero() == rigLiv);
     if (recs.Eof(d)) {

@@ -421,6 +421,39 @@ TEST_P(CorrispettiviTest, LivelloParzialeValoreConsegnato) {
     EXPECT_EQ(RighePrev(43), (QStringList{"1|7|E|0", "2|3|E|0"}));
 }
 
+// Manual run, more asked than is open, on a level and on a plain row alike: the goods that
+// leave are what is asked, valued for it; the quote books no more than was open.
+//   level S/BLU (factor 2): 4 asked of 2 open: Qta 4, stock quantity 4 x 2 = 8,
+//     4 x 12.20 = 48.80 gross, 40 net; booked 2 (3 + 2 = 5, done);
+//   level M/BLU (factor 1): 2 of 2, the whole level: 24.40 -> 20; booked 2;
+//   the sweater's detail row: Qta 6, stock quantity 10, 60 net; its row booked 4 (3 + 4 = 7);
+//   ART1 (factor 2): 5 asked of 3 open: Qta 5, stock quantity 10, 5 x 12.20 = 61 gross,
+//     50 net, unit 10; booked 3.
+TEST_P(CorrispettiviTest, EccedenzaManualeLivelloComeRiga) {
+    Preventivo43(*db);
+    AccessoEvaPrev::Stato(e).msGesTaglie = QStringLiteral("S");
+    e.obEvasManule = true;
+    db->Inserisci("PreVenEvaDett", R"(
+        Utente | Anno | NumRif | RigDet | RigLiv | Livello1 | Livello2 | QtaDaEva | ASaldo
+        mario  | 2026 | 43     | 1      | 1      | S        | BLU      | 4        | N
+        mario  | 2026 | 43     | 1      | 1      | M        | BLU      | 2        | N
+        mario  | 2026 | 43     | 2      | 2      | " "      | " "      | 5        | N)");
+    Converti(43);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    EXPECT_EQ(LivelliMov("MovMagLiv"),
+              (QStringList{"1|M|BLU|1|1|2|2|10|20|20", "1|S|BLU|1|2|4|8|10|40|40"}));
+    EXPECT_EQ(Righe(QStringLiteral("select * from MovMagDett order by RigReg"),
+                    {"RigLiv", "Qta", "QtaAggMag", "ValUnitario", "ValTotale", "ValEuro"}),
+              (QStringList{"1|6|10|10|60|60", "2|5|10|10|50|50"}));
+    EXPECT_EQ(LivelliPrev(43), (QStringList{"M|2|E|0", "S|5|E|0"}));
+    EXPECT_EQ(RighePrev(43), (QStringList{"1|7|E|0", "2|3|E|0"}));
+    // Out of M1: 8 + 2 of the sweater's sizes (its detail row moves none), 10 of ART1.
+    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaScarico) from ArticoliProg where "
+                                        "Articolo = 'ART1' and Magazzino = 'M1'"))
+                  .numero(),
+              10.0);
+}
+
 // ---- Failures ----
 
 // The third level walked (S, after L and M in key order) cannot be staged: a stale staging
