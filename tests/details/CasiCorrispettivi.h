@@ -509,4 +509,27 @@ TEST_P(CorrispettiviTest, PostingFallito) {
     EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 1);
 }
 
+// The empty header cannot be deleted (the database refuses): the header stays, but its lock
+// does not stay behind with nobody to release it; one log line, the lock key emptied.
+TEST_P(CorrispettiviTest, TestataNonCancellataRilasciaIlBlocco) {
+    if (SuServer()) {
+        db->Esegui(QStringLiteral(
+            "create function rifiuta_canc() returns trigger language plpgsql as $$ begin "
+            "raise exception 'cancellazione rifiutata'; end $$"));
+        db->Esegui(
+            QStringLiteral("create trigger NoCanc before delete on MovMagTes for each row "
+                           "execute function rifiuta_canc()"));
+    } else {
+        db->Esegui(
+            QStringLiteral("create trigger NoCanc before delete on MovMagTes begin "
+                           "select raise(abort, 'cancellazione rifiutata'); end"));
+    }
+    Converti(41);
+    EXPECT_EQ(e.oiNumErrori, 1) << e.osErrori.toStdString();
+    EXPECT_TRUE(e.osErrori.contains(u"cancellazione rifiutata")) << e.osErrori.toStdString();
+    EXPECT_EQ(db->Conta("MovMagTes"), 1);
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
+    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+}
+
 }  // namespace
