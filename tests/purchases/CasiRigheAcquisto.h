@@ -383,4 +383,62 @@ TEST_P(RigheAcquistoLivelli, UnErroreAlQuartoLivelloLasciaFuoriTuttaLaRiga) {
     EXPECT_EQ(a->db.Conta(QStringLiteral("PreVenLiv"), QStringLiteral("FlagStato = 'N'")), 6);
 }
 
+struct CasoFattoreZero {
+    const char* nome;
+    double fattore;  // ART1's purchase factor
+    int16_t opzione;
+    const char* um;  // the quote row's unit
+    double qta;      // the quote row's quantity
+    double minimo;   // ART1's minimum stock
+    double attesa;   // pieces to order: the factor counts as 1
+    double importo;  // at the last cost 2 a piece x 1
+    double lire;     // at 1936,27, to 0 decimals
+};
+
+// No stock: the availability is minus the quote row's pieces.
+const CasoFattoreZero kCasiFattoreZero[] = {
+    // 30 pieces / 1, not a division by zero; 60 euro, 116176,2 -> 116176 lire.
+    {"pezzi", 0, 1, "PZ", 30, 0, 30, 60, 116176},
+    // 5 boxes of 6 = 30 pieces / 1.
+    {"confezioni", 0, 1, "CF6", 5, 0, 30, 60, 116176},
+    // 30 pieces short, booked as 30 on order (not 30 x 0, which the next run would buy again).
+    {"esauriti", 0, 3, "PZ", 30, 0, 30, 60, 116176},
+    // Minimum 40 with -30 available: 70 pieces, 140 euro, 271077,8 -> 271078 lire.
+    {"sottoscorta", 0, 2, "PZ", 30, 40, 70, 140, 271078},
+    {"fattore_negativo", -2, 3, "PZ", 30, 0, 30, 60, 116176},
+};
+
+// An article whose purchase factor is 0 or less buys in base units: the factor counts as 1 in
+// the quantity, the ordered stock, the row's FatCon and the price from the last cost (2 a
+// piece, read through the order's warehouse reason).
+TEST_P(RigheAcquisto, FattoreDAcquistoNulloContaUno) {
+    a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
+        FattDocumento | MagCausale
+        OFA           | CAR)"));
+    a->db.Inserisci(QStringLiteral("MagCausali"), QStringLiteral(R"(
+        MagCausale | QualeImporto
+        CAR        | U)"));
+    a->db.Inserisci(QStringLiteral("ArticoliCosti"), QStringLiteral(R"(
+        Anno | Articolo | Livello1 | Livello2 | CostoUltimo
+        2026 | ART1     | ~ç~      | ~ç~      | 2)"));
+    for (const CasoFattoreZero& k : kCasiFattoreZero) {
+        SCOPED_TRACE(k.nome);
+        a->db.Esegui(QStringLiteral("delete from OrdAcqDett"));
+        a->db.Esegui(QStringLiteral("delete from ArticoliProg"));
+        a->db.Esegui(QStringLiteral("delete from PreVenDett"));
+        a->db.Esegui(QStringLiteral("update Articoli set ScortaMinima = %1, FatConAcq = %2")
+                         .arg(k.minimo)
+                         .arg(k.fattore));
+        a->Riga(1, QStringLiteral("ART1"), k.qta);
+        UmRiga(1, k.um);
+        Lancia(k.opzione);
+        EXPECT_DOUBLE_EQ(Dett("FatCon"), 1);
+        EXPECT_NEAR(Dett("Qta"), k.attesa, 1e-9);
+        EXPECT_NEAR(Dett("ValUnitario"), 2, 1e-9);
+        EXPECT_NEAR(Dett("ValTotale"), k.importo, 1e-9);
+        EXPECT_NEAR(Dett("ValLire"), k.lire, 1e-9);
+        EXPECT_NEAR(Ordinato(QStringLiteral("ART1")), k.attesa, 1e-9);
+    }
+}
+
 }  // namespace
