@@ -454,6 +454,22 @@ TEST_P(CorrispettiviTest, EccedenzaManualeLivelloComeRiga) {
               10.0);
 }
 
+// Manual run with nothing chosen on the quote: the selection of its rows is empty. The header
+// made for it goes with its lock, nothing is staged or posted, no log line; the quote and its
+// rows stay as they were.
+TEST_P(CorrispettiviTest, SelezioneVuota) {
+    e.obEvasManule = true;
+    Converti(40);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    EXPECT_EQ(e.oiNumErrori, 0);
+    EXPECT_EQ(db->Conta("MovMagTes"), 0);
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
+    EXPECT_EQ(db->Conta("MovMagDettApp"), 0);
+    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+    EXPECT_EQ(StatoPrev(40), u"-");
+    EXPECT_EQ(RighePrev(40), (QStringList{"11|0|-|-", "12|-|-|-", "13|4|-|-", "14|0|-|-"}));
+}
+
 // ---- Failures ----
 
 // The third level walked (S, after L and M in key order) cannot be staged: a stale staging
