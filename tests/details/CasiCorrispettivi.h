@@ -548,4 +548,33 @@ TEST_P(CorrispettiviTest, TestataNonCancellataRilasciaIlBlocco) {
     EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
 }
 
+// The movement's lock is taken over before the posting (an unlock utility, then another
+// workstation, while the rows were staged): the posting state cannot be set on a lock that is
+// not ours, so nothing is posted. One log line, the run stops, the rows stay staged, the quote
+// open, the other's lock untouched.
+TEST_P(CorrispettiviTest, BloccoPersoPrimaDelPosting) {
+    if (SuServer()) {
+        db->Esegui(QStringLiteral(
+            "create function ruba_blocco() returns trigger language plpgsql as $$ begin "
+            "update LockGest set Utente = 'luigi' where Tipo = 'M'; return new; end $$"));
+        db->Esegui(
+            QStringLiteral("create trigger Ruba after insert on MovMagDettApp for each row "
+                           "execute function ruba_blocco()"));
+    } else {
+        db->Esegui(
+            QStringLiteral("create trigger Ruba after insert on MovMagDettApp begin "
+                           "update LockGest set Utente = 'luigi' where Tipo = 'M'; end"));
+    }
+    Converti(40);
+    EXPECT_TRUE(esci);
+    EXPECT_EQ(e.oiNumErrori, 1) << e.osErrori.toStdString();
+    EXPECT_TRUE(
+        e.osErrori.contains(u"Il movimento 2026/1 non è più bloccato da questa elaborazione"))
+        << e.osErrori.toStdString();
+    EXPECT_EQ(db->Conta("MovMagDett"), 0);
+    EXPECT_EQ(db->Conta("MovMagDettApp"), 2);
+    EXPECT_EQ(StatoPrev(40), u"-");
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M' and Utente = 'luigi'"), 1);
+}
+
 }  // namespace
