@@ -188,6 +188,8 @@ void Corrispettivi::CancellaTestMovMag(scEvaPrev& e, GestRecordset& pgRecs, cons
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         ambito.AnnullaSilenzioso();
         AggiungiErrore(e, errore.numero, errore.descrizione);
+        // The header stays, but not its lock: once the key is gone nothing would release it.
+        SbloccaRecord(&psLocMov, false);
     }
     try {
         RsLock().ChiudiRs(psLocMov);

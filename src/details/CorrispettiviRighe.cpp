@@ -38,6 +38,42 @@ double FattoreConv(double f) {
     return f <= 0 ? 1 : f;
 }
 
+struct ValoriConsegna {
+    double totale = 0, lire = 0, euro = 0;
+};
+
+// The value of `qta` of the current quote row or level (`tabella` "PreVenDett" or "PreVenLiv")
+// and its lire and euro twins, VAT as the quote has it: the whole row's or level's as the quote
+// stores them, a part priced again from its unit price and the row's discount chain, at the
+// quote's rate.
+ValoriConsegna ValoriDellaConsegna(GestRecordset& recs, const QString& d, const QString& pre,
+                                   const QString& tabella, double qtaIntera, double qta,
+                                   int16_t numDec, int16_t numDecGest) {
+    const auto campo = [&](const char* nome) -> QString {
+        return tabella + u'.' + QLatin1String(nome);
+    };
+    ValoriConsegna v;
+    if (ConfrontaValori(qtaIntera, qta, -8) == 0) {
+        v.totale = Num(recs, d, campo("ValTotale"));
+        v.lire = Num(recs, d, campo("ValLire"));
+        v.euro = Num(recs, d, campo("ValEuro"));
+        return v;
+    }
+    const double sconto =
+        CalcScontoEquivalente(recs.LeggiCampo(d, u"PreVenDett.ScontoTot").testo(), nullptr, 0, 6);
+    v.totale = CalcImportoRiga(recs.LeggiCampo(d, campo("ValUnitario")), qta, sconto,
+                               gbArrUnitIntermedio, numDecGest);
+    v.totale = UtilDbase::Arrotonda(v.totale, u"A", 1, -numDec);
+    Variant vLire, vEuro, vMoneta;
+    ConvertiValori(v.totale, recs.LeggiCampo(pre, u"PreVenTest.Cambio"),
+                   recs.LeggiCampo(pre, u"Monete.Operatore").testo(),
+                   recs.LeggiCampo(pre, u"Monete.Moneta"), vLire, vEuro, vMoneta, true, true,
+                   false);
+    v.lire = UtilDbase::Valore(vLire);
+    v.euro = UtilDbase::Valore(vEuro);
+    return v;
+}
+
 // "E" once the delivered quantity reaches the quantity, else "P"; "E" whenever the user
 // closes the balance.
 QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
@@ -176,30 +212,11 @@ void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
     miNumDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
     miNumDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
 
-    double totale = 0, lire = 0, euro = 0;
-    if (ConfrontaValori(qtaRiga, q, -8) == 0) {
-        // The whole row: its values as the quote stores them.
-        totale = Num(recs, d, u"PreVenDett.ValTotale");
-        lire = Num(recs, d, u"PreVenDett.ValLire");
-        euro = Num(recs, d, u"PreVenDett.ValEuro");
-    } else {
-        // Part of it: priced again from the unit price and the discount chain.
-        const double sconto = CalcScontoEquivalente(
-            recs.LeggiCampo(d, u"PreVenDett.ScontoTot").testo(), nullptr, 0, 6);
-        totale = CalcImportoRiga(recs.LeggiCampo(d, u"PreVenDett.ValUnitario"), q, sconto,
-                                 gbArrUnitIntermedio, miNumDecGest);
-        totale = UtilDbase::Arrotonda(totale, u"A", 1, -miNumDec);
-        Variant vLire, vEuro, vMoneta;
-        ConvertiValori(totale, recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio"),
-                       recs.LeggiCampo(s.msKeyPre, u"Monete.Operatore").testo(),
-                       recs.LeggiCampo(s.msKeyPre, u"Monete.Moneta"), vLire, vEuro, vMoneta, true,
-                       true, false);
-        lire = UtilDbase::Valore(vLire);
-        euro = UtilDbase::Valore(vEuro);
-    }
+    const ValoriConsegna v = ValoriDellaConsegna(recs, d, s.msKeyPre, QStringLiteral("PreVenDett"),
+                                                 qtaRiga, q, miNumDec, miNumDecGest);
     double unitario = 0, netto = 0, nettoLire = 0, nettoEuro = 0;
-    ScorporaValoriRiga(q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest, totale,
-                       lire, euro, unitario, netto, nettoLire, nettoEuro);
+    ScorporaValoriRiga(q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest, v.totale,
+                       v.lire, v.euro, unitario, netto, nettoLire, nettoEuro);
     recs.ScriviCampo(m, u"ValUnitario", unitario);
     recs.ScriviCampo(m, u"ValTotale", netto);
     recs.ScriviCampo(m, u"ValLire", nettoLire);
@@ -240,8 +257,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
     const QString& d = msKeyDettCorr;
     const bool prenota = Uguale(s.msPrevAperto, "N");
     const bool ivati = Uguale(msPrezziIvati, "S") && (msTipoIva == u"0" || msTipoIva == u"1");
-    const auto netto = [&](QStringView campo, int16_t decimali) {
-        const Variant v = recs.LeggiCampo(d, campo);
+    const auto netto = [&](const Variant& v, int16_t decimali) {
         return ivati ? ScorporaIva(v, mdAliquota, decimali) : UtilDbase::Valore(v);
     };
 
@@ -260,9 +276,13 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
             msKeyRilLiv = recs.ApriRs(conn, gsNomeDb, msKeyRilLiv, e.PrepSqlRilettPreDettLiv(d),
                                       false, kRsModificabile);
         }
-        const double totale = netto(u"PreVenLiv.ValTotale", miNumDec);
-        const double lire = netto(u"PreVenLiv.ValLire", giNumDecLire);
-        const double euro = netto(u"PreVenLiv.ValEuro", giNumDecEuro);
+        // The level's values follow what it stages, as a row's do.
+        const ValoriConsegna v =
+            ValoriDellaConsegna(recs, d, s.msKeyPre, QStringLiteral("PreVenLiv"),
+                                Num(recs, d, u"PreVenLiv.Qta"), qtaLiv, miNumDec, miNumDecGest);
+        const double totale = netto(v.totale, miNumDec);
+        const double lire = netto(v.lire, giNumDecLire);
+        const double euro = netto(v.euro, giNumDecEuro);
 
         AmbitoTrans livello = IniziaTransazione();
         // A row that was not staged (no stock article) has no movement rows to carry.
@@ -278,8 +298,11 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
             recs.ScriviCampo(m, u"UM", recs.LeggiCampo(d, u"PreVenLiv.UM"));
             recs.ScriviCampo(m, u"FatCon", f);
             recs.ScriviCampo(m, u"Qta", qtaLiv);
-            recs.ScriviCampo(m, u"QtaAggMag", qtaEva * f);
-            recs.ScriviCampo(m, u"ValUnitario", netto(u"PreVenLiv.ValUnitario", miNumDecGest));
+            // Goods leave as asked, as from a row without levels; the quote books no more
+            // than was open.
+            recs.ScriviCampo(m, u"QtaAggMag", qtaLiv * f);
+            recs.ScriviCampo(m, u"ValUnitario",
+                             netto(recs.LeggiCampo(d, u"PreVenLiv.ValUnitario"), miNumDecGest));
             recs.ScriviCampo(m, u"ValTotale", totale);
             recs.ScriviCampo(m, u"ValLire", lire);
             recs.ScriviCampo(m, u"ValEuro", euro);
@@ -304,7 +327,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
         lireTot += lire;
         euroTot += euro;
         evasaTot += Currency::daDouble(qtaEva);
-        qtaAggMagTot += qtaEva * f;
+        qtaAggMagTot += qtaLiv * f;
         recs.MuoviSucc(d);
     } while (!recs.Eof(d) && recs.LeggiCampo(d, u"PreVenLiv.RigLiv").intero() == rigLiv);
     if (recs.Eof(d)) {

@@ -59,17 +59,19 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
             s.msPasso = QStringLiteral("Evasione spese: Creazione spese fattura");
             for (; !recs.Eof(msKeySpesePre) && !pbEsci; recs.MuoviSucc(msKeySpesePre)) {
                 const QString spesa = recs.LeggiCampo(msKeySpesePre, u"PreVenSpese.Spesa").testo();
-                // Without its code the expense cannot be judged: none of it is written.
-                if (recs.ValoreCampo(msKeySpesePre, u"Spese.Spesa").isVuotoONull()) {
-                    AggiungiErrore(e, 0,
-                                   QStringLiteral("Spesa \"%1\" del preventivo non trovata nella "
-                                                  "tabella Spese: non riportata nel documento")
-                                       .arg(spesa));
-                    continue;
-                }
                 bool nuova = false;
                 bool somma = false;
                 if (Uguale(e.osDocEvaTipo, "F")) {
+                    // Without its code the expense cannot be judged for an invoice: none of it
+                    // is written. Other documents copy it as it stands.
+                    if (recs.ValoreCampo(msKeySpesePre, u"Spese.Spesa").isVuotoONull()) {
+                        AggiungiErrore(e, 0,
+                                       QStringLiteral("Spesa \"%1\" del preventivo non trovata "
+                                                      "nella tabella Spese: non riportata nel "
+                                                      "documento")
+                                           .arg(spesa));
+                        continue;
+                    }
                     const int16_t tipo =
                         recs.LeggiCampo(msKeySpesePre, u"Spese.TipoEvasione").intero16();
                     if (tipo == 2) {

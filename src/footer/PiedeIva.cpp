@@ -111,7 +111,10 @@ void scCalcPiedeFat::CalcScontoPagam() {
                 }
             }
         }
-        if (iva.odSValSpesePerSco > Currency()) {
+        // Prices including VAT, an apportioned expense's share is only in the VAT-inclusive
+        // member (noted apart): it is subject to the discount as much as the line's own.
+        const Currency ripartite = m_lavoro.prezziIvati ? iva.odIvSpeseRipartPerSco : Currency();
+        if (iva.odSValSpesePerSco + ripartite > Currency()) {
             obApplScontoPag = true;
             spese(iva);
             for (scControP& cp : iva.ocCollControPte) {

@@ -65,7 +65,9 @@ scCreaAcq::UnitaArticolo scCreaAcq::LeggiUnita() {
     u.umAcq = CampoRiga(u"Articoli.ArtUMAcq").testo();
     u.umVen = CampoRiga(u"Articoli.ArtUMVen").testo();
     u.umBase = CampoRiga(u"Articoli.ArtUM").testo();
-    u.fatAcq = CampoRiga(u"Articoli.FatConAcq").numero();
+    // An article without a purchase factor buys in base units: everywhere on this road.
+    const double fatAcq = CampoRiga(u"Articoli.FatConAcq").numero();
+    u.fatAcq = fatAcq > 0 ? fatAcq : 1;
     u.fatVen = CampoRiga(u"Articoli.FatConVen").numero();
     return u;
 }
@@ -84,11 +86,10 @@ double scCreaAcq::QtaInAcquisto(const UnitaArticolo& u, double pdAperta, double 
         case 2:
         case 3: {
             // The stock difference is in base units; the row is written in the purchase unit
-            // with its factor, so it is converted the same way (an article without a factor
-            // buys in base units).
+            // with its factor, so it is converted the same way.
             const double base =
                 oiCreAcq == 2 ? pdScortaMinima - pdDisponibile : std::fabs(pdDisponibile);
-            return u.fatAcq > 0 ? ArrQta(base / u.fatAcq) : base;
+            return ArrQta(base / u.fatAcq);
         }
         default:
             return 0;

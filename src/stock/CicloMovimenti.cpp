@@ -76,6 +76,8 @@ public:
 
 private:
     int32_t Prepara();
+    // Opens the rows still to do under the selection's key (a new key when none is given).
+    void ApriRighe(const QString& chiave);
     // Posts or takes back the current row, with its retries: true once committed.
     bool Riga();
     // The row's identity within the selection (RigLiv, and the levels of a level row).
@@ -107,12 +109,7 @@ private:
 };
 
 int32_t Ciclo::Prepara() {
-    const QString tabDett =
-        m_posta ? QStringLiteral("MovMagDettApp") : QStringLiteral("MovMagDett");
-    const QString tabLiv = m_posta ? QStringLiteral("MovMagLivApp") : QStringLiteral("MovMagLiv");
-    m_dett = m_recs.ApriRs(ConnAzienda(), gsNomeDb, m_posta ? QString() : m_dett,
-                           PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv), false,
-                           kRsModificabile);
+    ApriRighe(m_posta ? QString() : m_dett);
     if (m_posta) {
         m_vuoto = m_recs.ApriRs(
             ConnAzienda(), gsNomeDb, {},
@@ -163,6 +160,15 @@ int32_t Ciclo::Prepara() {
     return 0;
 }
 
+void Ciclo::ApriRighe(const QString& chiave) {
+    const QString tabDett =
+        m_posta ? QStringLiteral("MovMagDettApp") : QStringLiteral("MovMagDett");
+    const QString tabLiv = m_posta ? QStringLiteral("MovMagLivApp") : QStringLiteral("MovMagLiv");
+    m_dett = m_recs.ApriRs(ConnAzienda(), gsNomeDb, chiave,
+                           PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv), false,
+                           kRsModificabile);
+}
+
 int32_t Ciclo::Esegui() {
     const int32_t rc = LeggiTestMovCausale(m_anno, m_numReg, m_recs, m_tes);
     if (rc >= 1) {
@@ -189,7 +195,12 @@ int32_t Ciclo::Esegui() {
     PrimaDaFare();
     while (!m_recs.Eof(m_dett)) {
         ++fatte;
-        AvanzMovimenti().Valore(fatte, m_testo);
+        try {
+            AvanzMovimenti().Valore(fatte, m_testo);
+        } catch (...) {
+            // Only the display failed: the row is posted all the same.
+            MostraErrore(std::nullopt, std::nullopt, QString(), QString());
+        }
         const QString identita = Identita();
         if (!Riga()) {
             m_fallite.insert(identita);
@@ -197,10 +208,18 @@ int32_t Ciclo::Esegui() {
         try {
             PrimaDaFare();
         } catch (...) {
-            const ErroreCorrente e = ErroreCorrente::Leggi();
             MostraErrore(std::nullopt, std::nullopt, QString(), QString());
-            esito = e.numero != 0 ? UtilDbase::CodiceErrore(e.numero) : ErrDriver;
-            break;
+            // What is left to do is what the tables hold: read again, the loop goes on with
+            // it. When even that fails the loop stops here rather than failing again and again.
+            try {
+                ApriRighe(m_dett);
+                PrimaDaFare();
+            } catch (...) {
+                const ErroreCorrente e = ErroreCorrente::Leggi();
+                MostraErrore(std::nullopt, std::nullopt, QString(), QString());
+                esito = e.numero != 0 ? UtilDbase::CodiceErrore(e.numero) : ErrDriver;
+                break;
+            }
         }
     }
     if (m_posta) {

@@ -385,6 +385,91 @@ TEST_P(CorrispettiviTest, GiacenzaPerTaglia) {
     EXPECT_EQ(db->Conta("MovMagLiv"), 3);
 }
 
+// Quote 2026/43, prices with VAT: a sweater row of 7 (3 delivered before) in two levels,
+// S/BLU 5 of which 3 delivered (factor 2) and M/BLU 2, 12.20 gross a piece; and ART1, 3 at
+// 12.20 with factor 2. The level values are those of the whole levels (5 x 12.20 = 61).
+void Preventivo43(DbProva& db) {
+    db.Inserisci("PreVenTest", R"(
+        Anno | NumRif | FattDocumento | PreDoc | NumDoc | DataDoc    | DataRif    | Stato | Interno | GruppoCli | MastroCli | ContoCli | Moneta | Cambio | Pagamento | RagOrd | MagazzProv | Listino | PrezziIvati
+        2026 | 43     | PRE           |        | 143    | 2026-03-05 | 2026-03-05 |       | N       | 01        | 01        | 000001   | Euro   | 1      | RD        | S      | M1         |         | S)");
+    db.Inserisci("PreVenDett", R"(
+        Anno | NumRif | RigLiv | RigDet | TipoRiga | Articolo | Descrizione | UM | Qta | QtaEvasa | FatCon | ValUnitario | ScontoTot | ValTotale | ValLire | ValEuro | Iva
+        2026 | 43     | 1      | 1      | A        | MAGLIA   | Maglia      | NR | 7   | 3        | 1      | 12,2        |           | 85,4      | 0       | 85,4    | 22
+        2026 | 43     | 2      | 2      | A        | ART1     | Sedia       | NR | 3   | 0        | 2      | 12,2        |           | 36,6      | 0       | 36,6    | 22)");
+    db.Inserisci("PreVenLiv", R"(
+        Anno | NumRif | RigLiv | Livello1 | Livello2 | UM | FatCon | Qta | QtaEvasa | ValUnitario | ValTotale | ValLire | ValEuro
+        2026 | 43     | 1      | S        | BLU      | NR | 2      | 5   | 3        | 12,2        | 61        | 0       | 61
+        2026 | 43     | 1      | M        | BLU      | NR | 1      | 2   | 0        | 12,2        | 24,4      | 0       | 24,4)");
+}
+
+// Automatic run: a level partly delivered before stages what it delivers, valued for that:
+// S/BLU 2 of 5, 2 x 12.20 = 24.40 gross, 20 net (not the whole level's 61 -> 50), stock
+// quantity 2 x 2 = 4; M/BLU whole, 24.40 -> 20. The detail row is their sum: Qta 4, stock
+// quantity 6, 40 net; ART1 whole, 36.60 -> 30, unit 10.
+TEST_P(CorrispettiviTest, LivelloParzialeValoreConsegnato) {
+    Preventivo43(*db);
+    AccessoEvaPrev::Stato(e).msGesTaglie = QStringLiteral("S");
+    Converti(43);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    QStringList livelli = LivelliMov("MovMagLiv");
+    livelli.sort();
+    EXPECT_EQ(livelli, (QStringList{"1|M|BLU|1|1|2|2|10|20|20", "1|S|BLU|1|2|2|4|10|20|20"}));
+    EXPECT_EQ(Righe(QStringLiteral("select * from MovMagDett order by RigReg"),
+                    {"RigLiv", "Qta", "QtaAggMag", "ValTotale", "ValEuro"}),
+              (QStringList{"1|4|6|40|40", "2|3|6|30|30"}));
+    EXPECT_EQ(LivelliPrev(43), (QStringList{"M|2|E|0", "S|5|E|0"}));
+    EXPECT_EQ(RighePrev(43), (QStringList{"1|7|E|0", "2|3|E|0"}));
+}
+
+// Manual run, more asked than is open, on a level and on a plain row alike: the goods that
+// leave are what is asked, valued for it; the quote books no more than was open.
+//   level S/BLU (factor 2): 4 asked of 2 open: Qta 4, stock quantity 4 x 2 = 8,
+//     4 x 12.20 = 48.80 gross, 40 net; booked 2 (3 + 2 = 5, done);
+//   level M/BLU (factor 1): 2 of 2, the whole level: 24.40 -> 20; booked 2;
+//   the sweater's detail row: Qta 6, stock quantity 10, 60 net; its row booked 4 (3 + 4 = 7);
+//   ART1 (factor 2): 5 asked of 3 open: Qta 5, stock quantity 10, 5 x 12.20 = 61 gross,
+//     50 net, unit 10; booked 3.
+TEST_P(CorrispettiviTest, EccedenzaManualeLivelloComeRiga) {
+    Preventivo43(*db);
+    AccessoEvaPrev::Stato(e).msGesTaglie = QStringLiteral("S");
+    e.obEvasManule = true;
+    db->Inserisci("PreVenEvaDett", R"(
+        Utente | Anno | NumRif | RigDet | RigLiv | Livello1 | Livello2 | QtaDaEva | ASaldo
+        mario  | 2026 | 43     | 1      | 1      | S        | BLU      | 4        | N
+        mario  | 2026 | 43     | 1      | 1      | M        | BLU      | 2        | N
+        mario  | 2026 | 43     | 2      | 2      | " "      | " "      | 5        | N)");
+    Converti(43);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    EXPECT_EQ(LivelliMov("MovMagLiv"),
+              (QStringList{"1|M|BLU|1|1|2|2|10|20|20", "1|S|BLU|1|2|4|8|10|40|40"}));
+    EXPECT_EQ(Righe(QStringLiteral("select * from MovMagDett order by RigReg"),
+                    {"RigLiv", "Qta", "QtaAggMag", "ValUnitario", "ValTotale", "ValEuro"}),
+              (QStringList{"1|6|10|10|60|60", "2|5|10|10|50|50"}));
+    EXPECT_EQ(LivelliPrev(43), (QStringList{"M|2|E|0", "S|5|E|0"}));
+    EXPECT_EQ(RighePrev(43), (QStringList{"1|7|E|0", "2|3|E|0"}));
+    // Out of M1: 8 + 2 of the sweater's sizes (its detail row moves none), 10 of ART1.
+    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaScarico) from ArticoliProg where "
+                                        "Articolo = 'ART1' and Magazzino = 'M1'"))
+                  .numero(),
+              10.0);
+}
+
+// Manual run with nothing chosen on the quote: the selection of its rows is empty. The header
+// made for it goes with its lock, nothing is staged or posted, no log line; the quote and its
+// rows stay as they were.
+TEST_P(CorrispettiviTest, SelezioneVuota) {
+    e.obEvasManule = true;
+    Converti(40);
+    EXPECT_FALSE(esci) << e.osErrori.toStdString();
+    EXPECT_EQ(e.oiNumErrori, 0);
+    EXPECT_EQ(db->Conta("MovMagTes"), 0);
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
+    EXPECT_EQ(db->Conta("MovMagDettApp"), 0);
+    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+    EXPECT_EQ(StatoPrev(40), u"-");
+    EXPECT_EQ(RighePrev(40), (QStringList{"11|0|-|-", "12|-|-|-", "13|4|-|-", "14|0|-|-"}));
+}
+
 // ---- Failures ----
 
 // The third level walked (S, after L and M in key order) cannot be staged: a stale staging
@@ -438,6 +523,58 @@ TEST_P(CorrispettiviTest, PostingFallito) {
     EXPECT_EQ(db->Conta("MovMagDettApp"), 2);
     EXPECT_EQ(db->Conta("MovMagTes"), 1);
     EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 1);
+}
+
+// The empty header cannot be deleted (the database refuses): the header stays, but its lock
+// does not stay behind with nobody to release it; one log line, the lock key emptied.
+TEST_P(CorrispettiviTest, TestataNonCancellataRilasciaIlBlocco) {
+    if (SuServer()) {
+        db->Esegui(QStringLiteral(
+            "create function rifiuta_canc() returns trigger language plpgsql as $$ begin "
+            "raise exception 'cancellazione rifiutata'; end $$"));
+        db->Esegui(
+            QStringLiteral("create trigger NoCanc before delete on MovMagTes for each row "
+                           "execute function rifiuta_canc()"));
+    } else {
+        db->Esegui(
+            QStringLiteral("create trigger NoCanc before delete on MovMagTes begin "
+                           "select raise(abort, 'cancellazione rifiutata'); end"));
+    }
+    Converti(41);
+    EXPECT_EQ(e.oiNumErrori, 1) << e.osErrori.toStdString();
+    EXPECT_TRUE(e.osErrori.contains(u"cancellazione rifiutata")) << e.osErrori.toStdString();
+    EXPECT_EQ(db->Conta("MovMagTes"), 1);
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
+    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+}
+
+// The movement's lock is taken over before the posting (an unlock utility, then another
+// workstation, while the rows were staged): the posting state cannot be set on a lock that is
+// not ours, so nothing is posted. One log line, the run stops, the rows stay staged, the quote
+// open, the other's lock untouched.
+TEST_P(CorrispettiviTest, BloccoPersoPrimaDelPosting) {
+    if (SuServer()) {
+        db->Esegui(QStringLiteral(
+            "create function ruba_blocco() returns trigger language plpgsql as $$ begin "
+            "update LockGest set Utente = 'luigi' where Tipo = 'M'; return new; end $$"));
+        db->Esegui(
+            QStringLiteral("create trigger Ruba after insert on MovMagDettApp for each row "
+                           "execute function ruba_blocco()"));
+    } else {
+        db->Esegui(
+            QStringLiteral("create trigger Ruba after insert on MovMagDettApp begin "
+                           "update LockGest set Utente = 'luigi' where Tipo = 'M'; end"));
+    }
+    Converti(40);
+    EXPECT_TRUE(esci);
+    EXPECT_EQ(e.oiNumErrori, 1) << e.osErrori.toStdString();
+    EXPECT_TRUE(
+        e.osErrori.contains(u"Il movimento 2026/1 non è più bloccato da questa elaborazione"))
+        << e.osErrori.toStdString();
+    EXPECT_EQ(db->Conta("MovMagDett"), 0);
+    EXPECT_EQ(db->Conta("MovMagDettApp"), 2);
+    EXPECT_EQ(StatoPrev(40), u"-");
+    EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M' and Utente = 'luigi'"), 1);
 }
 
 }  // namespace

@@ -78,6 +78,25 @@ TEST_P(CorsaDemoTest, SpeseSpuntateNellaFattura) {
     EXPECT_EQ(db->Conta("FatDett"), 2);
 }
 
+// The long description's placement in a whole run with "StDesLunDaDoc" set: the run's
+// document type's (FAT, 2) on every goods row of the invoice, not the rows' own (3) nor that of
+// the type the quote's type converts into (DDT, 1).
+TEST_P(CorsaDemoTest, DescrizioneLungaDalTipoDocumentoDellaCorsa) {
+    host.parametri.insert(QStringLiteral("Personal.EvasionePrev.§StDesLunDaDoc"),
+                          QStringLiteral("S"));
+    db->Esegui("update FattDocumenti set DoveStampoDesLung = 2 where FattDocumento = 'FAT'");
+    db->Esegui("update FattDocumenti set DoveStampoDesLung = 1 where FattDocumento = 'DDT'");
+    db->Esegui("update FattDocumenti set FattDocEvasione = 'DDT' where FattDocumento = 'PRE'");
+    db->Esegui("update PreVenDett set DoveStampoDesLung = 3");
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    EXPECT_EQ(db->Conta("FatDett", "TipoRiga = 'A'"), 2);
+    EXPECT_EQ(db->Righe("select distinct DoveStampoDesLung from FatDett where TipoRiga = 'A'",
+                        {"DoveStampoDesLung"}),
+              QStringList{"2"});
+}
+
 // The professional customer's quote 5 with its pension-fund row ticked, as the manual
 // selection leaves it, closed by the program's own footer. By hand: 2 tables at 380 = 760,
 // subject to withholding, and 4 chairs at 45 = 180, not subject: goods 940. Withholding base

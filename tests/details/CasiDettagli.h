@@ -72,6 +72,47 @@ TEST_P(DettagliTest, LivelliDiUnaRigaUnaSolaRiga) {
               (QStringList{"1|MAGLIA|8", "2|ART1|2"}));
 }
 
+// Where the long description is printed, with "StDesLunDaDoc" set: the placement of the run's
+// document type (osDoveDesLunga) when the run names one; when it does not, that of the type
+// the quote's own type converts into (PRE -> FAT). A placement above 2 leaves each row its own
+// (3, 1 and none); without the setting every row keeps its own.
+TEST_P(DettagliTest, DoveStampoDesLungaDallaCorsaODalPreventivo) {
+    struct Caso {
+        const char* nome;
+        bool daDoc;
+        const char* tipoDoc;  // the run's document type
+        const char* dove;     // its placement
+        int doveFat;          // FAT's placement
+        QStringList attese;   // the goods rows', by RigDet
+    };
+    const Caso casi[] = {
+        {"DallaCorsa", true, "FAT", "2", 3, {"2", "2", "2"}},
+        {"DalTipoDelPreventivo", true, "", "2", 1, {"1", "1", "1"}},
+        {"TipoDelPreventivoOltre2", true, "", "2", 3, {"3", "1", "-"}},
+        {"DallaRiga", false, "FAT", "2", 1, {"3", "1", "-"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->Esegui("delete from FatDett where Anno = 2026 and NumRif = 6");
+        db->Esegui(
+            "update PreVenDett set FlagStato = NULL, StatoRiga = NULL where Anno = 2026 and "
+            "NumRif = 30");
+        db->Esegui(QStringLiteral("update FattDocumenti set DoveStampoDesLung = %1 where "
+                                  "FattDocumento = 'FAT'")
+                       .arg(c.doveFat));
+        AccessoEvaPrev::Stato(e).mbStDesLunDaDoc = c.daDoc;
+        e.osTipoDocEva = QString::fromLatin1(c.tipoDoc);
+        e.osDoveDesLunga = QString::fromLatin1(c.dove);
+        SuPreventivoEDocumento(30, 6);
+        d.EvadoPreDett(e, esci, create, false);
+        ASSERT_FALSE(esci) << e.osErrori.toStdString();
+        EXPECT_EQ(Righe("select DoveStampoDesLung from FatDett where NumRif = 6 and TipoRiga = 'A' "
+                        "order by RigDet",
+                        {"DoveStampoDesLung"}),
+                  c.attese);
+    }
+}
+
 // A quote with nothing left: no row, no error, nothing written.
 TEST_P(DettagliTest, NessunaRigaDaEvadere) {
     SuPreventivoEDocumento(10, 6);

@@ -92,13 +92,17 @@ TEST_P(SpeseTest, FatturaSenzaRighe) {
 }
 
 // Delivery notes and orders take every ticked expense as a new row, in the quote's order,
-// after the highest Riga already there.
+// after the highest Riga already there: the expense master is read only for invoices, so an
+// expense whose code has no Spese row is copied too, and nothing is logged.
 TEST_P(SpeseTest, DdtEOrdineDopoLUltimaRiga) {
     Famiglia("B", "Ddt");
     db->Inserisci("DdtSpese", "Anno | NumRif | Riga | Spesa | Importo\n2026 | 7 | 3 | INC | 2");
-    EXPECT_EQ(Evadi(7), (QStringList{"3|INC|2", "4|T1|10", "5|T3|5", "6|T2|7,25", "7|T0|4"}));
+    EXPECT_EQ(Evadi(7),
+              (QStringList{"3|INC|2", "4|T1|10", "5|T3|5", "6|T2|7,25", "7|T0|4", "8|MANCA|9"}));
     Famiglia("O", "OrdVen");
-    EXPECT_EQ(Evadi(8), (QStringList{"1|T1|10", "2|T3|5", "3|T2|7,25", "4|T0|4"}));
+    EXPECT_EQ(Evadi(8), (QStringList{"1|T1|10", "2|T3|5", "3|T2|7,25", "4|T0|4", "5|MANCA|9"}));
+    EXPECT_FALSE(esci);
+    EXPECT_EQ(e.oiNumErrori, 0) << e.osErrori.toStdString();
 }
 
 // Nothing ticked for this user, or the quote already stopping: nothing written.

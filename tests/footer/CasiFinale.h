@@ -516,7 +516,10 @@ void CreaBolli(AmbientePiede& a, const char* limite2 = "502") {
         RB2       | RB2     | 2       | F          | M           | 1
         TR0       | TR3     | 0       | F          | M           | 1
         TR1       | TR3     | 2       | F          | M           | 1
-        TR3       | TR3     | 3       | F          | M           | 1)"));
+        TR3       | TR3     | 3       | F          | M           | 1
+        RB0       | RB2     | 0       | F          | M           | 1
+        RBM       | RB2     | -1      | F          | M           | 1
+        TRM       | TR3     | -2      | F          | M           | 1)"));
     a.db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
         FattDocumento | Descrizione   | Tipo | Segno
         NC            | Nota credito  | F    | -)"));
@@ -607,6 +610,15 @@ TEST_P(PiedeFinale, BolloSuiPagamenti) {
         {"TratteDueScadenze", "TR1", "1000", "502", "10", "10"},
         // Payment kind without stamps.
         {"SenzaBolliSulPagamento", "TR60", "1000", "502", "10", "0"},
+        // A due-date count of 0 or less is one due date. Bank receipts, 1000 in one: (1000 +
+        // 2) / 1 is over 502, (1000 + 3) / 1 fits bracket 3: 3 (as 2 due dates it would be
+        // 2 x 2, as -1 bracket 1 and no stamp); 400 in one: (400 + 2) / 1 fits bracket 2.
+        {"RicevuteSenzaScadenze", "RB0", "1000", "502", "10", "3"},
+        {"RicevuteSenzaScadenzeFascia2", "RB0", "400", "502", "10", "2"},
+        {"RicevuteScadenzeNegative", "RBM", "1000", "502", "10", "3"},
+        // Bills, -2 due dates: 1000 x 10 per mille = 10 (as -2: -500 x 10 per mille, raised
+        // to 2, times -2).
+        {"TratteScadenzeNegative", "TRM", "1000", "502", "10", "10"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -550,4 +550,42 @@ TEST_P(PiedeTotali, FatturaCompleta) {
     EXPECT_EQ(ventidue.ogControp(QStringLiteral("0401000001")).odImpos, Euro("129,36"));
 }
 
+// The same invoice priced net and with VAT: goods 100 (122 with VAT) not subject to the payment
+// discount, an apportioned expense of 10 subject to it, payment discount 2 %.
+//   net: the line takes the expense, 10, and its discount 10 - 9,80 = 0,20; taxable
+//     100 + 10 - 0,20 = 109,80, VAT 22 % 24,156 -> 24,16, total 133,96;
+//   with VAT: the line takes the expense with its VAT, 12,20, and its discount 12,20 - 11,956
+//     -> 12,20 - 11,96 = 0,24; (122 + 12,20 - 0,24) / 1,22 = 109,803 -> taxable 109,80,
+//     VAT 24,16, total 133,96: the same discount, to the cent of the VAT extraction.
+TEST_P(PiedeTotali, ScontoPagamentoSulleSpeseRipartite) {
+    struct Caso {
+        const char* ivati;
+        const char* merce;
+        const char* sconto;  // odScoPagamSpese of the line and of the expense's account
+    };
+    const Caso casi[] = {{"N", "22:100", "0,2"}, {"S", "22:122", "0,24"}};
+    AmbientePiede a(GetParam());
+    CreaSpese(a);
+    a.db.Esegui(QStringLiteral("update Spese set SoggScontoPagam = 'S' where Spesa = 'RIP'"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.ivati);
+        a.db.Esegui(QStringLiteral("delete from FatDett"));
+        a.db.Esegui(QStringLiteral("delete from FatSpese"));
+        a.Testata(QStringLiteral("PrezziIvati = '%1', ScontoPag = '2', ScoPagSuDett = 'N'")
+                      .arg(QLatin1String(c.ivati)));
+        Merci(a, {QString::fromLatin1(c.merce)});
+        a.RigheSpese(QStringLiteral("Riga | Spesa | Iva | Importo\n1 | RIP | 22 | 10"));
+        a.Calcola();
+        ASSERT_FALSE(a.calc.obFallito) << a.calc.osErrori.toStdString();
+        EXPECT_TRUE(a.calc.obApplScontoPag);
+        const scIva& iva = a.calc.ogIve().ogIva(QStringLiteral("22"));
+        EXPECT_EQ(iva.odScoPagamSpese, Euro(c.sconto));
+        EXPECT_EQ(iva.ogControp(QStringLiteral("07021")).odScoPagamSpese, Euro(c.sconto));
+        EXPECT_EQ(iva.odTotScoPagam, Euro(c.sconto));
+        EXPECT_EQ(a.calc.odTotImponibile, Euro("109,8"));
+        EXPECT_EQ(a.calc.odTotIva, Euro("24,16"));
+        EXPECT_EQ(a.calc.odTotFattura, Euro("133,96"));
+    }
+}
+
 }  // namespace

@@ -146,11 +146,23 @@ TEST_P(CorsaAcquisti, CorrispettiviConGliOrdini) {
     EXPECT_EQ(db->Conta("LockGest"), 0);
 }
 
-// Quote 1's table (second supplier) cannot be bought (no purchase factor): quote 1 rolls back
-// whole, its chairs' order too, and stays to convert; quote 2 goes on with an order of its own.
+// Quote 1's table (second supplier) cannot be bought (the database refuses its purchase row):
+// quote 1 rolls back whole, its chairs' order too, and stays to convert; quote 2 goes on with
+// an order of its own.
 TEST_P(CorsaAcquisti, UnErroreAlSecondoFornitoreAnnullaTuttoIlPreventivo) {
     TavoloSulPreventivo1();
-    db->Esegui("update Articoli set FatConAcq = 0 where Articolo = 'TAVOLO01'");
+    if (SuServer()) {
+        db->Esegui(
+            "create function rifiuta_riga() returns trigger language plpgsql as $$ begin "
+            "raise exception 'riga rifiutata'; end $$");
+        db->Esegui(
+            "create trigger NoTavolo before insert on OrdAcqDett for each row when "
+            "(new.Articolo = 'TAVOLO01') execute function rifiuta_riga()");
+    } else {
+        db->Esegui(
+            "create trigger NoTavolo before insert on OrdAcqDett when new.Articolo = "
+            "'TAVOLO01' begin select raise(abort, 'riga rifiutata'); end");
+    }
     e.LanciaEvasionePrev();
     EXPECT_EQ(e.oiNumErrori, 1) << e.osErrori.toStdString();
     EXPECT_EQ(Ordini(), QStringList{"1|000901|80|17,6|97,6|80|Generato da prev. (rif.): 2/2026"});

@@ -387,10 +387,23 @@ TEST_P(CreaAcq, IlProprioLockRimastoEUsatoSenzaDomanda) {
     EXPECT_EQ(a->db.Conta("LockGest"), 0);
 }
 
-// A failure while the second supplier's row is written (ART2 has no purchase factor) on the
-// retail road: the first order stays closed, the second leaves nothing, its lock included.
+// A failure while the second supplier's row is written (the database refuses ART2's row) on
+// the retail road: the first order stays closed, the second leaves nothing, its lock included.
 TEST_P(CreaAcq, UnErroreAlSecondoFornitoreSullaStradaDeiCorrispettivi) {
-    a->db.Esegui(QStringLiteral("update Articoli set FatConAcq = 0 where Articolo = 'ART2'"));
+    if (SuServer()) {
+        a->db.Esegui(QStringLiteral(
+            "create function rifiuta_riga() returns trigger language plpgsql as $$ begin "
+            "raise exception 'riga rifiutata'; end $$"));
+        a->db.Esegui(
+            QStringLiteral("create trigger NoArt2 before insert on OrdAcqDett for each "
+                           "row when (new.Articolo = 'ART2') execute function "
+                           "rifiuta_riga()"));
+    } else {
+        a->db.Esegui(
+            QStringLiteral("create trigger NoArt2 before insert on OrdAcqDett when "
+                           "new.Articolo = 'ART2' begin select raise(abort, 'riga "
+                           "rifiutata'); end"));
+    }
     const auto c = Lancia(1, true);
     EXPECT_TRUE(c->obEsci);
     EXPECT_EQ(c->oiNumErrori, 1) << c->osErrori.toStdString();

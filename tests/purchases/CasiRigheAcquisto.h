@@ -84,6 +84,29 @@ protected:
                          .arg(QLatin1String(um))
                          .arg(rigLiv));
     }
+    // VAT code 22 on the supplier and on order 2026/5, and the order's document type.
+    void Iva22() {
+        a->db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
+            Iva | Aliquota | TipoIva
+            22  | 22       | 0)"));
+        a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
+            FattDocumento | Segno | RegimeMargine
+            OFA           | +     | N)"));
+        // The supplier's VAT code, which the order it joins carries too.
+        a->db.Esegui(QStringLiteral("update PianoConti set Iva = '22' where Conto = '000007'"));
+        a->db.Esegui(QStringLiteral("update OrdAcqTes set Iva = '22'"));
+    }
+    // The footer of order 2026/5, read as a purchase order.
+    static void PiedeOrdine(scCalcPiedeFat& piede, double percRitAcc) {
+        piede.osTabTesta = QStringLiteral("OrdAcqTes");
+        piede.osTabDett = QStringLiteral("OrdAcqDett");
+        piede.osTabLiv = QStringLiteral("OrdAcqLiv");
+        piede.osTabSpese = QStringLiteral("OrdAcqSpese");
+        piede.osTipoGest = QStringLiteral("A");
+        int16_t anno = 2026;
+        int32_t numero = 5;
+        piede.CalcPiedeFat(anno, numero, false, percRitAcc, std::nullopt);
+    }
     std::unique_ptr<AmbienteAcquisti> a;
 };
 
@@ -226,34 +249,41 @@ TEST_P(RigheAcquisto, OrdinatoDiQuestoEDegliAnniSeguenti) {
 }
 
 TEST_P(RigheAcquisto, IlPiedeLeggeLOrdineColFornitore) {
-    a->db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
-        Iva | Aliquota | TipoIva
-        22  | 22       | 0)"));
-    a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
-        FattDocumento | Segno | RegimeMargine
-        OFA           | +     | N)"));
-    // The supplier's VAT code, which the order it joins carries too.
-    a->db.Esegui(QStringLiteral("update PianoConti set Iva = '22' where Conto = '000007'"));
-    a->db.Esegui(QStringLiteral("update OrdAcqTes set Iva = '22'"));
+    Iva22();
     a->db.Esegui(QStringLiteral(
         "insert into PreVenDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, UM, Qta,"
         " QtaEvasa, FatCon, FlagStato, Iva) values (2026, 1, 1, 1, 'A', 'ART1', 'SC', 2.5, 0,"
         " 1, 'N', '22')"));
     Lancia(1);
     scCalcPiedeFat piede;
-    piede.osTabTesta = QStringLiteral("OrdAcqTes");
-    piede.osTabDett = QStringLiteral("OrdAcqDett");
-    piede.osTabLiv = QStringLiteral("OrdAcqLiv");
-    piede.osTabSpese = QStringLiteral("OrdAcqSpese");
-    piede.osTipoGest = QStringLiteral("A");
-    int16_t anno = 2026;
-    int32_t numero = 5;
-    piede.CalcPiedeFat(anno, numero, false, -1, std::nullopt);
+    PiedeOrdine(piede, -1);
     EXPECT_FALSE(piede.obFallito) << piede.osErrori.toStdString();
     // 2,5 boxes at 24: 60,00 and VAT 22% 13,20.
     EXPECT_EQ(piede.odTotMerce, Currency::daDouble(60));
     EXPECT_EQ(piede.odTotIva, Currency::daDouble(13.2));
     EXPECT_EQ(piede.odTotFattura, Currency::daDouble(73.2));
+}
+
+// The withholding tax of a purchase order is worked out on a second calculation of the order
+// that reads it as a purchase order too (the supplier's account; an order has no customer
+// fields). Rows 60 subject to withholding (a column this company adds) and 40 not: base 60,
+// 20 % = 12; goods 100, VAT 22.
+TEST_P(RigheAcquisto, RitenutaDellOrdineColFornitore) {
+    Iva22();
+    a->db.Esegui(QStringLiteral("alter table OrdAcqDett add column SoggRitAcc varchar(1)"));
+    a->db.Esegui(QStringLiteral(
+        "insert into OrdAcqDett (Anno, NumRif, RigLiv, RigDet, TipoRiga, Articolo, UM, Qta,"
+        " ValUnitario, ValTotale, Iva, Omaggio, SoggRitAcc) values (2026, 5, 1, 1, 'A', 'ART1',"
+        " 'SC', 1, 60, 60, '22', 'N', 'S'), (2026, 5, 2, 2, 'A', 'ART2', 'SC', 1, 40, 40, '22',"
+        " 'N', 'N')"));
+    scCalcPiedeFat piede;
+    PiedeOrdine(piede, 20);
+    EXPECT_FALSE(piede.obFallito) << piede.osErrori.toStdString();
+    EXPECT_EQ(piede.oiNumErrori, 0) << piede.osErrori.toStdString();
+    EXPECT_EQ(piede.odTotMerce, Currency::daDouble(100));
+    EXPECT_EQ(piede.odTotImpRitAcc, Currency::daDouble(60));
+    EXPECT_EQ(piede.odRitAcc, Currency::daDouble(12));
+    EXPECT_EQ(piede.odTotIva, Currency::daDouble(22));
 }
 
 // Sizes and colours not managed: a quote row that still has level rows is bought once, for
@@ -381,6 +411,64 @@ TEST_P(RigheAcquistoLivelli, UnErroreAlQuartoLivelloLasciaFuoriTuttaLaRiga) {
     EXPECT_EQ(a->db.Conta(QStringLiteral("ArticoliProg")), 0);
     EXPECT_EQ(Testo(QStringLiteral("select FlagStato from PreVenDett")), QStringLiteral("N"));
     EXPECT_EQ(a->db.Conta(QStringLiteral("PreVenLiv"), QStringLiteral("FlagStato = 'N'")), 6);
+}
+
+struct CasoFattoreZero {
+    const char* nome;
+    double fattore;  // ART1's purchase factor
+    int16_t opzione;
+    const char* um;  // the quote row's unit
+    double qta;      // the quote row's quantity
+    double minimo;   // ART1's minimum stock
+    double attesa;   // pieces to order: the factor counts as 1
+    double importo;  // at the last cost 2 a piece x 1
+    double lire;     // at 1936,27, to 0 decimals
+};
+
+// No stock: the availability is minus the quote row's pieces.
+const CasoFattoreZero kCasiFattoreZero[] = {
+    // 30 pieces / 1, not a division by zero; 60 euro, 116176,2 -> 116176 lire.
+    {"pezzi", 0, 1, "PZ", 30, 0, 30, 60, 116176},
+    // 5 boxes of 6 = 30 pieces / 1.
+    {"confezioni", 0, 1, "CF6", 5, 0, 30, 60, 116176},
+    // 30 pieces short, booked as 30 on order (not 30 x 0, which the next run would buy again).
+    {"esauriti", 0, 3, "PZ", 30, 0, 30, 60, 116176},
+    // Minimum 40 with -30 available: 70 pieces, 140 euro, 271077,8 -> 271078 lire.
+    {"sottoscorta", 0, 2, "PZ", 30, 40, 70, 140, 271078},
+    {"fattore_negativo", -2, 3, "PZ", 30, 0, 30, 60, 116176},
+};
+
+// An article whose purchase factor is 0 or less buys in base units: the factor counts as 1 in
+// the quantity, the ordered stock, the row's FatCon and the price from the last cost (2 a
+// piece, read through the order's warehouse reason).
+TEST_P(RigheAcquisto, FattoreDAcquistoNulloContaUno) {
+    a->db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
+        FattDocumento | MagCausale
+        OFA           | CAR)"));
+    a->db.Inserisci(QStringLiteral("MagCausali"), QStringLiteral(R"(
+        MagCausale | QualeImporto
+        CAR        | U)"));
+    a->db.Inserisci(QStringLiteral("ArticoliCosti"), QStringLiteral(R"(
+        Anno | Articolo | Livello1 | Livello2 | CostoUltimo
+        2026 | ART1     | ~ç~      | ~ç~      | 2)"));
+    for (const CasoFattoreZero& k : kCasiFattoreZero) {
+        SCOPED_TRACE(k.nome);
+        a->db.Esegui(QStringLiteral("delete from OrdAcqDett"));
+        a->db.Esegui(QStringLiteral("delete from ArticoliProg"));
+        a->db.Esegui(QStringLiteral("delete from PreVenDett"));
+        a->db.Esegui(QStringLiteral("update Articoli set ScortaMinima = %1, FatConAcq = %2")
+                         .arg(k.minimo)
+                         .arg(k.fattore));
+        a->Riga(1, QStringLiteral("ART1"), k.qta);
+        UmRiga(1, k.um);
+        Lancia(k.opzione);
+        EXPECT_DOUBLE_EQ(Dett("FatCon"), 1);
+        EXPECT_NEAR(Dett("Qta"), k.attesa, 1e-9);
+        EXPECT_NEAR(Dett("ValUnitario"), 2, 1e-9);
+        EXPECT_NEAR(Dett("ValTotale"), k.importo, 1e-9);
+        EXPECT_NEAR(Dett("ValLire"), k.lire, 1e-9);
+        EXPECT_NEAR(Ordinato(QStringLiteral("ART1")), k.attesa, 1e-9);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "CasiCicloMovimenti.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CicloMovimenti, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace
