@@ -559,10 +559,11 @@ TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {
     db->Esegui(
         "INSERT INTO Articoli (Codice, Descrizione, Prezzo, Pezzi) "
         "VALUES ('l''x', 'Apice', -3.5, -2)");
-    const struct {
+    struct Caso {
         const char* where;
         QStringList codici;
-    } casi[] = {
+    };
+    std::vector<Caso> casi = {
         {"Codice = 'A1'", {"A1"}},
         {"Codice = 'A2'", {"A2"}},
         {"Codice = 'l''x'", {"l'x"}},
@@ -573,8 +574,22 @@ TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {
         {"Pezzi <> 3 AND Codice != 'A3'", {"A2", "l'x"}},
         {"DataIns = '2026-02-01'", {"A2"}},
         {"Attivo = -1", {"A1", "A3"}},
+        // A whole-number column against a decimal stays a numeric comparison; a text compares
+        // without regard to case, whatever the statements share.
+        {"Pezzi = 1.5", {}},
+        {"Pezzi < 1.5 AND Pezzi > -2.5", {"A3", "l'x"}},
+        {"Codice = 'a1'", {"A1"}},
+        {"Descrizione = 'VITE' OR Descrizione = 'dado'", {"A1", "A3"}},
     };
-    for (const auto& c : casi) {
+    // The server's own literal forms: typed ones, and texts the reader leaves as written.
+    if (SuServer()) {
+        casi.insert(casi.end(), {
+                                    {"DataIns = DATE '2026-02-01'", {"A2"}},
+                                    {"Codice = E'a1'", {"A1"}},
+                                    {"Descrizione = $$Dado$$ AND Pezzi = 1", {"A3"}},
+                                });
+    }
+    for (const Caso& c : casi) {
         const QString k = Apri(QStringLiteral("SELECT * FROM Articoli WHERE ") +
                                QString::fromUtf8(c.where) + QStringLiteral(" ORDER BY 1"));
         QStringList letti;

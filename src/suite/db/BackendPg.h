@@ -66,6 +66,10 @@ public:
     bool ScrittoreEsclusivo() const override { return false; }
 
     std::unique_ptr<IstruzioneDb> Prepara(const QString& sql) override;
+    // A text prepared once serves every statement that differs only in its literals: the
+    // parse and plan are saved, and the server's answer is the same as for the text written.
+    bool LegaLetterali() const override { return true; }
+    FormaSql FormaLetterali() const override { return FormaSql::Postgres; }
 
     void Inizia() override;
     void Conferma() override;
