@@ -226,6 +226,39 @@ TEST_P(RecordsetTest, ModificaInTransazioneTieneLaRigaFinoAllaFine) {
     EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(31));
 }
 
+// A row this transaction holds (it wrote it) is edited again without waiting for anyone, but
+// what the caller's own statements wrote to it, or a rollback to a savepoint undid, is read.
+TEST_P(RecordsetTest, UnaRigaTenutaSiRileggeDopoLeScrittureDelChiamante) {
+    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 30);
+    rs.Aggiorna(k);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 31);
+    rs.Aggiorna(k);
+    db->Esegui("UPDATE Articoli SET Descrizione = 'Nuova', Qta = 2 WHERE Codice = 'A1'");
+    rs.Modifica(k);
+    EXPECT_EQ(rs.LeggiCampo(k, u"Descrizione"), Variant("Nuova"));
+    rs.ScriviCampo(k, u"Qta", 2.5);
+    rs.Aggiorna(k);
+    {
+        AmbitoTrans punto = gConn->IniziaTrans(gsNomeDb);
+        rs.Modifica(k);
+        rs.ScriviCampo(k, u"Descrizione", QStringLiteral("Annullata"));
+        rs.Aggiorna(k);
+        punto.Annulla();
+    }
+    rs.Modifica(k);
+    EXPECT_EQ(rs.LeggiCampo(k, u"Descrizione"), Variant("Nuova"));
+    rs.ScriviCampo(k, u"Pezzi", 32);
+    rs.Aggiorna(k);
+    t.Conferma();
+    EXPECT_EQ(db->Valore("SELECT Descrizione FROM Articoli WHERE Codice = 'A1'"), Variant("Nuova"));
+    EXPECT_EQ(db->Valore("SELECT Qta FROM Articoli WHERE Codice = 'A1'"), Variant(2.5));
+    EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(32));
+}
+
 TEST_P(RecordsetTest, VuotoScriveNullEValoriChiariSonoRifiutati) {
     const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     rs.Modifica(k);
