@@ -10,6 +10,7 @@
 //     run_bench --quote=N  only that N (more than one allowed)
 //     run_bench --ripetizioni=R  R runs of each case instead of 3
 #include "FondoCorsa.h"
+#include "ViaggiPg.h"
 #include "app/ServiziProgramma.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
@@ -218,7 +219,7 @@ DbProva::Opzioni Opzioni(Motore motore) {
 enum class Chi { Programma, Fondo };
 
 void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
-    double picco = 0;
+    double picco = 0, viaggi = 0;
     int fatture = 0, livelli = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -229,9 +230,11 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
             AzzeraPicco();
             if (chi == Chi::Programma) {
                 CorsaProgramma c(n);
+                const uint64_t primaViaggi = ViaggiPg();
                 stato.ResumeTiming();
                 c.e.LanciaEvasionePrev();
                 stato.PauseTiming();
+                viaggi = static_cast<double>(ViaggiPg() - primaViaggi) / n;
                 picco = PiccoMb();
                 Controlla(*db, n, c.righeBox.join(u'\n') + u'\n' + c.e.osErrori);
             } else {
@@ -242,9 +245,11 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
                         .toStdString();
                 std::unique_ptr<ConnFondo> c =
                     motore == Motore::Postgres ? ApriFondoPostgres(nome) : ApriFondoSqlite(nome);
+                const uint64_t primaViaggi = ViaggiPg();
                 stato.ResumeTiming();
                 CorsaFondo(*c, n, kUtente);
                 stato.PauseTiming();
+                viaggi = static_cast<double>(ViaggiPg() - primaViaggi) / n;
                 picco = PiccoMb();
                 c.reset();
                 Controlla(*db, n, {});
@@ -261,6 +266,8 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
     }
     stato.SetItemsProcessed(stato.iterations() * n);
     stato.counters["picco_MB"] = picco;
+    // Round trips to the server a quote (0 on SQLite).
+    stato.counters["viaggi"] = viaggi;
     stato.counters["fatture"] = fatture;
     stato.counters["righe_livello"] = livelli;
 }
@@ -269,7 +276,7 @@ void Corsa(benchmark::State& stato, Chi chi, Motore motore, int n) {
 class Raccolta : public benchmark::ConsoleReporter {
 public:
     struct Misure {
-        std::vector<double> secondi, picco;
+        std::vector<double> secondi, picco, viaggi;
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -278,6 +285,7 @@ public:
                 Misure& m = misure[r.run_name.function_name];
                 m.secondi.push_back(r.GetAdjustedRealTime() / 1000);  // unit: ms
                 m.picco.push_back(r.counters.at("picco_MB").value);
+                m.viaggi.push_back(r.counters.at("viaggi").value);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -370,9 +378,15 @@ int main(int argc, char** argv) {
             std::printf(
                 "%s, %d preventivi: programma %.0f preventivi/s, fondo %.0f preventivi/s, "
                 "programma / fondo %.2f; costo a preventivo / a %d: %.2f; picco %.0f MB "
-                "(%+.0f MB), fondo %.0f MB\n",
+                "(%+.0f MB), fondo %.0f MB",
                 NomeMotore(m), n, n / sp, n / sf, sp / sf, dimensioni.front(), costo / costoBase,
                 picco, picco - piccoBase, Raccolta::Mediana(f->second.picco));
+            if (m == Motore::Postgres) {
+                std::printf("; viaggi al server a preventivo: programma %.1f, fondo %.1f",
+                            Raccolta::Mediana(p->second.viaggi),
+                            Raccolta::Mediana(f->second.viaggi));
+            }
+            std::printf("\n");
         }
     }
     return raccolta.fallito ? 1 : 0;

@@ -226,6 +226,39 @@ TEST_P(RecordsetTest, ModificaInTransazioneTieneLaRigaFinoAllaFine) {
     EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(31));
 }
 
+// A row this transaction holds (it wrote it) is edited again without waiting for anyone, but
+// what the caller's own statements wrote to it, or a rollback to a savepoint undid, is read.
+TEST_P(RecordsetTest, UnaRigaTenutaSiRileggeDopoLeScrittureDelChiamante) {
+    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 30);
+    rs.Aggiorna(k);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 31);
+    rs.Aggiorna(k);
+    db->Esegui("UPDATE Articoli SET Descrizione = 'Nuova', Qta = 2 WHERE Codice = 'A1'");
+    rs.Modifica(k);
+    EXPECT_EQ(rs.LeggiCampo(k, u"Descrizione"), Variant("Nuova"));
+    rs.ScriviCampo(k, u"Qta", 2.5);
+    rs.Aggiorna(k);
+    {
+        AmbitoTrans punto = gConn->IniziaTrans(gsNomeDb);
+        rs.Modifica(k);
+        rs.ScriviCampo(k, u"Descrizione", QStringLiteral("Annullata"));
+        rs.Aggiorna(k);
+        punto.Annulla();
+    }
+    rs.Modifica(k);
+    EXPECT_EQ(rs.LeggiCampo(k, u"Descrizione"), Variant("Nuova"));
+    rs.ScriviCampo(k, u"Pezzi", 32);
+    rs.Aggiorna(k);
+    t.Conferma();
+    EXPECT_EQ(db->Valore("SELECT Descrizione FROM Articoli WHERE Codice = 'A1'"), Variant("Nuova"));
+    EXPECT_EQ(db->Valore("SELECT Qta FROM Articoli WHERE Codice = 'A1'"), Variant(2.5));
+    EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(32));
+}
+
 TEST_P(RecordsetTest, VuotoScriveNullEValoriChiariSonoRifiutati) {
     const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     rs.Modifica(k);
@@ -559,10 +592,11 @@ TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {
     db->Esegui(
         "INSERT INTO Articoli (Codice, Descrizione, Prezzo, Pezzi) "
         "VALUES ('l''x', 'Apice', -3.5, -2)");
-    const struct {
+    struct Caso {
         const char* where;
         QStringList codici;
-    } casi[] = {
+    };
+    std::vector<Caso> casi = {
         {"Codice = 'A1'", {"A1"}},
         {"Codice = 'A2'", {"A2"}},
         {"Codice = 'l''x'", {"l'x"}},
@@ -573,8 +607,22 @@ TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {
         {"Pezzi <> 3 AND Codice != 'A3'", {"A2", "l'x"}},
         {"DataIns = '2026-02-01'", {"A2"}},
         {"Attivo = -1", {"A1", "A3"}},
+        // A whole-number column against a decimal stays a numeric comparison; a text compares
+        // without regard to case, whatever the statements share.
+        {"Pezzi = 1.5", {}},
+        {"Pezzi < 1.5 AND Pezzi > -2.5", {"A3", "l'x"}},
+        {"Codice = 'a1'", {"A1"}},
+        {"Descrizione = 'VITE' OR Descrizione = 'dado'", {"A1", "A3"}},
     };
-    for (const auto& c : casi) {
+    // The server's own literal forms: typed ones, and texts the reader leaves as written.
+    if (SuServer()) {
+        casi.insert(casi.end(), {
+                                    {"DataIns = DATE '2026-02-01'", {"A2"}},
+                                    {"Codice = E'a1'", {"A1"}},
+                                    {"Descrizione = $$Dado$$ AND Pezzi = 1", {"A3"}},
+                                });
+    }
+    for (const Caso& c : casi) {
         const QString k = Apri(QStringLiteral("SELECT * FROM Articoli WHERE ") +
                                QString::fromUtf8(c.where) + QStringLiteral(" ORDER BY 1"));
         QStringList letti;

@@ -12,7 +12,8 @@ struct CasoLetterali {
     const char* nome;
     const char* sql;
     const char* atteso;               // nullptr: left whole
-    std::vector<std::string> valori;  // as read back: i:N, d:X, t:text
+    std::vector<std::string> valori;  // as read back: i:N, d:X, t:text, n:decimal text
+    FormaSql forma = FormaSql::Sqlite;
 };
 
 std::string Descrivi(const LetteraliSql& l, const LetteraleLegato& v) {
@@ -23,6 +24,8 @@ std::string Descrivi(const LetteraliSql& l, const LetteraleLegato& v) {
             return "d:" + QString::number(v.doppio, 'g', 15).toStdString();
         case LetteraleLegato::Testo:
             return "t:" + l.testi.substr(v.inizio, v.lunghezza);
+        case LetteraleLegato::Decimale:
+            return "n:" + l.testi.substr(v.inizio, v.lunghezza);
     }
     return {};
 }
@@ -32,7 +35,7 @@ class Letterali : public testing::TestWithParam<CasoLetterali> {};
 TEST_P(Letterali, Separa) {
     const CasoLetterali& c = GetParam();
     LetteraliSql l;
-    const bool separati = l.Separa(QString::fromUtf8(c.sql));
+    const bool separati = l.Separa(QString::fromUtf8(c.sql), c.forma);
     if (!c.atteso) {
         EXPECT_FALSE(separati);
         return;
@@ -88,6 +91,45 @@ const CasoLetterali kCasi[] = {
     {"SegnapostoDelChiamante", "SELECT a FROM t WHERE b = ?1 AND c = 'x'", nullptr, {}},
     {"NomiConDuePunti", "SELECT a FROM t WHERE b = :b AND c = 'x'", nullptr, {}},
     {"StringaNonChiusa", "SELECT a FROM t WHERE b = 'x", nullptr, {}},
+    // PostgreSQL: numbers bound with the type the server gives their literal (a whole-number
+    // column against 1.5 stays a numeric comparison), texts untyped (their column's type,
+    // citext included), typed literals and truth values with their types.
+    {"PgNumeriConIlLoroTipo",
+     "SELECT a FROM t WHERE i = 7 AND j = -3000000000 AND k = 1.5 AND m < 1e3 AND s = 'x'",
+     "SELECT a FROM t WHERE i = ?::int4 AND j = ?::int8 AND k = ?::numeric AND m < ?::numeric "
+     "AND s = ?",
+     {"i:7", "i:-3000000000", "n:1.5", "n:1e3", "t:x"},
+     FormaSql::Postgres},
+    {"PgDecimaliEsattiOltreIlDoppio",
+     "UPDATE t SET v = 922337203685477.5807 WHERE k = 'a'",
+     "UPDATE t SET v = ?::numeric WHERE k = ?",
+     {"n:922337203685477.5807", "t:a"},
+     FormaSql::Postgres},
+    {"PgDateOreEVeroFalso",
+     "SELECT a FROM t WHERE d = DATE '2026-01-31' AND o >= timestamp '2026-01-31 10:00:00' "
+     "AND f = TRUE AND g <> false AND h = '2026-02-01'",
+     "SELECT a FROM t WHERE d = ?::date AND o >= ?::timestamp AND f = ?::boolean AND g <> "
+     "?::boolean AND h = ?",
+     {"t:2026-01-31", "t:2026-01-31 10:00:00", "i:1", "i:0", "t:2026-02-01"},
+     FormaSql::Postgres},
+    // An E'' string takes backslash escapes: what looks like a comparison inside it stays.
+    {"PgCastEStringheDiAltroTipo",
+     "SELECT a::text FROM t WHERE b = E'x\\' = 5' AND c = 'y'::citext AND d = B'01' AND "
+     "e[1] = f",
+     "SELECT a::text FROM t WHERE b = E'x\\' = 5' AND c = ?::citext AND d = B'01' AND "
+     "e[1] = f",
+     {"t:y"},
+     FormaSql::Postgres},
+    {"PgDollariRestano",
+     "SELECT a FROM t WHERE b = $$x$$ AND c = 1",
+     nullptr,
+     {},
+     FormaSql::Postgres},
+    {"PgCommentiAnnidatiRestano",
+     "SELECT a FROM t WHERE /* x /* y */ z */ c = 1",
+     nullptr,
+     {},
+     FormaSql::Postgres},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, Letterali, testing::ValuesIn(kCasi),

@@ -143,24 +143,53 @@ TEST(ValoriServer, DateOreFlagETestiComeIlServerLiScrive) {
               Variant("infinity"));
 }
 
+std::string Legato(const Variant& v, TipoCampo t) {
+    std::string testo;
+    return TestoDaLegare(v, t, testo) ? testo : std::string("NULL");
+}
+
 TEST(ValoriServer, ValoriLegati) {
-    using Via = BackendQt::Via;
-    EXPECT_TRUE(ValoreDaLegare(Variant::Null(), TipoCampo::Testo, Via::Postgres).isNull());
-    EXPECT_EQ(ValoreDaLegare(Variant(true), TipoCampo::Flag, Via::Postgres), QVariant(-1));
-    EXPECT_EQ(ValoreDaLegare(Variant(7), TipoCampo::Flag, Via::Postgres), QVariant(-1));
-    EXPECT_EQ(ValoreDaLegare(Variant(Currency::daDecimillesimi(-12345)), TipoCampo::Importo,
-                             Via::Postgres),
-              QVariant(QStringLiteral("-1.2345")));
-    EXPECT_EQ(ValoreDaLegare(Variant(Data(Data::daGma(2026, 1, 5).giorno(), 3661)),
-                             TipoCampo::DataOra, Via::Postgres),
-              QVariant(QStringLiteral("2026-01-05 01:01:01")));
-    EXPECT_EQ(ValoreDaLegare(Variant(Data::daGma(2026, 1, 5)), TipoCampo::DataOra, Via::Odbc),
+    struct Caso {
+        Variant valore;
+        TipoCampo tipo;
+        const char* atteso;
+    } casi[] = {
+        {Variant::Null(), TipoCampo::Testo, "NULL"},
+        {Variant(), TipoCampo::Intero, "NULL"},
+        {Variant(true), TipoCampo::Flag, "-1"},
+        {Variant(7), TipoCampo::Flag, "-1"},
+        {Variant(0.0), TipoCampo::Flag, "0"},
+        {Variant(Currency::daDecimillesimi(-12345)), TipoCampo::Importo, "-1.2345"},
+        {Variant(0.1), TipoCampo::Doppio, "0.1"},
+        {Variant(1.0 / 3), TipoCampo::Doppio, "0.3333333333333333"},
+        // Into a whole-number column a decimal rounds half away from zero, as the server
+        // rounds a decimal literal stored there.
+        {Variant(2.5), TipoCampo::Intero, "3"},
+        {Variant(-2.5), TipoCampo::Intero, "-3"},
+        {Variant(Currency::daDecimillesimi(-15000)), TipoCampo::Intero, "-2"},
+        {Variant(Currency::daDecimillesimi(14999)), TipoCampo::Intero, "1"},
+        {Variant(Data(Data::daGma(2026, 1, 5).giorno(), 3661)), TipoCampo::DataOra,
+         "2026-01-05 01:01:01"},
+        {Variant(Data::daGma(2026, 1, 5)), TipoCampo::DataOra, "2026-01-05 00:00:00"},
+        {Variant(QStringLiteral("è '")), TipoCampo::Testo, "è '"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Legato(c.valore, c.tipo), c.atteso) << c.atteso;
+    }
+    EXPECT_EQ(ValoreDaLegare(Variant(Data::daGma(2026, 1, 5)), TipoCampo::DataOra),
               QVariant(QStringLiteral("2026-01-05 00:00:00")));
-    try {
-        ValoreDaLegare(Variant(QStringLiteral("a") + QChar(0)), TipoCampo::Testo, Via::Postgres);
-        ADD_FAILURE();
-    } catch (const Errore& e) {
-        EXPECT_EQ(e.numero(), ErrDriver);
+    EXPECT_EQ(ValoreDaLegare(Variant(Currency::daDecimillesimi(5)), TipoCampo::Importo),
+              QVariant(0.0005));
+    for (const bool odbc : {false, true}) {
+        try {
+            const Variant v(QStringLiteral("a") + QChar(0));
+            std::string testo;
+            odbc ? (void)ValoreDaLegare(v, TipoCampo::Testo)
+                 : (void)TestoDaLegare(v, TipoCampo::Testo, testo);
+            ADD_FAILURE();
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), ErrDriver);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "suite/db/ApriBackend.h"
 
+#include "suite/db/BackendPg.h"
 #include "suite/db/BackendQt.h"
 #include "suite/db/BackendSqlite.h"
 #include "suite/values/Errore.h"
@@ -31,7 +32,7 @@ namespace {
 std::unique_ptr<BackendDb> ApriBackend(const QString& nome, const ParametriApertura& parametri) {
     switch (ClassificaNomeDb(nome)) {
         case TipoOrigineDb::Server:
-            return BackendQt::ApriPostgres(nome.trimmed(), parametri);
+            return BackendPg::Apri(nome.trimmed(), parametri);
         case TipoOrigineDb::Odbc:
             return BackendQt::ApriOdbc(nome, parametri);
         case TipoOrigineDb::FileSqlite:
@@ -44,7 +45,7 @@ std::unique_ptr<BackendDb> ApriBackend(const QString& nome, const ParametriApert
 bool EsisteDatabase(const QString& nome, const ParametriApertura& parametri) {
     switch (ClassificaNomeDb(nome)) {
         case TipoOrigineDb::Server:
-            return BackendQt::EsisteDatabasePg(nome.trimmed(), parametri);
+            return BackendPg::EsisteDatabase(nome.trimmed(), parametri);
         case TipoOrigineDb::Odbc:
             SoloApertura(nome);
         case TipoOrigineDb::FileSqlite:
@@ -56,7 +57,7 @@ bool EsisteDatabase(const QString& nome, const ParametriApertura& parametri) {
 void EliminaDatabase(const QString& nome, const ParametriApertura& parametri) {
     switch (ClassificaNomeDb(nome)) {
         case TipoOrigineDb::Server:
-            BackendQt::EliminaDatabasePg(nome.trimmed(), parametri);
+            BackendPg::EliminaDatabase(nome.trimmed(), parametri);
             return;
         case TipoOrigineDb::Odbc:
             SoloApertura(nome);
@@ -75,7 +76,7 @@ std::unique_ptr<BackendDb> CreaDatabaseVuoto(const QString& nome, bool sostituis
                                              const ParametriApertura& parametri) {
     switch (ClassificaNomeDb(nome)) {
         case TipoOrigineDb::Server:
-            return BackendQt::CreaDatabasePg(nome.trimmed(), sostituisci, parametri);
+            return BackendPg::CreaDatabase(nome.trimmed(), sostituisci, parametri);
         case TipoOrigineDb::Odbc:
             SoloApertura(nome);
         case TipoOrigineDb::FileSqlite:

@@ -231,7 +231,7 @@ std::unique_ptr<BackendQt> BackendQt::ApriOdbc(const QString& nome,
         // Qt's driver would take the whole text for the name of a file data source.
         ErroreOdbc(QStringLiteral("il testo di connessione ODBC non può contenere \".dsn\""));
     }
-    std::unique_ptr<BackendQt> b(new BackendQt(Via::Odbc, QStringLiteral("QODBC")));
+    std::unique_ptr<BackendQt> b(new BackendQt(QStringLiteral("QODBC")));
     b->m_db.setDatabaseName(connessione);
     if (!b->m_db.open()) {
         QString messaggio = b->m_db.lastError().databaseText().trimmed();

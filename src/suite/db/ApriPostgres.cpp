@@ -1,8 +1,9 @@
 // Opening, creating and dropping databases on the PostgreSQL server, and the cause of a
-// refused login, which Qt's driver does not tell.
-#include "suite/db/BackendQt.h"
+// refused login (asked again by the ODBC road, whose driver does not tell it).
+#include "suite/db/BackendPg.h"
 
-#include "suite/db/IstruzioneQt.h"
+#include "suite/db/DialettoPostgres.h"
+#include "suite/db/IstruzionePg.h"
 #include "suite/values/Errore.h"
 
 #include <libpq-fe.h>
@@ -11,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlError>
+#include <vector>
 
 namespace {
 
@@ -56,7 +57,12 @@ QString Identificatore(const QString& nome) {
 
 }  // namespace
 
-QString SqlstateRifiutoPg(const ConnessionePg& c) {
+namespace {
+
+// A session started and carried through its handshake, whatever its outcome: the caller
+// looks at its status. Messages are verbose while it connects: they carry the SQLSTATE of the
+// server's answer, whatever its language.
+PGconn* AvviaSessione(const ConnessionePg& c, const QString& opzioni) {
     std::vector<QByteArray> chiavi, valori;
     const auto aggiungi = [&](const char* chiave, const QString& valore) {
         if (!valore.isEmpty()) {
@@ -71,6 +77,11 @@ QString SqlstateRifiutoPg(const ConnessionePg& c) {
     aggiungi("user", c.utente);
     aggiungi("password", c.password);
     aggiungi("connect_timeout", QString::number(SecondiConnessione));
+    if (!opzioni.isEmpty()) {
+        aggiungi("options", opzioni);
+        aggiungi("application_name", QStringLiteral("evaspre"));
+        aggiungi("client_encoding", QStringLiteral("UTF8"));
+    }
     std::vector<const char*> k, v;
     for (size_t i = 0; i < chiavi.size(); ++i) {
         k.push_back(chiavi[i].constData());
@@ -80,9 +91,8 @@ QString SqlstateRifiutoPg(const ConnessionePg& c) {
     v.push_back(nullptr);
     PGconn* conn = PQconnectStartParams(k.data(), v.data(), 0);
     if (!conn) {
-        return {};
+        return nullptr;
     }
-    // Verbose messages carry the SQLSTATE of the server's answer, whatever its language.
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
     QElapsedTimer orologio;
     orologio.start();
@@ -96,47 +106,61 @@ QString SqlstateRifiutoPg(const ConnessionePg& c) {
         }
         stato = PQconnectPoll(conn);
     }
-    QString sqlstate;
-    if (PQstatus(conn) != CONNECTION_OK) {
-        if (PQconnectionNeedsPassword(conn)) {
-            sqlstate = QStringLiteral("28P01");
-        } else {
-            static const QRegularExpression re(QStringLiteral(":  ([0-9A-Z]{5}): "));
-            const auto m = re.match(QString::fromUtf8(PQerrorMessage(conn)));
-            if (m.hasMatch()) {
-                sqlstate = m.captured(1);
-            }
-        }
+    return conn;
+}
+
+// Why a session was refused: the SQLSTATE of the server's answer ("" when there is none).
+QString SqlstateRifiuto(PGconn* conn) {
+    if (PQstatus(conn) == CONNECTION_OK) {
+        return {};
     }
+    if (PQconnectionNeedsPassword(conn)) {
+        return QStringLiteral("28P01");
+    }
+    static const QRegularExpression re(QStringLiteral(":  ([0-9A-Z]{5}): "));
+    const auto m = re.match(QString::fromUtf8(PQerrorMessage(conn)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+QString SqlstateRifiutoPg(const ConnessionePg& c) {
+    PGconn* conn = AvviaSessione(c, {});
+    if (!conn) {
+        return {};
+    }
+    const QString sqlstate = SqlstateRifiuto(conn);
     PQfinish(conn);
     return sqlstate;
 }
 
-std::unique_ptr<BackendQt> BackendQt::ApriConnessionePg(const ConnessionePg& c, int secondiAttesa) {
-    std::unique_ptr<BackendQt> b(new BackendQt(Via::Postgres, QStringLiteral("QPSQL")));
-    QStringList opzioni{QStringLiteral("connect_timeout=%1").arg(SecondiConnessione),
-                        QStringLiteral("application_name=evaspre")};
-    if (!c.servizio.isEmpty()) {
-        opzioni << QStringLiteral("service=") + c.servizio;
+std::unique_ptr<BackendPg> BackendPg::Connetti(const ConnessionePg& c, int secondiAttesa) {
+    // The session's settings travel with the login: the layer's literals double quotes and
+    // nothing else (backslashes stay plain), dates are ISO, the server's notices ("... does
+    // not exist, skipping") are no business of the user's, locks are waited for as long as
+    // the setting says.
+    PGconn* conn = AvviaSessione(c, QStringLiteral("-c standard_conforming_strings=on "
+                                                   "-c DateStyle=ISO,YMD "
+                                                   "-c client_min_messages=warning "
+                                                   "-c lock_timeout=") +
+                                        DialettoPostgres::DurataAttesa(secondiAttesa));
+    if (!conn) {
+        throw Errore(ErrMemoria, DescrizioneErrore(ErrMemoria), QStringLiteral("libpq"));
     }
-    b->m_db.setConnectOptions(opzioni.join(u';'));
-    b->m_db.setHostName(c.host);
-    if (!c.porta.isEmpty()) {
-        b->m_db.setPort(c.porta.toInt());
-    }
-    b->m_db.setDatabaseName(c.database);
-    b->m_db.setUserName(c.utente);
-    b->m_db.setPassword(c.password);
-    if (!b->m_db.open()) {
-        const QSqlError e = b->m_db.lastError();
-        const QString sqlstate = SqlstateRifiutoPg(c);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString sqlstate = SqlstateRifiuto(conn);
+        // The first line of the message: the verbose ones that follow tell where in the
+        // server's code it failed.
+        const QString testo =
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed().section(u'\n', 0, 0);
+        PQfinish(conn);
         const int numero = sqlstate.startsWith(QStringLiteral("28")) ? ErrLoginSql : ErrDriver;
-        throw Errore(
-            numero,
-            DescrizioneErrore(numero) + QStringLiteral(" (") + e.databaseText().trimmed() + u')',
-            QStringLiteral("PostgreSQL ") + sqlstate);
+        throw Errore(numero, DescrizioneErrore(numero) + QStringLiteral(" (") + testo + u')',
+                     QStringLiteral("PostgreSQL ") + sqlstate);
     }
-    b->ImpostaSessione(secondiAttesa);
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    std::unique_ptr<BackendPg> b(new BackendPg(conn));
+    b->m_secondiAttesa = secondiAttesa;
     return b;
 }
 
@@ -152,40 +176,40 @@ ConnessionePg ConnessionePg::DaNome(const QString& nome, const ParametriApertura
     return c;
 }
 
-std::unique_ptr<BackendQt> BackendQt::ApriPostgres(const QString& nome,
-                                                   const ParametriApertura& parametri) {
-    return ApriConnessionePg(ConnessionePg::DaNome(nome, parametri), parametri.secondiAttesa);
+std::unique_ptr<BackendPg> BackendPg::Apri(const QString& nome,
+                                           const ParametriApertura& parametri) {
+    return Connetti(ConnessionePg::DaNome(nome, parametri), parametri.secondiAttesa);
 }
 
-std::unique_ptr<BackendQt> BackendQt::ApriManutenzione(const ParametriApertura& p) {
+std::unique_ptr<BackendPg> BackendPg::ApriManutenzione(const ParametriApertura& p) {
     // The maintenance database every server has; template1 where it was dropped.
     ConnessionePg c;
     c.utente = p.utente;
     c.password = p.password;
     c.database = QStringLiteral("postgres");
     try {
-        return ApriConnessionePg(c, p.secondiAttesa);
+        return Connetti(c, p.secondiAttesa);
     } catch (const Errore& e) {
         if (!e.origine().endsWith(QStringLiteral("3D000"))) {
             throw;
         }
     }
     c.database = QStringLiteral("template1");
-    return ApriConnessionePg(c, p.secondiAttesa);
+    return Connetti(c, p.secondiAttesa);
 }
 
-bool BackendQt::EsisteDatabasePg(const QString& nome, const ParametriApertura& p) {
+bool BackendPg::EsisteDatabase(const QString& nome, const ParametriApertura& p) {
     auto m = ApriManutenzione(p);
-    IstruzioneQt st(*m, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?1"),
+    IstruzionePg st(*m, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?1"),
                     true);
     st.Lega(0, Variant(nome), TipoCampo::Testo);
     return st.Passo();
 }
 
-void BackendQt::EliminaDatabase(const QString& nome) {
+void BackendPg::EliminaDatabaseDa(const QString& nome) {
     // The user's own sessions still on it are ended; the server waits a few seconds for them
     // (and sends its own workers away). Other users' sessions make the drop fail.
-    IstruzioneQt fine(
+    IstruzionePg fine(
         *this,
         QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
                        "pg_catalog.pg_stat_activity WHERE datname = ?1 AND "
@@ -197,15 +221,15 @@ void BackendQt::EliminaDatabase(const QString& nome) {
     EseguiDiretto(QStringLiteral("DROP DATABASE IF EXISTS ") + Identificatore(nome));
 }
 
-void BackendQt::EliminaDatabasePg(const QString& nome, const ParametriApertura& p) {
-    ApriManutenzione(p)->EliminaDatabase(nome);
+void BackendPg::EliminaDatabase(const QString& nome, const ParametriApertura& p) {
+    ApriManutenzione(p)->EliminaDatabaseDa(nome);
 }
 
-std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool sostituisci,
-                                                     const ParametriApertura& p) {
+std::unique_ptr<BackendPg> BackendPg::CreaDatabase(const QString& nome, bool sostituisci,
+                                                   const ParametriApertura& p) {
     {
         auto m = ApriManutenzione(p);
-        IstruzioneQt esiste(
+        IstruzionePg esiste(
             *m, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?1"), true);
         esiste.Lega(0, Variant(nome), TipoCampo::Testo);
         if (esiste.Passo()) {
@@ -213,7 +237,7 @@ std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool s
                 throw Errore(ErrDriver, QStringLiteral("Il database %1 esiste già").arg(nome),
                              QStringLiteral("GestConnessione"));
             }
-            m->EliminaDatabase(nome);
+            m->EliminaDatabaseDa(nome);
         }
         // Codes compare as the suite's database did: ASCII letters only fold, so the
         // character classes are C's; so is the order, as on SQLite.
@@ -225,7 +249,7 @@ std::unique_ptr<BackendQt> BackendQt::CreaDatabasePg(const QString& nome, bool s
     c.database = nome;
     c.utente = p.utente;
     c.password = p.password;
-    auto b = ApriConnessionePg(c, p.secondiAttesa);
+    auto b = Connetti(c, p.secondiAttesa);
     b->EseguiDiretto(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
     return b;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "suite/db/Cella.h"
+#include "suite/db/LetteraliSql.h"
 #include "suite/values/Variant.h"
 
 #include <QString>
@@ -97,6 +98,8 @@ public:
     // statement, the literals bound as values (LetteraliSql.h): an embedded engine, whose
     // parse and plan cost more than the run of a statement on a key.
     virtual bool LegaLetterali() const { return false; }
+    // How the engine reads those literals (LetteraliSql.h).
+    virtual FormaSql FormaLetterali() const { return FormaSql::Sqlite; }
 
     // Transactions: the outermost one and savepoints inside it.
     virtual void Inizia() = 0;

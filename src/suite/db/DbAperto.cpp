@@ -44,7 +44,7 @@ DbAperto::~DbAperto() {
 }
 
 IstruzioneDb& DbAperto::Istruzione(const QString& sql) {
-    if (m_backend->LegaLetterali() && m_letterali.Separa(sql)) {
+    if (m_backend->LegaLetterali() && m_letterali.Separa(sql, m_backend->FormaLetterali())) {
         IstruzioneDb* st = nullptr;
         try {
             st = &Preparata(m_letterali.testo);
@@ -64,6 +64,7 @@ IstruzioneDb& DbAperto::Istruzione(const QString& sql) {
                     c = Cella::DaDoppio(v.doppio);
                     break;
                 case LetteraleLegato::Testo:
+                case LetteraleLegato::Decimale:
                     // The bytes stay in m_letterali until the next statement is asked for.
                     c = Cella::DaTesto(m_letterali.testi.data() + v.inizio,
                                        static_cast<uint32_t>(v.lunghezza));

@@ -2,6 +2,8 @@
 
 #include "suite/db/Schema.h"
 
+#include <algorithm>
+
 const Dialetto& DialettoPostgres::Istanza() {
     static const DialettoPostgres d;
     return d;
@@ -84,4 +86,64 @@ TipoCampo DialettoPostgres::TipoDaNomeTipo(QStringView tipo) {
         return TipoCampo::DataOra;
     }
     return TipoCampo::Sconosciuto;
+}
+
+InfoTabella DialettoPostgres::LeggiTabella(const QString& nome, const PreparaCatalogo& prepara) {
+    // Names are created unquoted: the server holds them in lower case.
+    const auto st = prepara(QStringLiteral(R"(
+SELECT a.attname, t.typname, a.atttypmod, a.atthasdef,
+       (SELECT array_position(i.indkey::int2[], a.attnum) FROM pg_catalog.pg_index i
+         WHERE i.indrelid = a.attrelid AND i.indisprimary) AS poschiave
+  FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
+ WHERE a.attrelid = (SELECT c.oid FROM pg_catalog.pg_class c
+                      WHERE c.relname = lower(CAST(?1 AS text))
+                        AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+                        AND pg_catalog.pg_table_is_visible(c.oid) LIMIT 1)
+   AND a.attnum > 0 AND NOT a.attisdropped
+ ORDER BY a.attnum)"));
+    st->Lega(0, Variant(nome), TipoCampo::Testo);
+    InfoTabella info;
+    std::vector<std::pair<int, QString>> chiave;
+    while (st->Passo()) {
+        ColonnaTabella c;
+        c.nome = st->Valore(0, TipoCampo::Testo).testo();
+        const QString tipo = st->Valore(1, TipoCampo::Testo).testo();
+        c.tipo = TipoDaNomeTipo(tipo);
+        const int mod = st->Valore(2, TipoCampo::Intero).intero();
+        if ((tipo == u"varchar" || tipo == u"bpchar") && mod > 4) {
+            c.lunghezza = mod - 4;
+        }
+        c.predefinito = st->Valore(3, TipoCampo::Flag).flag();
+        const Variant pos = st->Valore(4, TipoCampo::Intero);
+        if (!pos.isVuotoONull()) {
+            chiave.emplace_back(pos.intero(), c.nome);
+        }
+        info.colonne.push_back(std::move(c));
+    }
+    std::sort(chiave.begin(), chiave.end());
+    for (const auto& k : chiave) {
+        info.chiave << k.second;
+    }
+    if (info.esiste()) {
+        info.nome = nome;
+    }
+    return info;
+}
+
+QStringList DialettoPostgres::Tabelle(const PreparaCatalogo& prepara) {
+    const auto st = prepara(QStringLiteral(R"(
+SELECT c.relname FROM pg_catalog.pg_class c
+  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+ WHERE c.relkind IN ('r', 'p') AND n.nspname NOT IN ('pg_catalog', 'information_schema')
+   AND n.nspname NOT LIKE 'pg\_toast%' AND pg_catalog.pg_table_is_visible(c.oid)
+ ORDER BY 1)"));
+    QStringList nomi;
+    while (st->Passo()) {
+        nomi << st->Valore(0, TipoCampo::Testo).testo();
+    }
+    return nomi;
+}
+
+QString DialettoPostgres::DurataAttesa(int secondi) {
+    return secondi > 0 ? QStringLiteral("%1s").arg(secondi) : QStringLiteral("1ms");
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "suite/db/BackendDb.h"
 #include "suite/db/Dialetto.h"
+
+#include <functional>
+#include <memory>
 
 // The PostgreSQL dialect (also through ODBC): citext text columns (the database is created
 // with LC_CTYPE 'C', so only ASCII letters fold), NUMERIC(19,4) amounts, DATE and TIMESTAMP
@@ -20,4 +24,14 @@ public:
 
     // The kind of a column from the name of its PostgreSQL type (pg_type.typname).
     static TipoCampo TipoDaNomeTipo(QStringView tipo);
+
+    // How long the server waits for a lock, from seconds, as lock_timeout takes it: 0 would
+    // mean "for ever" to the server, so it is the shortest wait instead.
+    static QString DurataAttesa(int secondi);
+
+    // The catalog read by either road to the server (libpq, ODBC): a table as the database
+    // holds it, and the names of every table, through statements that `prepara` makes.
+    using PreparaCatalogo = std::function<std::unique_ptr<IstruzioneDb>(const QString&)>;
+    static InfoTabella LeggiTabella(const QString& nome, const PreparaCatalogo& prepara);
+    static QStringList Tabelle(const PreparaCatalogo& prepara);
 };

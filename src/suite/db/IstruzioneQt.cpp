@@ -3,7 +3,6 @@
 #include "suite/db/ValoriServer.h"
 #include "suite/values/Errore.h"
 
-#include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <QSqlDriver>
@@ -60,20 +59,13 @@ QString SqlstateOdbc(const QSqlDatabase& db) {
              : QString();
 }
 
-IstruzioneQt::IstruzioneQt(BackendQt& backend, const QString& sql, bool catalogo)
+IstruzioneQt::IstruzioneQt(BackendQt& backend, const QString& sql)
     : m_backend(backend),
-      m_sql(AnalizzaSql(sql, backend.via() == BackendQt::Via::Postgres ? StileSegnaposto::Dollaro
-                                                                       : StileSegnaposto::Domanda)),
-      m_catalogo(catalogo),
+      m_sql(AnalizzaSql(sql, StileSegnaposto::Domanda)),
       m_valori(static_cast<size_t>(m_sql.numParametri)),
       m_q(backend.db()) {
-    if (m_sql.cambiaSchema) {
-        m_backend.DimenticaTabelle();
-    }
-    if (m_backend.via() == BackendQt::Via::Odbc) {
-        m_q.setForwardOnly(true);
-        m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
+    m_q.setForwardOnly(true);
+    m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (m_sql.numParametri > 0) {
         if (!m_q.prepare(m_sql.testo)) {
             SollevaDaQuery();
@@ -85,17 +77,14 @@ IstruzioneQt::IstruzioneQt(BackendQt& backend, const QString& sql, bool catalogo
 IstruzioneQt::~IstruzioneQt() = default;
 
 void IstruzioneQt::SollevaDaQuery() const {
-    const QSqlError e = m_q.lastError();
-    const QString sqlstate =
-        m_backend.via() == BackendQt::Via::Postgres ? e.nativeErrorCode() : SqlstateOdbc(m_q);
-    m_backend.Solleva(e, sqlstate);
+    m_backend.Solleva(m_q.lastError(), SqlstateOdbc(m_q));
 }
 
 void IstruzioneQt::Lega(int indice, const Variant& valore, TipoCampo tipo) {
     if (indice < 0 || indice >= m_sql.numParametri) {
         SollevaErrore(ErrIndice, QStringLiteral("Parametro SQL %1 inesistente").arg(indice + 1));
     }
-    m_valori[static_cast<size_t>(indice)] = ValoreDaLegare(valore, tipo, m_backend.via());
+    m_valori[static_cast<size_t>(indice)] = ValoreDaLegare(valore, tipo);
 }
 
 void IstruzioneQt::LegaCella(int indice, const Cella& cella, TipoCampo tipo) {
@@ -105,16 +94,9 @@ void IstruzioneQt::LegaCella(int indice, const Cella& cella, TipoCampo tipo) {
 void IstruzioneQt::Esegui() const {
     bool riuscita = false;
     if (m_preparata) {
-        if (m_backend.via() == BackendQt::Via::Postgres) {
-            for (int i = 0; i < m_sql.numParametri; ++i) {
-                m_q.bindValue(i, m_valori[static_cast<size_t>(i)]);
-            }
-        } else {
-            // ODBC takes one value per place, in order.
-            for (size_t i = 0; i < m_sql.posizioni.size(); ++i) {
-                m_q.bindValue(static_cast<int>(i),
-                              m_valori[static_cast<size_t>(m_sql.posizioni[i])]);
-            }
+        // ODBC takes one value per place, in order.
+        for (size_t i = 0; i < m_sql.posizioni.size(); ++i) {
+            m_q.bindValue(static_cast<int>(i), m_valori[static_cast<size_t>(m_sql.posizioni[i])]);
         }
         riuscita = m_q.exec();
     } else {
@@ -124,31 +106,12 @@ void IstruzioneQt::Esegui() const {
         SollevaDaQuery();
     }
     m_eseguita = true;
-    m_riga = -1;
-    m_righe = 0;
-    m_risultato = nullptr;
     m_conColonne = false;
-    if (m_backend.via() == BackendQt::Via::Postgres && m_q.isSelect()) {
-        m_risultato = ManigliaQt<PGresult*>(m_q.result()->handle(), {"pg_result*", "PGresult*"});
-        if (!m_risultato) {
-            throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
-                         QStringLiteral("Il driver PostgreSQL di Qt non espone il risultato"));
-        }
-        m_righe = PQntuples(m_risultato);
-    }
 }
 
 bool IstruzioneQt::Passo() {
     if (!m_eseguita) {
         Esegui();
-    }
-    if (m_backend.via() == BackendQt::Via::Postgres) {
-        if (m_riga + 1 < m_righe) {
-            ++m_riga;
-            return true;
-        }
-        m_riga = m_righe;
-        return false;
     }
     if (!m_q.isSelect()) {
         return false;
@@ -169,17 +132,12 @@ void IstruzioneQt::Azzera() {
     if (m_eseguita && !m_preparata) {
         // A new query object gives back the rows the last run read.
         m_q = QSqlQuery(m_backend.db());
-        if (m_backend.via() == BackendQt::Via::Odbc) {
-            m_q.setForwardOnly(true);
-            m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        }
+        m_q.setForwardOnly(true);
+        m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     } else if (m_eseguita) {
         m_q.finish();
     }
     m_eseguita = false;
-    m_risultato = nullptr;
-    m_righe = 0;
-    m_riga = -1;
     m_conColonne = false;
     m_colonne.clear();
 }
@@ -202,42 +160,8 @@ void IstruzioneQt::LeggiColonne() const {
         return;
     }
     m_colonne.clear();
-    if (m_backend.via() == BackendQt::Via::Postgres) {
-        ColonnePostgres();
-    } else {
-        ColonneOdbc();
-    }
+    ColonneOdbc();
     m_conColonne = true;
-}
-
-void IstruzioneQt::ColonnePostgres() const {
-    if (!m_risultato) {
-        return;
-    }
-    const int n = PQnfields(m_risultato);
-    m_colonne.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        ColonnaQt& c = m_colonne[static_cast<size_t>(i)];
-        c.info.nome = QString::fromUtf8(PQfname(m_risultato, i));
-        TipoCampo tipo = TipoCampo::Sconosciuto;
-        c.famiglia = m_backend.FamigliaDi(PQftype(m_risultato, i), &tipo, !m_catalogo);
-        if (m_catalogo) {
-            continue;
-        }
-        const Oid tabella = PQftable(m_risultato, i);
-        const int colonna = PQftablecol(m_risultato, i);
-        if (tabella != InvalidOid && colonna > 0) {
-            const BackendQt::NomiTabella& nomi = m_backend.NomiDi(tabella);
-            c.info.tabella = nomi.tabella;
-            c.info.colonnaOrigine = nomi.colonne.value(colonna);
-            // A column of a table has its kind; an expression is read as it comes.
-            c.info.tipo = tipo;
-            const int mod = PQfmod(m_risultato, i);
-            if (tipo == TipoCampo::Testo && mod > 4) {
-                c.info.lunghezza = mod - 4;
-            }
-        }
-    }
 }
 
 void IstruzioneQt::ColonneOdbc() const {
@@ -324,14 +248,6 @@ Cella IstruzioneQt::LeggiCella(int i, TipoCampo tipo, ArenaTesti& arena) const {
         SollevaErrore(ErrIndice, QStringLiteral("Colonna %1 inesistente nel risultato").arg(i + 1));
     }
     const ColonnaQt& c = m_colonne[static_cast<size_t>(i)];
-    if (m_backend.via() == BackendQt::Via::Postgres) {
-        if (!m_risultato || m_riga < 0 || m_riga >= m_righe ||
-            PQgetisnull(m_risultato, m_riga, i)) {
-            return Cella();
-        }
-        return CellaDaTestoPg(c.famiglia, tipo, PQgetvalue(m_risultato, m_riga, i),
-                              static_cast<size_t>(PQgetlength(m_risultato, m_riga, i)), arena);
-    }
     return CellaDaQVariant(c.famiglia, tipo, m_q.value(i), arena);
 }
 

@@ -7,19 +7,13 @@
 #include <QVariant>
 #include <vector>
 
-struct pg_result;
-
-// A statement on a server backend (internal to the layer). A statement with values to bind
-// is prepared on the server once; one without is sent as it stands each time it runs. It
-// runs at the first step, or when its columns are first asked for. Through Qt's
-// PostgreSQL driver the rows are read from the result Qt holds (libpq), which tells the
-// table and column each value comes from and gives amounts and timestamps as the server
-// wrote them; through ODBC from Qt's values, the driver telling the tables.
+// A statement through Qt's ODBC driver (internal to the layer). A statement with values to
+// bind is prepared once; one without is sent as it stands each time it runs. It runs at the
+// first step, or when its columns are first asked for. Rows are read from Qt's values, the
+// driver telling the tables they come from.
 class IstruzioneQt : public IstruzioneDb {
 public:
-    // A statement of the layer's own on the catalog (`catalogo`) does not ask where its
-    // columns come from: that would ask the catalog again.
-    IstruzioneQt(BackendQt& backend, const QString& sql, bool catalogo = false);
+    IstruzioneQt(BackendQt& backend, const QString& sql);
     ~IstruzioneQt() override;
 
     int NumParametri() const override { return m_sql.numParametri; }
@@ -42,21 +36,16 @@ private:
     };
     void Esegui() const;
     void LeggiColonne() const;
-    void ColonnePostgres() const;
     void ColonneOdbc() const;
     [[noreturn]] void SollevaDaQuery() const;
 
     BackendQt& m_backend;
     IstruzioneSql m_sql;
-    bool m_catalogo;
     bool m_preparata = false;
     std::vector<QVariant> m_valori;
     // Running state: the statement runs lazily, from const readers too.
     mutable QSqlQuery m_q;
     mutable bool m_eseguita = false;
-    mutable pg_result* m_risultato = nullptr;
-    mutable int m_righe = 0;
-    mutable int m_riga = -1;
     mutable bool m_conColonne = false;
     mutable std::vector<ColonnaQt> m_colonne;
 };

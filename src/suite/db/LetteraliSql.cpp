@@ -67,7 +67,8 @@ bool Istruzione(QStringView parola) {
 
 }  // namespace
 
-bool LetteraliSql::Separa(const QString& sql) {
+bool LetteraliSql::Separa(const QString& sql, FormaSql forma) {
+    const bool pg = forma == FormaSql::Postgres;
     valori.clear();
     testi.clear();
     const qsizetype n = sql.size();
@@ -98,10 +99,48 @@ bool LetteraliSql::Separa(const QString& sql) {
     fuori.reserve(n);
     qsizetype copiato = 0;  // sql[copiato, i) still to be copied into fuori
     bool dopoConfronto = false;
-    const auto sostituisci = [&](qsizetype da, qsizetype a) {
+    // PostgreSQL: DATE or TIMESTAMP after a comparison, which makes the string that follows
+    // a typed literal starting at inizioTipo.
+    const char* tipoStringa = nullptr;
+    qsizetype inizioTipo = 0;
+    const auto sostituisci = [&](qsizetype da, qsizetype a, const char* tipo = nullptr) {
         fuori.append(QStringView(sql).mid(copiato, da - copiato));
         fuori.append(u'?');
+        if (tipo) {
+            fuori.append(QLatin1String("::")).append(QLatin1String(tipo));
+        }
         copiato = a;
+    };
+    // A quoted string that starts at j (a quote); its end (one past) and its value, or -1 when
+    // it is not closed. E'...' strings of PostgreSQL take backslash escapes.
+    const auto stringa = [&](qsizetype j, bool barre, QString& valore) -> qsizetype {
+        for (++j;;) {
+            if (j >= n) {
+                return -1;
+            }
+            if (barre && sql[j] == u'\\') {
+                j += 2;
+                continue;
+            }
+            if (sql[j] == u'\'') {
+                if (j + 1 < n && sql[j + 1] == u'\'') {
+                    valore += u'\'';
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            valore += sql[j];
+            ++j;
+        }
+    };
+    // The name that ends at i (one past), glued to what follows.
+    const auto nomePrima = [&](qsizetype i) {
+        qsizetype k = i;
+        while (k > 0 && ParteNome(sql[k - 1])) {
+            --k;
+        }
+        return QStringView(sql).mid(k, i - k);
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -116,41 +155,44 @@ bool LetteraliSql::Separa(const QString& sql) {
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (pg && QStringView(sql).mid(i + 2, (j < 0 ? n : j) - i - 2).contains(u"/*")) {
+                return false;  // PostgreSQL's comments nest: not followed here
+            }
             i = j < 0 ? n : j + 2;
             continue;
         }
         const bool confronto = dopoConfronto;
         dopoConfronto = false;
+        if (tipoStringa && c != u'\'') {
+            tipoStringa = nullptr;
+        }
         if (c == u'\'') {
-            // A string; '' stands for one quote.
+            // A string; '' stands for one quote. One glued to a name before it is a string of
+            // another kind (X'..', E'..', B'..'): it stays.
+            const bool prefisso = i > 0 && (ParteNome(sql[i - 1]) || sql[i - 1] == u'&');
             QString valore;
-            qsizetype j = i + 1;
-            for (;;) {
-                if (j >= n) {
-                    return false;  // not closed: the engine says what is wrong
-                }
-                if (sql[j] == u'\'') {
-                    if (j + 1 < n && sql[j + 1] == u'\'') {
-                        valore += u'\'';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                valore += sql[j];
-                ++j;
+            const qsizetype j = stringa(
+                i, pg && prefisso && nomePrima(i).endsWith(u'E', Qt::CaseInsensitive), valore);
+            if (j < 0) {
+                return false;  // not closed: the engine says what is wrong
             }
-            ++j;
-            if (confronto && !valore.contains(QChar(0))) {
+            if ((confronto || tipoStringa) && !prefisso && !valore.contains(QChar(0))) {
                 LetteraleLegato v;
                 v.tipo = LetteraleLegato::Testo;
                 v.inizio = testi.size();
                 testi += valore.toStdString();
                 v.lunghezza = testi.size() - v.inizio;
                 valori.push_back(v);
-                sostituisci(i, j);
+                if (tipoStringa) {
+                    sostituisci(inizioTipo, j, tipoStringa);
+                } else {
+                    sostituisci(i, j);
+                }
             }
+            tipoStringa = nullptr;
             i = j;
+        } else if (pg && (c == u'`' || c == u'[')) {
+            ++i;
         } else if (c == u'"' || c == u'`' || c == u'[') {
             const QChar chiusa = c == u'[' ? QChar(u']') : c;
             const qsizetype j = sql.indexOf(chiusa, i + 1);
@@ -158,11 +200,30 @@ bool LetteraliSql::Separa(const QString& sql) {
                 return false;
             }
             i = j + 1;
+        } else if (pg && c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            i += 2;  // a cast
         } else if (c == u'?' || c == u':' || c == u'@' || c == u'$') {
             return false;  // placeholders of the caller's own
         } else if (ParteNome(c) && !Cifra(c)) {
+            const qsizetype inizio = i;
             while (i < n && ParteNome(sql[i])) {
                 ++i;
+            }
+            if (pg && confronto) {
+                const QStringView parola = QStringView(sql).mid(inizio, i - inizio);
+                const auto e = [&parola](const char* p) {
+                    return parola.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+                };
+                if (e("DATE") || e("TIMESTAMP")) {
+                    tipoStringa = e("DATE") ? "date" : "timestamp";
+                    inizioTipo = inizio;
+                } else if ((e("TRUE") || e("FALSE")) && (i >= n || !ParteNome(sql[i]))) {
+                    LetteraleLegato v;
+                    v.tipo = LetteraleLegato::Intero;
+                    v.intero = e("TRUE") ? 1 : 0;
+                    valori.push_back(v);
+                    sostituisci(inizio, i, "boolean");
+                }
             }
         } else if (InizioNumero(sql, i) || (c == u'-' && confronto && InizioNumero(sql, i + 1))) {
             const qsizetype cifre = c == u'-' ? i + 1 : i;
@@ -175,7 +236,30 @@ bool LetteraliSql::Separa(const QString& sql) {
                 }
                 continue;
             }
-            if (confronto) {
+            if (confronto && pg) {
+                // The type the server gives the literal: int4, int8, else numeric.
+                const QStringView numero = QStringView(sql).mid(i, j - i);
+                LetteraleLegato v;
+                bool ok = false;
+                if (!decimale) {
+                    v.intero = numero.toLongLong(&ok);
+                }
+                const char* tipo = "numeric";
+                if (ok) {
+                    v.tipo = LetteraleLegato::Intero;
+                    tipo = v.intero >= std::numeric_limits<int32_t>::min() &&
+                                   v.intero <= std::numeric_limits<int32_t>::max()
+                               ? "int4"
+                               : "int8";
+                } else {
+                    v.tipo = LetteraleLegato::Decimale;
+                    v.inizio = testi.size();
+                    testi += numero.toString().toStdString();
+                    v.lunghezza = testi.size() - v.inizio;
+                }
+                valori.push_back(v);
+                sostituisci(i, j, tipo);
+            } else if (confronto) {
                 const QStringView numero = QStringView(sql).mid(i, j - i);
                 LetteraleLegato v;
                 bool ok = false;

@@ -5,13 +5,25 @@
 #include <string>
 #include <vector>
 
+// The way an engine reads a statement's text and its literals.
+enum class FormaSql : uint8_t {
+    Sqlite,
+    // PostgreSQL: a number has the type the server gives its literal (int4, int8, numeric)
+    // and is bound with that type, a text untyped (its type comes from where it stands, as
+    // a quoted literal's does, so a citext column still compares without regard to case);
+    // DATE '...', TIMESTAMP '...', TRUE and FALSE are bound with their types.
+    Postgres,
+};
+
 // A literal value taken out of a statement's text.
 struct LetteraleLegato {
-    enum Tipo : uint8_t { Intero, Doppio, Testo };
+    // Decimale (PostgreSQL only): a number with a point or an exponent, kept as its text so
+    // that NUMERIC gets it exactly.
+    enum Tipo : uint8_t { Intero, Doppio, Testo, Decimale };
     Tipo tipo = Intero;
     int64_t intero = 0;
     double doppio = 0;
-    size_t inizio = 0, lunghezza = 0;  // a text: its UTF-8 bytes in LetteraliSql::testi
+    size_t inizio = 0, lunghezza = 0;  // a text, a decimal: its UTF-8 bytes in LetteraliSql::testi
 };
 
 // Callers write their values into the statement's text, so nearly every statement of a run is
@@ -25,10 +37,11 @@ struct LetteraliSql {
     std::vector<LetteraleLegato> valori;
     std::string testi;  // the UTF-8 bytes of the texts taken out
 
-    // Reads `sql` the way SQLite reads it. Only SELECT, INSERT, UPDATE, DELETE, REPLACE and
-    // WITH statements give up their literals, and only literals that follow a comparison
-    // or an assignment (never an ORDER BY position, a LIMIT, a list or a DDL default);
+    // Reads `sql` the way the engine of `forma` reads it. Only SELECT, INSERT, UPDATE, DELETE,
+    // REPLACE and WITH statements give up their literals, and only literals that follow a
+    // comparison or an assignment (never an ORDER BY position, a LIMIT, a list or a DDL default);
     // a statement that already has placeholders, or whose text the reading does not follow,
-    // is left whole. False when nothing was taken out (`testo` is then not set).
-    bool Separa(const QString& sql);
+    // is left whole. False when nothing was taken out (`testo` is then not set). On
+    // PostgreSQL a typed value's placeholder carries its type ("?::int4").
+    bool Separa(const QString& sql, FormaSql forma = FormaSql::Sqlite);
 };

@@ -130,6 +130,9 @@ private:
     };
     // The epoch of a row that must be read again before its next read.
     static constexpr uint64_t DaRileggere = ~uint64_t{0};
+    // Added to the epoch of a row whose lock this transaction holds (on an engine that locks
+    // rows: it read the row FOR UPDATE or wrote it).
+    static constexpr uint64_t RigaBloccata = uint64_t{1} << 62;
     enum class Modo { Nessuno, Aggiunta, Modifica };
 
     bool HaCorrente() const { return !m_senzaCorrente && m_pos >= 0 && m_pos < NumRecord(); }

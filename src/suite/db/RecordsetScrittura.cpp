@@ -72,7 +72,8 @@ void Recordset::Modifica() {
         }
     }
     // Reads after Modifica see the latest committed values. A server reads the row again
-    // now, locking it; SQLite reads it at the first read that follows (a row another
+    // now, locking it, unless this transaction already holds its lock (then no one else can
+    // have changed it); SQLite reads it at the first read that follows (a row another
     // connection may have changed), or not at all when inside the transaction nothing
     // else can have changed it.
     Riga& riga = m_righe[static_cast<size_t>(m_pos)];
@@ -346,13 +347,26 @@ void Recordset::SegnaScrittura(const std::vector<int>& tabelle, bool rigaAttuale
     if (HaCorrente()) {
         uint64_t& epoca = m_righe[static_cast<size_t>(m_pos)].epoca;
         if (epoca != DaRileggere) {
-            epoca = rigaAttuale ? db.Epoca() : 0;
+            // Inside a transaction a server holds the lock of every row written, until the
+            // end (or a rollback, which changes the epoch): of the whole row when every
+            // table of it was written.
+            const bool bloccata = db.Profondita() > 0 && tabelle.size() == m_tabelle.size() &&
+                                  !db.dialetto().SuffissoBloccoRiga().isEmpty();
+            epoca = rigaAttuale ? db.Epoca() | (bloccata ? RigaBloccata : 0) : 0;
         }
     }
 }
 
 bool Recordset::RigaAttuale(const Riga& riga) const {
-    if (!m_db || !m_db->RigheStabili() || riga.epoca != m_db->Epoca()) {
+    if (!m_db) {
+        return false;
+    }
+    // Rows stay the latest while one writer at a time holds the database, or while this
+    // transaction holds the row's lock.
+    const bool attuale = m_db->RigheStabili() ? riga.epoca == m_db->Epoca()
+                                              : m_db->Profondita() > 0 &&
+                                                    riga.epoca == (m_db->Epoca() | RigaBloccata);
+    if (!attuale) {
         return false;
     }
     for (const Tabella& t : m_tabelle) {
@@ -416,7 +430,7 @@ bool Recordset::Rileggi(int indiceRiga, bool blocca) {
         }
     }
     if (trovata) {
-        riga.epoca = db.Epoca();
+        riga.epoca = db.Epoca() | (blocca && db.Profondita() > 0 ? RigaBloccata : 0);
     }
     return trovata;
 }

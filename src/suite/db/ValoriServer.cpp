@@ -225,7 +225,84 @@ Cella CellaDaQVariant(FamigliaValore famiglia, TipoCampo tipo, const QVariant& v
     return testo();
 }
 
-QVariant ValoreDaLegare(const Variant& valore, TipoCampo tipo, BackendQt::Via via) {
+namespace {
+
+[[noreturn]] void ErroreMatrice() {
+    SollevaErrore(ErrTipo, QStringLiteral("Una matrice non è un valore da salvare"));
+}
+
+void Aggiungi(std::string& testo, int64_t v) {
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    testo.assign(buffer, r.ptr);
+}
+
+}  // namespace
+
+bool TestoDaLegare(const Variant& valore, TipoCampo tipo, std::string& testo) {
+    switch (valore.tipo()) {
+        case Variant::Tipo::Empty:
+        case Variant::Tipo::Null:
+            return false;
+        case Variant::Tipo::Intero16:
+        case Variant::Tipo::Intero32:
+            Aggiungi(testo, tipo == TipoCampo::Flag ? (valore.intero() != 0 ? -1 : 0)
+                                                    : static_cast<int64_t>(valore.intero()));
+            return true;
+        case Variant::Tipo::Doppio: {
+            const double v = valore.numero();
+            if (tipo == TipoCampo::Flag) {
+                Aggiungi(testo, v != 0 ? -1 : 0);
+                return true;
+            }
+            if (!std::isfinite(v)) {
+                SollevaErrore(ErrOverflow, QStringLiteral("Valore numerico non finito"));
+            }
+            if (tipo == TipoCampo::Intero && std::fabs(v) < 9e18) {
+                // The server rounds a decimal stored into a whole number half away from zero.
+                Aggiungi(testo, std::llround(v));
+                return true;
+            }
+            // The shortest text that reads back as the same double.
+            char buffer[32];
+            const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+            testo.assign(buffer, r.ptr);
+            return true;
+        }
+        case Variant::Tipo::Valuta:
+            if (tipo == TipoCampo::Intero) {
+                const int64_t d = valore.valuta().decimillesimi();
+                const int64_t q = d / Currency::Scala;
+                const int64_t resto = d % Currency::Scala;
+                Aggiungi(testo, q + (resto >= Currency::Scala / 2    ? 1
+                                     : resto <= -Currency::Scala / 2 ? -1
+                                                                     : 0));
+                return true;
+            }
+            // The exact decimal, as the literal layer writes it.
+            testo = Dialetto::Letterale(valore).toStdString();
+            return true;
+        case Variant::Tipo::Flag:
+            Aggiungi(testo, valore.flag() ? -1 : 0);
+            return true;
+        case Variant::Tipo::Data: {
+            const Data d = valore.data();
+            const bool conOra =
+                tipo == TipoCampo::DataOra || (tipo != TipoCampo::Data && d.haOra());
+            testo = d.testoIso(conOra).toStdString();
+            return true;
+        }
+        case Variant::Tipo::Testo:
+            ControllaNul(valore.testo());
+            testo = valore.testo().toStdString();
+            return true;
+        case Variant::Tipo::Array:
+            break;
+    }
+    ErroreMatrice();
+}
+
+QVariant ValoreDaLegare(const Variant& valore, TipoCampo tipo) {
     switch (valore.tipo()) {
         case Variant::Tipo::Empty:
         case Variant::Tipo::Null:
@@ -251,10 +328,9 @@ QVariant ValoreDaLegare(const Variant& valore, TipoCampo tipo, BackendQt::Via vi
             }
             return QVariant(valore.numero());
         case Variant::Tipo::Valuta:
-            if (via == BackendQt::Via::Odbc && tipo != TipoCampo::Testo) {
+            if (tipo != TipoCampo::Testo) {
                 return QVariant(valore.valuta().toDouble());
             }
-            // The exact decimal, as the literal layer writes it.
             return QVariant(Dialetto::Letterale(valore));
         case Variant::Tipo::Flag:
             return QVariant(valore.flag() ? -1 : 0);
@@ -270,5 +346,5 @@ QVariant ValoreDaLegare(const Variant& valore, TipoCampo tipo, BackendQt::Via vi
         case Variant::Tipo::Array:
             break;
     }
-    SollevaErrore(ErrTipo, QStringLiteral("Una matrice non è un valore da salvare"));
+    ErroreMatrice();
 }
