@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
