@@ -113,14 +113,6 @@ void scEvaPrev::EseguiEvasione() {
     IndicatoreAvanz& avanz = Avanz();
     msKeyPre = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0),
                            false, kRsModificabile);
-    if (recs.NessunRecord(msKeyPre)) {
-        msgCom(QStringLiteral("Non ci sono Preventivi vendita nell'intervallo"));
-        return;
-    }
-    avanz.ImpostaMassimo(3 * recs.NumRecord(msKeyPre) + 1, 0);
-    recs.MuoviPrimo(msKeyPre);
-    mlProgresso = 1;
-
     msPasso = QStringLiteral("Evasione Preventivi: Controllo elaborazioni in corso");
     msKeyDocDaElab =
         recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyDocDaElab,
@@ -135,6 +127,16 @@ void scEvaPrev::EseguiEvasione() {
                            "programma di ripristino."));
         return;
     }
+    // Only now may an empty selection end the run: a run that left documents listed is told
+    // even when no quote is left to convert, or its documents would stay without totals
+    // while every run says there is nothing to do.
+    if (recs.NessunRecord(msKeyPre)) {
+        msgCom(QStringLiteral("Non ci sono Preventivi vendita nell'intervallo"));
+        return;
+    }
+    avanz.ImpostaMassimo(3 * recs.NumRecord(msKeyPre) + 1, 0);
+    recs.MuoviPrimo(msKeyPre);
+    mlProgresso = 1;
 
     bool pbEsci = false;
     BloccaPreventivi(pbEsci);

@@ -1,6 +1,7 @@
 // A run killed at a chosen point of the program's own steps: each of mario's four quotes (11 to
 // 14, two invoices) is converted whole or untouched; each invoice is closed, or still listed in
-// DocDaElab under its lock; and the next run is refused until the recovery has dealt with it.
+// DocDaElab under its lock; and the next run, even one over quotes all converted, is refused
+// until the recovery has dealt with it.
 // A retail-receipt run of the same quotes killed in the middle of a posting leaves each quote
 // closed with its movement posted, untouched, or with its movement partly posted or staged
 // under the movement's and the quote's locks; every quantity booked on a quote row has its
@@ -262,9 +263,14 @@ TEST_P(RunUccisoTest, OgniPreventivoInteroONullaEIlRunDopoERifiutato) {
                          {"Tipo", "NumReg", "Utente"});
         };
         const QStringList prima = istantanea();
-        EXPECT_EQ(CorsaPostazione(QStringLiteral("mario"), 11, 16),
-                  QStringList{QStringLiteral("(DocDaElab) Risultano delle elaborazioni "
-                                             "interrotte. Lanciare il programma di ripristino.")});
+        const QStringList rifiuto{QStringLiteral(
+            "(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il programma di "
+            "ripristino.")};
+        EXPECT_EQ(CorsaPostazione(QStringLiteral("mario"), 11, 16), rifiuto);
+        EXPECT_EQ(istantanea(), prima);
+        // So is a run over quotes all converted already (quote 11 in every case): the user
+        // learns of the documents left open, not that there is nothing to do.
+        EXPECT_EQ(CorsaPostazione(QStringLiteral("mario"), 11, 11), rifiuto);
         EXPECT_EQ(istantanea(), prima);
     }
 }

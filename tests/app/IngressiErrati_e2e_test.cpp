@@ -20,6 +20,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
@@ -215,6 +216,16 @@ QByteArray Enorme(char c) {
     return QByteArray(2 * 1024 * 1024, c);
 }
 
+// Bytes of no format, the same at every run.
+QByteArray Casuale(int quanti) {
+    QByteArray b(quanti, '\0');
+    QRandomGenerator generatore(47);
+    for (char& c : b) {
+        c = static_cast<char>(generatore.bounded(256));
+    }
+    return b;
+}
+
 // The database file's bytes from the second page on overwritten: the header is whole, the
 // tables' pages are not.
 void Danneggia(const Cartella& c) {
@@ -275,6 +286,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "NomeDBAzie=az'; drop table LockGest; --.db\n",
                   {},
+                  "MSGBOX|"},
+        // Files that are no database: refused without a byte written (the check above
+        // compares the file's bytes).
+        CasoAvvio{"DatabaseDiZeroByte",
+                  {},
+                  {},
+                  [](const Cartella& c) { ScriviFile(c.db(), {}); },
+                  "MSGBOX|"},
+        CasoAvvio{"DatabaseCasuale",
+                  {},
+                  {},
+                  [](const Cartella& c) { ScriviFile(c.db(), Casuale(5000)); },
                   "MSGBOX|"},
         CasoAvvio{"DecimaliNonNumerici", {}, "Mag.NumDecQta=abc\n", {}, ""},
         CasoAvvio{"DecimaliEnormi", {}, "Mag.NumDecQta=1e308\n", {}, ""},

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
@@ -330,7 +331,8 @@ TEST_F(DatabaseDanneggiato, RiparatoERiaperto) {
 }
 
 TEST_F(DatabaseDanneggiato, NonRiparabileFermaSenzaAltriMessaggi) {
-    Sovrascrivi(0, 100);
+    // The header's fields after its "SQLite format 3" mark: not even a copy can read the file.
+    Sovrascrivi(16, 84);
     ui->risposte = {"OK"};
     EXPECT_EQ(Connetti(), -1);
     ASSERT_EQ(ui->box.size(), 1u);
@@ -340,13 +342,56 @@ TEST_F(DatabaseDanneggiato, NonRiparabileFermaSenzaAltriMessaggi) {
 }
 
 TEST_F(DatabaseDanneggiato, AnnullaNonTocca) {
-    Sovrascrivi(0, 100);
+    Sovrascrivi(16, 84);
     const QByteArray prima = Contenuto();
     ui->risposte = {"Annulla"};
     EXPECT_EQ(Connetti(), -1);
     ASSERT_EQ(ui->box.size(), 1u);
+    Domanda(ui->box[0]);
     EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(QFile::exists(db + "-wal"));
     Rilasciati();
+}
+
+// A file that is not a database at all (empty, or without the SQLite header) is no damaged
+// database: no repair is offered, the open is refused with its error, and not a byte of the
+// file is written, nor a journal beside it.
+TEST_F(DatabaseDanneggiato, UnFileCheNonEUnDatabaseRifiutatoSenzaScrivere) {
+    QByteArray casuale(3000, '\0');
+    QRandomGenerator generatore(47);
+    for (char& b : casuale) {
+        b = static_cast<char>(generatore.bounded(256));
+    }
+    const struct {
+        const char* nome;
+        QByteArray contenuto;
+    } casi[] = {
+        {"vuoto", {}},
+        {"casuale", casuale},
+        {"testo", "Anagrafica clienti\r\n"},
+        {"intestazione_monca", QByteArray("SQLite format", 13)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ui->box.clear();
+        QFile::remove(db);
+        {
+            QFile f(db);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenuto);
+        }
+        EXPECT_EQ(Connetti(), 0);
+        EXPECT_EQ(gsNomeDb, "Err: 3146");
+        // The open's error box, not the repair question.
+        EXPECT_EQ(ui->Testi().size(), 1);
+        EXPECT_TRUE(ui->Testi().join(u'|').contains(u"non è un database"))
+            << ui->Testi().join(u'|').toStdString();
+        EXPECT_EQ(Contenuto(), c.contenuto);
+        EXPECT_FALSE(QFile::exists(db + "-wal"));
+        EXPECT_FALSE(QFile::exists(db + "-shm"));
+        EXPECT_FALSE(QFile::exists(db + ".danneggiato"));
+        gConn.reset();
+    }
 }
 
 }  // namespace

@@ -101,6 +101,29 @@ public:
                            Lett(carico), Lett(scarico), Lett(ordinato), Lett(impegnato)));
     }
 
+    // Every article in pieces, bought by the piece from the purchase list ACQ in euro (2
+    // decimals, 3 for prices) at 10, 20 and 30 for ART1 to ART3; VAT 22.
+    void AcquistiAPezzi() {
+        db.Esegui(
+            QStringLiteral("update Articoli set ArtUM = 'PZ', ArtUMVen = 'PZ', "
+                           "FatConVen = 1, ArtUMAcq = 'PZ', FatConAcq = 1, "
+                           "PezziPerConf = 0"));
+        db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
+            Listino | Moneta | Ivato
+            ACQ     | Euro   | N)"));
+        db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
+            Moneta | NumDec | NumDecGest | Operatore | Cee
+            Euro   | 2      | 3          | /         | S)"));
+        db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
+            Iva | Aliquota | TipoIva
+            22  | 22       | 0)"));
+        db.Inserisci(QStringLiteral("ArtListini"), QStringLiteral(R"(
+            Articolo | Listino | Livello1 | Livello2 | DataInizio | DataFine   | Prezzo | PrezzoLire | ScoSomSost
+            ART1     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 10     | 0          | L
+            ART2     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 20     | 0          | L
+            ART3     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 30     | 0          | L)"));
+    }
+
     static QString Lett(const Variant& v) { return UtilDbase::FormattaSql(v); }
 
     DbProva db;

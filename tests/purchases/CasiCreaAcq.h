@@ -39,26 +39,9 @@ protected:
         }
         a = std::make_unique<AmbienteAcquisti>(GetParam());
         a->host.parametri[QStringLiteral("Mag.MagPrincipale")] = QStringLiteral("01");
-        a->db.Esegui(
-            QStringLiteral("update Articoli set ArtUM = 'PZ', ArtUMVen = 'PZ', "
-                           "FatConVen = 1, ArtUMAcq = 'PZ', FatConAcq = 1, "
-                           "PezziPerConf = 0"));
+        a->AcquistiAPezzi();
         a->db.Esegui(
             QStringLiteral("update Articoli set ScortaMinima = 5 where Articolo = 'ART3'"));
-        a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
-            Listino | Moneta | Ivato
-            ACQ     | Euro   | N)"));
-        a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
-            Moneta | NumDec | NumDecGest | Operatore | Cee
-            Euro   | 2      | 3          | /         | S)"));
-        a->db.Inserisci(QStringLiteral("TabIva"), QStringLiteral(R"(
-            Iva | Aliquota | TipoIva
-            22  | 22       | 0)"));
-        a->db.Inserisci(QStringLiteral("ArtListini"), QStringLiteral(R"(
-            Articolo | Listino | Livello1 | Livello2 | DataInizio | DataFine   | Prezzo | PrezzoLire | ScoSomSost
-            ART1     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 10     | 0          | L
-            ART2     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 20     | 0          | L
-            ART3     | ACQ     | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 30     | 0          | L)"));
         a->Riga(1, QStringLiteral("ART1"), 3);
         a->Riga(2, QStringLiteral("ART2"), 2);
         a->Riga(3, QStringLiteral("ART3"), 1);

@@ -109,3 +109,29 @@ inline void CasoDuePreventiviUnaFattura(DbProva::Motore motore) {
     EXPECT_EQ(a.box->Testi(), QStringList{QStringLiteral("Elaborazione terminata")});
     EXPECT_EQ(a.Selezione(), 0);
 }
+
+// A footer that fails leaves its invoice listed without totals. The user's next run, over a
+// range whose only quote that one run converted, is refused for the interrupted run (not told
+// there is nothing to do) and changes nothing.
+inline void CasoPiedeFallitoRifiutaAncheSenzaPreventivi(DbProva::Motore motore) {
+    AmbienteChiusura a(motore);
+    a.e.olNumRifA = 1;
+    a.finti.piede->totali[1] = {Currency::daIntero(50), {}, Currency::daIntero(11), {}, {}, {}, {}};
+    a.finti.piede->errori.insert(1);
+    a.e.LanciaEvasionePrev();
+    ASSERT_EQ(a.Listati(), QStringList{QStringLiteral("mario|2026|1")});
+    ASSERT_EQ(a.Stato(1), QStringLiteral("E"));
+
+    const auto istantanea = [&a] {
+        return a.Totali() + a.Lock() + a.Listati() + a.Preventivo(1) + a.Preventivo(2);
+    };
+    const QStringList prima = istantanea();
+    a.box->boxes.clear();
+    a.e.LanciaEvasionePrev();
+    EXPECT_EQ(a.box->Testi(),
+              QStringList{QStringLiteral("(DocDaElab) Risultano delle elaborazioni interrotte. "
+                                         "Lanciare il programma di ripristino.")});
+    EXPECT_EQ(istantanea(), prima);
+    // The second run closed nothing.
+    EXPECT_EQ(a.finti.piede->chiamate.size(), 1);
+}

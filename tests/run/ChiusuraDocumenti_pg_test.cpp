@@ -18,4 +18,8 @@ TEST_F(ChiusuraDocumentiPg, DuePreventiviUnaFattura) {
     CasoDuePreventiviUnaFattura(DbProva::Motore::Postgres);
 }
 
+TEST_F(ChiusuraDocumentiPg, PiedeFallitoRifiutaAncheSenzaPreventivi) {
+    CasoPiedeFallitoRifiutaAncheSenzaPreventivi(DbProva::Motore::Postgres);
+}
+
 }  // namespace

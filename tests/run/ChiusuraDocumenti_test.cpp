@@ -64,6 +64,10 @@ TEST(ChiusuraDocumenti, CalcoloConErroriNonChiudeIlDocumento) {
                                          "Lanciare il programma di ripristino.")});
 }
 
+TEST(ChiusuraDocumenti, PiedeFallitoRifiutaAncheSenzaPreventivi) {
+    CasoPiedeFallitoRifiutaAncheSenzaPreventivi(DbProva::Motore::Sqlite);
+}
+
 TEST(ChiusuraDocumenti, AvvisiDelCalcoloNonFermanoLaChiusura) {
     AmbienteChiusura a;
     a.e.olNumRifA = 1;

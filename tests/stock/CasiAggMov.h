@@ -399,6 +399,40 @@ TEST_P(AggMov, CopiaFallitaTieneLeRigheInAttesa) {
         << box.righe[0].toStdString();
 }
 
+// A copy refused after the movement's real serial rows were deleted (a trigger refuses the
+// insert): the delete is undone with it, the real rows stand and the staged ones wait.
+TEST_P(AggMov, CopiaRifiutataDopoLaCancellazioneLasciaLeRigheVere) {
+    a->db.Inserisci(QStringLiteral("MovMagMatr"), QStringLiteral(R"(
+        Anno | NumReg | RigLiv | Matricola
+        2026 | 1      | 1      | SN-0
+        2026 | 2      | 1      | SN-9)"));
+    a->db.Inserisci(QStringLiteral("MovMagMatrApp"), QStringLiteral(R"(
+        Anno | NumReg | RigLiv | Matricola
+        2026 | 1      | 1      | SN-1
+        2026 | 1      | 2      | SN-2)"));
+    if (SuServer()) {
+        a->db.Esegui(QStringLiteral(
+            "create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; "
+            "end $$ language plpgsql"));
+        a->db.Esegui(
+            QStringLiteral("create trigger rifiuta before insert on MovMagMatr for each "
+                           "row execute function rifiuta()"));
+    } else {
+        a->db.Esegui(
+            QStringLiteral("create trigger rifiuta before insert on MovMagMatr begin "
+                           "select raise(abort, 'rifiutata'); end"));
+    }
+    RiquadriRegistrati box;
+    EXPECT_EQ(CopiaTabApp(2026, 1, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr")),
+              1);
+    EXPECT_EQ(a->Valori(QStringLiteral("MovMagMatr"), {QStringLiteral("Matricola")}),
+              (QStringList{QStringLiteral("SN-0"), QStringLiteral("SN-9")}));
+    EXPECT_EQ(Conta(QStringLiteral("MovMagMatrApp")), 2);
+    ASSERT_EQ(box.righe.size(), 1);
+    EXPECT_TRUE(box.righe[0].startsWith(QStringLiteral("MSGBOX|OK|Errore(")))
+        << box.righe[0].toStdString();
+}
+
 // Only staging tables are emptied by name; the check ignores case.
 TEST_P(AggMov, CancTabAppSoloTabelleDiAppoggio) {
     a->db.Inserisci(QStringLiteral("MovMagMatr"), QStringLiteral(R"(

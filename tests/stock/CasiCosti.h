@@ -150,6 +150,53 @@ TEST_P(CostiArticolo, TotaliECaricoMedio) {
     EXPECT_EQ(Valori(kTotali), QStringList{QStringLiteral("0|0|0|0|0|10|140|271078")});
 }
 
+// The sign of the year's totals by the four stock directions, for a purchase and for a sales
+// reason: a load with "-" (a return to the supplier) and an unload with "+" lower the
+// purchases; a load with "+" (a return from a customer) and an unload with "-" lower the
+// sales. Un-posting brings every total back to 0.
+TEST_P(CostiArticolo, SegnoDeiTotaliPerDirezione) {
+    struct Caso {
+        const char* acqVen;
+        const char* carScar;
+        const char* segno;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"A", "C", "+", "4|40|77451|0|0"},    {"A", "C", "-", "-4|-40|-77451|0|0"},
+        {"A", "S", "+", "-4|-40|-77451|0|0"}, {"A", "S", "-", "4|40|77451|0|0"},
+        {"V", "C", "+", "0|0|0|-4|-40"},      {"V", "C", "-", "0|0|0|4|40"},
+        {"V", "S", "+", "0|0|0|4|40"},        {"V", "S", "-", "0|0|0|-4|-40"},
+    };
+    const QStringList colonne = kTotali.mid(0, 5);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.acqVen) + c.carScar + c.segno);
+        a->db.Esegui(QStringLiteral("delete from ArticoliCosti"));
+        a->Causale({QStringLiteral("AcqVen=") + QLatin1String(c.acqVen),
+                    QStringLiteral("CarScar=") + QLatin1String(c.carScar),
+                    QStringLiteral("Segno=") + QLatin1String(c.segno)});
+        Riga(4, 40, 77451, 10, 19363);
+        Costi("A", 0, 0);
+        EXPECT_EQ(Valori(colonne), QStringList{QString::fromLatin1(c.atteso)});
+        Costi("D", 0, 0);
+        EXPECT_EQ(Valori(colonne), QStringList{QStringLiteral("0|0|0|0|0")});
+    }
+}
+
+// Two movements of the same date: the row posted last sets the last cost, even when it is
+// lower; the highest cost stays.
+TEST_P(CostiArticolo, StessaDataVinceLUltimaPostata) {
+    a->Causale({QStringLiteral("CarScar=C"), QStringLiteral("AggCostoUlt=S")});
+    Giacenza(10);
+    Riga(10, 250, 484068, 25, 48407);
+    Costi("A", 10, 0);
+    Giacenza(20);
+    Riga(10, 200, 387254, 20, 38725);
+    Costi("A", 10, 0);
+    EXPECT_EQ(Valori({QStringLiteral("CostoUltimo"), QStringLiteral("CostoUltimoLire"),
+                      QStringLiteral("DataCostoUltimo"), QStringLiteral("CostoPiu")}),
+              QStringList{QStringLiteral("20|38725|02/04/2026|25")});
+}
+
 // The price lists on the row get the new cost: ListDaAgg as it is, ListDaAggClie with the
 // customer mark-ups of "ListVenDaAggOrd" ("AF": 10 -> 15,84 on a VAT-inclusive list). A
 // movement earlier than the last cost touches no list.

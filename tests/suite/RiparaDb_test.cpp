@@ -96,7 +96,8 @@ TEST_F(RiparaDbTest, UnIndiceDanneggiatoERiparatoPerCopia) {
 
 TEST_F(RiparaDbTest, UnFileConIntestazioneGuastaNonERiparato) {
     CreaDatabase();
-    Sovrascrivi(0, 100);
+    // The header's fields after its "SQLite format 3" mark.
+    Sovrascrivi(16, 84);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray prima = f.readAll();

@@ -343,6 +343,17 @@ private:
     QStringEncoder m_codifica{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
+// True when the file begins with SQLite's 16-byte header string, or cannot be read here (SQLite
+// then tells why).
+bool IntestazioneSqlite(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    static constexpr char kIntestazione[] = "SQLite format 3";
+    return f.read(sizeof kIntestazione) == QByteArray(kIntestazione, sizeof kIntestazione);
+}
+
 }  // namespace
 
 std::unique_ptr<BackendSqlite> BackendSqlite::Apri(const QString& percorso, bool crea,
@@ -352,6 +363,15 @@ std::unique_ptr<BackendSqlite> BackendSqlite::Apri(const QString& percorso, bool
             ErrDriver,
             QStringLiteral("Impossibile aprire il database %1: il file non esiste").arg(percorso),
             QStringLiteral("SQLite"));
+    }
+    // A file without SQLite's header (an empty one included) is no database, not a damaged
+    // one: it is refused before anything writes to it (the first pragma would make an empty
+    // file a database), and no repair is offered for it.
+    if (!crea && !IntestazioneSqlite(percorso)) {
+        throw Errore(ErrDriver,
+                     QStringLiteral("Impossibile aprire il database %1: il file non è un database")
+                         .arg(percorso),
+                     QStringLiteral("SQLite"));
     }
     sqlite3* db = nullptr;
     const int flag = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |

@@ -13,8 +13,9 @@ struct sqlite3;
 // timeout, IMMEDIATE transactions. SQLite's result codes become the program's numbers.
 class BackendSqlite : public BackendDb {
 public:
-    // Opens the file; it must exist unless `crea`. A file that is not a database, or whose
-    // first page is damaged, raises 3343.
+    // Opens the file; it must exist unless `crea`. A file without SQLite's header (an empty
+    // one too) is refused with 3146, untouched; one with the header whose first page is
+    // damaged raises 3343.
     static std::unique_ptr<BackendSqlite> Apri(const QString& percorso, bool crea = false,
                                                int attesaSecondi = 60);
     ~BackendSqlite() override;
