@@ -71,4 +71,12 @@ function(evaspre_layer_check)
                 -P ${CMAKE_SOURCE_DIR}/cmake/ControllaStrati.cmake
         COMMENT "Checking the layers of the includes"
         VERBATIM)
+    # A build of named targets (scripts/build evaspre) checks them too, not only a full build.
+    foreach(folder ${folders})
+        string(REPLACE "/" "_" name ${folder})
+        get_target_property(type evaspre_${name} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            add_dependencies(evaspre_${name} evaspre_layer_check)
+        endif()
+    endforeach()
 endfunction()
