@@ -114,19 +114,22 @@ int IndiceNomi::TrovaCampo(QStringView nome) const {
     // A few of its characters tell most names of one statement apart; the whole text is
     // compared as it is (a name written in another case is looked up in full).
     const char16_t* p = nome.utf16();
-    size_t h = static_cast<size_t>(n);
-    for (const qsizetype k : {n - 1, n / 2, n / 3, (n * 3) / 4, n > 1 ? n - 2 : 0}) {
-        h = h * 131 + p[k];
-    }
+    const size_t h = (static_cast<size_t>(n) * 0x9E37u) ^ (p[n - 1] * 0x85EBu) ^
+                     (p[n / 2] * 0xC2B3u) ^ (p[(n - 1) / 3] * 0x27D5u);
     Ricordo& r = m_ricordi[(h ^ (h >> 7)) & (m_ricordi.size() - 1)];
-    const size_t byte = static_cast<size_t>(n) * sizeof(char16_t);
-    if (r.lunghezza == n && std::memcmp(r.copia, p, byte) == 0) {
-        return r.colonna;
+    if (r.lunghezza == n) {
+        qsizetype k = 0;
+        while (k < n && r.copia[k] == p[k]) {
+            ++k;
+        }
+        if (k == n) {
+            return r.colonna;
+        }
     }
     const int i = CercaCampo(nome);
     r.lunghezza = n;
     r.colonna = i;
     m_ricordiUsati = true;
-    std::memcpy(r.copia, p, byte);
+    std::memcpy(r.copia, p, static_cast<size_t>(n) * sizeof(char16_t));
     return i;
 }
