@@ -5,6 +5,7 @@
 #include "company/DbAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
+#include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
@@ -13,6 +14,8 @@
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -87,11 +90,29 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         s.msPasso = kPassoDett + QStringLiteral(": Creazione riga descrittiva");
         ScriviRigheRiferimento(e, v, piRigheCreate);
 
-        // 6. Row by row; each quote row is re-read alone, for the updates that record its
-        // delivery.
+        // 6. Row by row. The quote's rows on their own table, for the updates that record each
+        // row's delivery, read once: marked above inside this transaction, they are the latest
+        // (Modifica reads a row again when anything may have changed it since).
+        s.msPasso = kPassoDett + QStringLiteral(": lettura delle righe del preventivo");
+        msKeyRilDett = recs.ApriRs(
+            conn, gsNomeDb, msKeyRilDett,
+            QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
+                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), kTipoIntero) +
+                QStringLiteral(" AND PreVenDett.NumRif = ") +
+                Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif"), kTipoLungo),
+            false, kRsModificabile);
+        std::unordered_map<int32_t, int> posizioni;  // row number to its place
+        for (int i = 0; !recs.Eof(msKeyRilDett); recs.MuoviSucc(msKeyRilDett), ++i) {
+            posizioni.emplace(recs.LeggiCampo(msKeyRilDett, u"RigLiv").intero(), i);
+        }
         while (!recs.Eof(msKeyDett) && !pbEsci) {
-            msKeyRilDett = recs.ApriRs(conn, gsNomeDb, msKeyRilDett,
-                                       e.PrepSqlRilettPreDett(msKeyDett), false, kRsModificabile);
+            // A selected row with no quote row leaves none current: its updates fail as a
+            // re-read that found nothing did.
+            const Variant rigLiv = recs.ValoreCampo(msKeyDett, u"PreVenDett.RigLiv");
+            const auto trovata =
+                rigLiv.isNull() ? posizioni.end() : posizioni.find(rigLiv.intero());
+            recs.MuoviA(msKeyRilDett, trovata == posizioni.end() ? recs.NumRecord(msKeyRilDett)
+                                                                 : trovata->second);
             const QuantitaRiga q =
                 CalcolaQuantitaRiga(e.obEvasManule, recs.LeggiCampo(msKeyDett, u"PreVenDett.Qta"),
                                     recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),

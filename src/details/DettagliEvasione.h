@@ -144,7 +144,7 @@ private:
     QString msKeyDett;     // the quote rows of the selection
     QString msKeyDocDett;  // target detail rows, opened empty for additions
     QString msKeyDocLiv;   // target level rows, opened empty (levels managed)
-    QString msKeyRilDett;  // the current quote row re-read alone, for its updates
+    QString msKeyRilDett;  // the quote's rows on their own table, standing on the current one
     QString msKeyUltRig;   // the search of the highest row numbers
     QString msKeyRilLiv;   // the current quote level re-read alone
     QString msKeyCtrLiv;   // open levels of a quote row

@@ -71,10 +71,12 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         " LEFT JOIN Articoli ON PreVenDett.Articolo = Articoli.Articolo"
         " LEFT JOIN TabIva ON PreVenDett.Iva = TabIva.Iva");
 
-    QString dove = QStringLiteral(" WHERE PreVenDett.Anno = ") +
-                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.Anno")), kTipoIntero) +
-                   QStringLiteral(" AND PreVenDett.NumRif = ") +
-                   Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.NumRif")), kTipoLungo);
+    const QString anno =
+        Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.Anno")), kTipoIntero);
+    const QString numRif =
+        Lett(recs.LeggiCampo(msKeyPre, QStringLiteral("PreVenTest.NumRif")), kTipoLungo);
+    QString dove = QStringLiteral(" WHERE PreVenDett.Anno = ") + anno +
+                   QStringLiteral(" AND PreVenDett.NumRif = ") + numRif;
     const QString zero = Lett(QStringLiteral("0"), kTipoTesto);
     if (pbRipri) {
         // Re-run: the rows whose marker is set (and, with levels, whose level marker is).
@@ -123,11 +125,18 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
                 Lett(QStringLiteral("A"), kTipoTesto) + u')';
     }
     const Dialetto& d = DialettoRun();
+    // The rows of the quote itself, joined to what never drops nor repeats one of them, and
+    // chosen by their own columns alone: they are marked in place, with no list of keys
+    // gathered first.
+    const bool soloRighe = !obEvasManule && !(pbRipri && livelli);
     switch (piSegna) {
         case 1:
         case 3: {
             const QString segno =
                 Lett(piSegna == 1 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
+            if (soloRighe) {
+                return QStringLiteral("UPDATE PreVenDett SET FlagStato = ") + segno + dove;
+            }
             return d.AggiornaRigheDi(
                 QStringLiteral("PreVenDett"), {QStringLiteral("FlagStato = ") + segno},
                 {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")},
@@ -137,6 +146,15 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         case 4: {
             const QString segno =
                 Lett(piSegna == 2 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
+            if (soloRighe && livelli) {
+                return QStringLiteral("UPDATE PreVenLiv SET FlagStato = ") + segno +
+                       QStringLiteral(" WHERE PreVenLiv.Anno = ") + anno +
+                       QStringLiteral(" AND PreVenLiv.NumRif = ") + numRif +
+                       QStringLiteral(
+                           " AND LENGTH(PreVenLiv.Livello1) > 0 AND EXISTS (SELECT 1"
+                           " FROM PreVenDett") +
+                       dove + QStringLiteral(" AND PreVenDett.RigLiv = PreVenLiv.RigLiv)");
+            }
             return d.AggiornaRigheDi(
                 QStringLiteral("PreVenLiv"), {QStringLiteral("FlagStato = ") + segno},
                 {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv"),

@@ -1,5 +1,8 @@
 #include "suite/db/IndiceNomi.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 inline char16_t Minuscola(char16_t c) {
@@ -11,6 +14,10 @@ inline char16_t Minuscola(char16_t c) {
 void IndiceNomi::Svuota() {
     m_voci.clear();
     m_celle.clear();
+    if (m_ricordiUsati) {
+        m_ricordi.fill(Ricordo{});
+        m_ricordiUsati = false;
+    }
 }
 
 size_t IndiceNomi::Hash(QStringView nome) {
@@ -51,6 +58,11 @@ void IndiceNomi::Aggiungi(const QString& nome, int colonna) {
     if (Trova(nome) >= 0) {
         return;
     }
+    // A name added may change what a field remembered finds.
+    if (m_ricordiUsati) {
+        m_ricordi.fill(Ricordo{});
+        m_ricordiUsati = false;
+    }
     m_voci.push_back({nome, colonna, Hash(nome)});
     if (m_celle.size() < m_voci.size() * 2) {
         size_t celle = 16;
@@ -81,4 +93,43 @@ int IndiceNomi::Trova(QStringView nome) const {
         c = (c + 1) & (m_celle.size() - 1);
     }
     return -1;
+}
+
+int IndiceNomi::CercaCampo(QStringView nome) const {
+    int i = Trova(nome);
+    if (i < 0) {
+        const qsizetype punto = nome.lastIndexOf(u'.');
+        if (punto >= 0) {
+            i = Trova(nome.mid(punto + 1));
+        }
+    }
+    return i;
+}
+
+int IndiceNomi::TrovaCampo(QStringView nome) const {
+    const qsizetype n = nome.size();
+    if (n > kLunghezzaRicordo || n == 0) {
+        return CercaCampo(nome);
+    }
+    // A few of its characters tell most names of one statement apart; the whole text is
+    // compared as it is (a name written in another case is looked up in full).
+    const char16_t* p = nome.utf16();
+    const size_t h = (static_cast<size_t>(n) * 0x9E37u) ^ (p[n - 1] * 0x85EBu) ^
+                     (p[n / 2] * 0xC2B3u) ^ (p[(n - 1) / 3] * 0x27D5u);
+    Ricordo& r = m_ricordi[(h ^ (h >> 7)) & (m_ricordi.size() - 1)];
+    if (r.lunghezza == n) {
+        qsizetype k = 0;
+        while (k < n && r.copia[k] == p[k]) {
+            ++k;
+        }
+        if (k == n) {
+            return r.colonna;
+        }
+    }
+    const int i = CercaCampo(nome);
+    r.lunghezza = n;
+    r.colonna = i;
+    m_ricordiUsati = true;
+    std::memcpy(r.copia, p, static_cast<size_t>(n) * sizeof(char16_t));
+    return i;
 }

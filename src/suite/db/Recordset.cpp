@@ -243,14 +243,7 @@ int Recordset::TrovaColonna(QStringView campo) const {
     if (!m_forma) {
         return -1;
     }
-    int i = m_forma->nomi.Trova(campo);
-    if (i < 0) {
-        const qsizetype punto = campo.lastIndexOf(u'.');
-        if (punto >= 0) {
-            i = m_forma->nomi.Trova(campo.mid(punto + 1));
-        }
-    }
-    return i;
+    return m_forma->nomi.TrovaCampo(campo);
 }
 
 Variant Recordset::LeggiCampo(QStringView campo, int tipo) {
