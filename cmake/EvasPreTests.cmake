@@ -2,15 +2,68 @@
 # the label "pg" (it needs the PostgreSQL server), *_e2e_test.cpp the label "e2e" (it runs the
 # real program under the menu host). Every test runs offscreen.
 
+# The program's libraries linked once, into one shared library that the test programs link:
+# each test program then links only its own objects instead of a copy of the whole program
+# (about 120 MB with debug information, 26 times over). The program, the tools and the
+# benchmarks keep linking the per-folder static libraries, which still compile each with only
+# the folders below it; their objects are position-independent already (Qt asks for -fPIC).
+get_property(layer_folders GLOBAL PROPERTY EVASPRE_LAYERS)
+set(layer_archives)
+set(layer_externals)
+foreach(folder ${layer_folders})
+    string(REPLACE "/" "_" name ${folder})
+    get_target_property(type evaspre_${name} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+        continue()
+    endif()
+    list(APPEND layer_archives evaspre_${name})
+    get_target_property(used evaspre_${name} INTERFACE_LINK_LIBRARIES)
+    foreach(item ${used})
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item AND NOT item MATCHES "^evaspre_")
+            list(APPEND layer_externals ${item})
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES layer_externals)
+set(whole_archives -Wl,--whole-archive)
+foreach(archive ${layer_archives})
+    list(APPEND whole_archives $<TARGET_FILE:${archive}>)
+endforeach()
+list(APPEND whole_archives -Wl,--no-whole-archive)
+set(shared_source ${CMAKE_BINARY_DIR}/evaspre_shared.cpp)
+file(CONFIGURE OUTPUT ${shared_source}
+    CONTENT "// Empty: the objects of evaspre_shared are those of the layer libraries.\n")
+add_library(evaspre_shared SHARED ${shared_source})
+set_target_properties(evaspre_shared PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_link_libraries(evaspre_shared PRIVATE ${whole_archives} PUBLIC ${layer_externals})
+target_include_directories(evaspre_shared PUBLIC ${CMAKE_BINARY_DIR}/layers/app)
+add_dependencies(evaspre_shared ${layer_archives})
+
+# The tests' common code. It names no copy of the program itself: the test programs link the
+# shared library, run_bench the static ones.
 file(GLOB TESTKIT_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/common/*.cpp ${CMAKE_SOURCE_DIR}/tests/common/*.h)
 add_library(evaspre_testkit STATIC ${TESTKIT_SOURCES})
-target_include_directories(evaspre_testkit PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(evaspre_testkit PUBLIC evaspre_app Qt6::Test GTest::gtest GTest::gmock)
-target_compile_options(evaspre_testkit PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/common/StampaQt.h)
+target_include_directories(evaspre_testkit PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src
+    ${CMAKE_BINARY_DIR}/layers/app)
+target_link_libraries(evaspre_testkit PUBLIC ${layer_externals} Qt6::Test GTest::gtest GTest::gmock)
 target_compile_definitions(evaspre_testkit PUBLIC
     EVASPRE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     EVASPRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Test code is compiled with line tables only and -O1 (the program's libraries they link keep
+# their full debug information): backtraces still show file and line, and the test objects
+# compile in about two thirds of the time and link from a quarter of the size.
+# Private to the kit and to each test program, so that run_bench's own code keeps the flags of
+# the program.
+set(EVASPRE_TEST_FLAGS "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+target_compile_options(evaspre_testkit PRIVATE ${EVASPRE_TEST_FLAGS})
+# One precompiled header for the kit and every test program (they compile with the same flags),
+# instead of one each. It also brings StampaQt.h (Qt values printed readably) into every test:
+# given apart with -include, ahead of the precompiled header, it kept the compiler from using
+# the precompiled header at all.
+target_precompile_headers(evaspre_testkit PRIVATE
+    ${CMAKE_SOURCE_DIR}/tests/common/StampaQt.h ${CMAKE_SOURCE_DIR}/cmake/pch/Prove.h)
 
 set(EVASPRE_TEST_ENV "QT_QPA_PLATFORM=offscreen;EVASPRE_UI=auto")
 
@@ -21,7 +74,7 @@ file(GLOB TEST_HELPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/help
 foreach(helper_source ${TEST_HELPER_SOURCES})
     get_filename_component(helper ${helper_source} NAME_WE)
     add_executable(${helper} ${helper_source})
-    target_link_libraries(${helper} PRIVATE evaspre_app)
+    target_link_libraries(${helper} PRIVATE evaspre_shared)
     set_target_properties(${helper} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
     list(APPEND EVASPRE_TEST_HELPERS ${helper})
 endforeach()
@@ -38,8 +91,9 @@ function(evaspre_add_tests folder kind sources)
         list(APPEND labels ${kind})
     endif()
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE evaspre_testkit)
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Prove.h)
+    target_link_libraries(${target} PRIVATE evaspre_testkit evaspre_shared)
+    target_compile_options(${target} PRIVATE ${EVASPRE_TEST_FLAGS})
+    target_precompile_headers(${target} REUSE_FROM evaspre_testkit)
     add_dependencies(${target} evaspre ${EVASPRE_TEST_HELPERS})
     foreach(tool_dir ${TOOL_DIRS})
         get_filename_component(tool ${tool_dir} NAME)
