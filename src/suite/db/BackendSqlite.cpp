@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 void SollevaErroreSqlite(int codice, const QString& messaggio) {
@@ -343,15 +344,19 @@ private:
     QStringEncoder m_codifica{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
-// True when the file begins with SQLite's 16-byte header string, or cannot be read here (SQLite
-// then tells why).
-bool IntestazioneSqlite(const QString& percorso) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return true;
+// True when the open file begins with SQLite's 16-byte header string. It is read through
+// SQLite's own handle: opening and closing the file apart would drop every lock this process's
+// connections hold on it (POSIX locks belong to the process, not to the descriptor).
+bool IntestazioneSqlite(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return true;  // SQLite tells why at the first statement
     }
     static constexpr char kIntestazione[] = "SQLite format 3";
-    return f.read(sizeof kIntestazione) == QByteArray(kIntestazione, sizeof kIntestazione);
+    char letta[sizeof kIntestazione] = {};
+    return file->pMethods->xRead(file, letta, sizeof letta, 0) == SQLITE_OK &&
+           std::memcmp(letta, kIntestazione, sizeof letta) == 0;
 }
 
 }  // namespace
@@ -364,15 +369,6 @@ std::unique_ptr<BackendSqlite> BackendSqlite::Apri(const QString& percorso, bool
             QStringLiteral("Impossibile aprire il database %1: il file non esiste").arg(percorso),
             QStringLiteral("SQLite"));
     }
-    // A file without SQLite's header (an empty one included) is no database, not a damaged
-    // one: it is refused before anything writes to it (the first pragma would make an empty
-    // file a database), and no repair is offered for it.
-    if (!crea && !IntestazioneSqlite(percorso)) {
-        throw Errore(ErrDriver,
-                     QStringLiteral("Impossibile aprire il database %1: il file non è un database")
-                         .arg(percorso),
-                     QStringLiteral("SQLite"));
-    }
     sqlite3* db = nullptr;
     const int flag = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |
                      SQLITE_OPEN_EXRESCODE;
@@ -382,6 +378,16 @@ std::unique_ptr<BackendSqlite> BackendSqlite::Apri(const QString& percorso, bool
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         SollevaErroreSqlite(rc, messaggio + QStringLiteral(": ") + percorso);
+    }
+    // A file without SQLite's header (an empty one included) is no database, not a damaged
+    // one: it is refused before anything writes to it (the first pragma would make an empty
+    // file a database), and no repair is offered for it.
+    if (!crea && !IntestazioneSqlite(db)) {
+        sqlite3_close(db);
+        throw Errore(ErrDriver,
+                     QStringLiteral("Impossibile aprire il database %1: il file non è un database")
+                         .arg(percorso),
+                     QStringLiteral("SQLite"));
     }
     sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<BackendSqlite> b(new BackendSqlite(db));
