@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Dialetto;
@@ -49,6 +50,9 @@ struct InfoTabella {
     QStringList chiave;
     bool esiste() const { return !colonne.empty(); }
     int indiceColonna(QStringView nome) const;  // -1 when absent (case-insensitive)
+    // Ends the reading of a table from the catalogue: the key's columns in their key order (the
+    // catalogue gives each its position), and the name once the table has columns.
+    void Completa(const QString& nomeTabella, std::vector<std::pair<int, QString>> posizioniChiave);
 };
 
 // A prepared statement. Parameters and columns are numbered from 0. Every failure raises an

@@ -530,13 +530,7 @@ InfoTabella BackendSqlite::LeggiTabellaDalDb(const QString& nome) {
         }
         info.colonne.push_back(std::move(c));
     }
-    std::sort(chiave.begin(), chiave.end());
-    for (const auto& k : chiave) {
-        info.chiave << k.second;
-    }
-    if (info.esiste()) {
-        info.nome = nome;
-    }
+    info.Completa(nome, std::move(chiave));
     return info;
 }
 

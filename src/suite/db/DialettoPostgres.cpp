@@ -2,8 +2,6 @@
 
 #include "suite/db/Schema.h"
 
-#include <algorithm>
-
 const Dialetto& DialettoPostgres::Istanza() {
     static const DialettoPostgres d;
     return d;
@@ -120,13 +118,7 @@ SELECT a.attname, t.typname, a.atttypmod, a.atthasdef,
         }
         info.colonne.push_back(std::move(c));
     }
-    std::sort(chiave.begin(), chiave.end());
-    for (const auto& k : chiave) {
-        info.chiave << k.second;
-    }
-    if (info.esiste()) {
-        info.nome = nome;
-    }
+    info.Completa(nome, std::move(chiave));
     return info;
 }
 
