@@ -16,7 +16,7 @@
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
 #include "company/BloccoRecord.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
 #include "run/frmInElab.h"
@@ -141,7 +141,7 @@ public:
           m_host(gMenuClient),
           m_keyPrg(gsKeyPrg),
           m_keySec(gsKeySec),
-          m_lavoro(gtDataLavoro) {
+          m_lavoro(AziendaPrg().gtDataLavoro) {
         host.utente = QString::fromLatin1(kUtente);
         // The fake host's record of every call would grow with the run and count in its peak.
         host.registraChiamate = false;
@@ -155,9 +155,9 @@ public:
         gMenuClient = &host;
         gsKeyPrg = QStringLiteral("EvaPre");
         gsKeySec = QStringLiteral("EvPr");
-        gtDataLavoro = Data::daGma(2026, 6, 30);
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
         e.oiAnno = 2026;
-        e.otDataEvasione = gtDataLavoro;
+        e.otDataEvasione = AziendaPrg().gtDataLavoro;
         e.osFattDocPre = QStringLiteral("PRE");
         e.osTipoDocEva = QStringLiteral("FAT");
         e.olNumRifDa = 1;
@@ -171,7 +171,7 @@ public:
         gMenuClient = m_host;
         gsKeyPrg = m_keyPrg;
         gsKeySec = m_keySec;
-        gtDataLavoro = m_lavoro;
+        AziendaPrg().gtDataLavoro = m_lavoro;
         gRsLock.reset();
         frmInElab::Scarica();
     }

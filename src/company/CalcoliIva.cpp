@@ -1,6 +1,6 @@
 #include "company/CalcoliIva.h"
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "suite/db/UtilDbase.h"
@@ -12,7 +12,7 @@ namespace {
 
 // Lire amounts always go the "S" way, whatever the setting.
 bool ArrotondaPerEccesso(int16_t decimali) {
-    return gsArrotIvaEuro.compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
+    return AziendaPrg().gsArrotIvaEuro.compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
 }
 
 double Arrotondato(double valore, const QString& modo, int decimali) {

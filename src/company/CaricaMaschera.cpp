@@ -1,7 +1,7 @@
 #include "company/CaricaMaschera.h"
 
 #include "company/GestoreMaschera.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/RisVid.h"
 #include "frame/frmConn.h"
 #include "suite/db/UtilDbase.h"
@@ -74,7 +74,7 @@ bool LancioSolaLettura(const QString& psParam) {
 }
 
 QString TitoloMaschera(const QString& psTitolo) {
-    return psTitolo + QStringLiteral(" - ") + gsDescAzie;
+    return psTitolo + QStringLiteral(" - ") + AziendaPrg().gsDescAzie;
 }
 
 void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,

@@ -1,7 +1,7 @@
 #include "company/ConversioneValute.h"
 
 #include "company/ArrotondaTabelle.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
@@ -9,7 +9,7 @@
 namespace {
 
 QString MonetaDi(const std::optional<Variant>& pvMoneta) {
-    return pvMoneta ? pvMoneta->testo() : gsMoneta;
+    return pvMoneta ? pvMoneta->testo() : AziendaPrg().gsMoneta;
 }
 
 // A third currency's rate must be a number other than 0: dividing by nothing or multiplying
@@ -45,16 +45,16 @@ double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
     const QString moneta = MonetaDi(pvMoneta);
     double cambio = 1;
     QString operatore;
-    if (Uguale(moneta, gsCodLira)) {
+    if (Uguale(moneta, AziendaPrg().gsCodLira)) {
         // The company's rate; an empty one counts as 0, which leaves the amount undivided.
-        cambio = gsCambioLiraEuro.isEmpty() ? 0 : Variant(gsCambioLiraEuro).numero();
-        operatore = gsOperCambio;
-    } else if (Uguale(moneta, gsCodEuro)) {
+        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty() ? 0 : Variant(AziendaPrg().gsCambioLiraEuro).numero();
+        operatore = AziendaPrg().gsOperCambio;
+    } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
         cambio = 1;
         operatore = QStringLiteral("*");
     } else {
         cambio = CambioTerzaMoneta(pvCambio, moneta, "ConvInEuro");
-        operatore = pvOperatore ? pvOperatore->testo() : gsOperCambio;
+        operatore = pvOperatore ? pvOperatore->testo() : AziendaPrg().gsOperCambio;
     }
     const double importo = UtilDbase::Valore(pvImporto, true);
     double valore = 0;
@@ -63,7 +63,7 @@ double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
     } else {
         valore = importo * cambio;
     }
-    return Arrotondato(valore, pbArrotonda, pvDecimali, giNumDecEuro, pbArrTabella,
+    return Arrotondato(valore, pbArrotonda, pvDecimali, AziendaPrg().giNumDecEuro, pbArrTabella,
                        QStringLiteral("E"));
 }
 
@@ -73,11 +73,11 @@ double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
     const QString moneta = MonetaDi(pvMoneta);
     double cambio = 1;
     QString operatore;
-    if (Uguale(moneta, gsCodLira)) {
+    if (Uguale(moneta, AziendaPrg().gsCodLira)) {
         // An empty company rate counts as 1.
-        cambio = gsCambioLiraEuro.isEmpty() ? 1 : Variant(gsCambioLiraEuro).numero();
-        operatore = gsOperCambio;
-    } else if (Uguale(moneta, gsCodEuro)) {
+        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty() ? 1 : Variant(AziendaPrg().gsCambioLiraEuro).numero();
+        operatore = AziendaPrg().gsOperCambio;
+    } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
         cambio = 1;
         operatore = QStringLiteral("/");
     } else {
@@ -96,7 +96,7 @@ double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
     } else {
         valore = importo * cambio;
     }
-    return Arrotondato(valore, pbArrotonda, pvDecimali, giNumDecLire, pbArrTabella,
+    return Arrotondato(valore, pbArrotonda, pvDecimali, AziendaPrg().giNumDecLire, pbArrTabella,
                        QStringLiteral("L"));
 }
 
@@ -107,13 +107,13 @@ Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
                        const std::optional<Variant>& pvDecEuro,
                        const std::optional<Variant>& pvDecMoneta, bool pbTabLire, bool pbTabEuro,
                        const QString& psModo, const QString& psOrigineM, bool pbRicalcola) {
-    const Variant moneta = pvMoneta ? *pvMoneta : Variant(gsMoneta);
-    const Variant decLire = pvDecLire ? *pvDecLire : Variant(giNumDecLire);
-    const Variant decEuro = pvDecEuro ? *pvDecEuro : Variant(giNumDecEuro);
-    const Variant decMoneta = pvDecMoneta ? *pvDecMoneta : Variant(giNumDecEuro);
+    const Variant moneta = pvMoneta ? *pvMoneta : Variant(AziendaPrg().gsMoneta);
+    const Variant decLire = pvDecLire ? *pvDecLire : Variant(AziendaPrg().giNumDecLire);
+    const Variant decEuro = pvDecEuro ? *pvDecEuro : Variant(AziendaPrg().giNumDecEuro);
+    const Variant decMoneta = pvDecMoneta ? *pvDecMoneta : Variant(AziendaPrg().giNumDecEuro);
     const Variant operatore(psOperatore);
-    const Variant lira(gsCodLira);
-    const Variant operLira(gsOperCambio);
+    const Variant lira(AziendaPrg().gsCodLira);
+    const Variant operLira(AziendaPrg().gsOperCambio);
 
     // The lira route (the company's rate and operator), with the lire or the euro rounding.
     const auto lireDaEuro = [&](const Variant& euro) {
@@ -142,11 +142,11 @@ Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
     }
 
     const QString testoMoneta = moneta.testo();
-    if (Uguale(testoMoneta, gsCodEuro)) {
+    if (Uguale(testoMoneta, AziendaPrg().gsCodEuro)) {
         pvValLire = lireDaEuro(pvImporto);
         pvValEuro = pbRicalcola ? euroDaLire(pvValLire) : pvImporto;
         pvValMoneta = pvValEuro;
-    } else if (Uguale(testoMoneta, gsCodLira)) {
+    } else if (Uguale(testoMoneta, AziendaPrg().gsCodLira)) {
         pvValEuro = euroDaLire(pvImporto);
         pvValLire = pbRicalcola ? lireDaEuro(pvValEuro) : pvImporto;
         pvValMoneta = pvValLire;
@@ -161,13 +161,13 @@ Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
         }
         pvValMoneta = pvImporto;
     }
-    return Uguale(gsMoneta, gsCodLira) ? pvValLire : pvValEuro;
+    return Uguale(AziendaPrg().gsMoneta, AziendaPrg().gsCodLira) ? pvValLire : pvValEuro;
 }
 
 double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
     Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, gsOperCambio, Variant(gsCodLira), lire, euro, moneta, true,
+    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodLira), lire, euro, moneta, true,
                    pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt, false, pbArrTabella,
                    QStringLiteral("E"), QStringLiteral("E"), false);
     return euro.numero();
@@ -176,7 +176,7 @@ double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotond
 double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
     Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, gsOperCambio, Variant(gsCodEuro), lire, euro, moneta, pbArrotonda,
+    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodEuro), lire, euro, moneta, pbArrotonda,
                    true, true, pvDecimali, std::nullopt, std::nullopt, pbArrTabella, false,
                    QStringLiteral("E"), QStringLiteral("E"), false);
     return lire.numero();

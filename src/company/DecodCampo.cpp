@@ -1,6 +1,6 @@
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
@@ -26,20 +26,20 @@ QString TestoCampo(const QLineEdit* campo) {
 
 // The key code of the list a missing code opens by itself.
 int16_t TastoDecodifica(const QString& tabella) {
-    if (gbDecodHelpPersKey) {
+    if (AziendaPrg().gbDecodHelpPersKey) {
         const int16_t n = UtilDbase::Intero(LeggiPersonal(
             QStringLiteral("Tutti"), QStringLiteral("Hlp") + tabella, QStringLiteral("0")));
         if (n != 0) {
             return static_cast<int16_t>(111 + n);
         }
     }
-    if (UgualeA(gsDecodHelpAbil, QStringLiteral("C"))) {
+    if (UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("C"))) {
         return 113;
     }
-    if (UgualeA(gsDecodHelpAbil, QStringLiteral("D"))) {
+    if (UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("D"))) {
         return 114;
     }
-    const int16_t n = UtilDbase::Intero(gsDecodHelpAbil);
+    const int16_t n = UtilDbase::Intero(AziendaPrg().gsDecodHelpAbil);
     return n > 0 ? static_cast<int16_t>(-(n + 1)) : int16_t{-1};
 }
 
@@ -61,7 +61,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
         const Variant risposta = aiuto.Decodifica(tabella, pcCampo, pcDescrizione, pvTipo,
                                                   piSoloDecod, psTesto, pvFlag, copia, filtroDecod);
         if (UtilDbase::Vuoto(TestoCampo(pcCampo)) || Vero(risposta) || !primoGiro ||
-            UgualeA(gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
+            UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
             MsgComVisibile()) {
             if (pvCampi) {
                 *pvCampi = copia;
@@ -82,7 +82,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             tenuto = pcCampo->text();
             pcCampo->setText(psTestoRicerca);
         }
-        giStatoAiuto = 1;
+        AziendaPrg().giStatoAiuto = 1;
         elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), int16_t{1});
         int16_t scelto = 0;
         try {
@@ -99,7 +99,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             }
         } catch (...) {
             elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), retZeroRec);
-            giStatoAiuto = 0;
+            AziendaPrg().giStatoAiuto = 0;
             throw;
         }
         elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), retZeroRec);
@@ -110,13 +110,13 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             if (pvCampi) {
                 *pvCampi = copia;
             }
-            giStatoAiuto = 0;
+            AziendaPrg().giStatoAiuto = 0;
             return false;
         }
         if (UgualeA(tabella, QStringLiteral("Conto")) && sostituito && pcCampo) {
             pcCampo->setText(UtilDbase::FormattaNumero(pcCampo->text(), u"conto"));
         }
-        giStatoAiuto = 0;
+        AziendaPrg().giStatoAiuto = 0;
     }
 }
 

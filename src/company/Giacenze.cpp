@@ -1,7 +1,7 @@
 #include "company/Giacenze.h"
 
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -50,9 +50,9 @@ double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
     rs.ChiudiRs(k);
 
     const double disponibile = UtilDbase::Arrotonda(
-        iniziale + carico - scarico + ordinato - impegnato, u"A", 1, -giNumDecQta);
+        iniziale + carico - scarico + ordinato - impegnato, u"A", 1, -AziendaPrg().giNumDecQta);
     const double giacenza =
-        UtilDbase::Arrotonda(iniziale + carico - scarico, u"A", 1, -giNumDecQta);
+        UtilDbase::Arrotonda(iniziale + carico - scarico, u"A", 1, -AziendaPrg().giNumDecQta);
     if (pdDisponibile) {
         *pdDisponibile = disponibile;
     }

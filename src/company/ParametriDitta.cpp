@@ -1,7 +1,7 @@
 #include "company/ParametriDitta.h"
 #include "company/Monete.h"
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/ApriDatabase.h"
 #include "frame/StatoDb.h"
@@ -110,20 +110,20 @@ QString StatoFinestra(QString elenco, const QString& terminale) {
 }  // namespace
 
 void LeggiParametriDitta() {
-    gtDataLavoro = Host().DataLavoro();
-    gsDescAzie = Testo("DescAzie");
-    giNumDecQtaMasc = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
+    AziendaPrg().gtDataLavoro = Host().DataLavoro();
+    AziendaPrg().gsDescAzie = Testo("DescAzie");
+    AziendaPrg().giNumDecQtaMasc = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
 
-    gsMoneta = TestoODefault("Ditta.Moneta", QStringLiteral("Euro"));
-    gsCodLira = TestoODefault("Ditta.CodLira", QStringLiteral("L."));
-    gsCodEuro = TestoODefault("Ditta.CodEuro", QStringLiteral("Euro"));
-    gsOperCambio = TestoODefault("Ditta.OperCambio", QStringLiteral("/"));
-    gsCambioLiraEuro = TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
+    AziendaPrg().gsMoneta = TestoODefault("Ditta.Moneta", QStringLiteral("Euro"));
+    AziendaPrg().gsCodLira = TestoODefault("Ditta.CodLira", QStringLiteral("L."));
+    AziendaPrg().gsCodEuro = TestoODefault("Ditta.CodEuro", QStringLiteral("Euro"));
+    AziendaPrg().gsOperCambio = TestoODefault("Ditta.OperCambio", QStringLiteral("/"));
+    AziendaPrg().gsCambioLiraEuro = TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
 
-    LeggiDecimaliMoneta(gsCodLira, giNumDecGestLire, giNumDecLire);
-    LeggiDecimaliMoneta(gsCodEuro, giNumDecGestEuro, giNumDecEuro);
+    LeggiDecimaliMoneta(AziendaPrg().gsCodLira, AziendaPrg().giNumDecGestLire, AziendaPrg().giNumDecLire);
+    LeggiDecimaliMoneta(AziendaPrg().gsCodEuro, AziendaPrg().giNumDecGestEuro, AziendaPrg().giNumDecEuro);
 
-    giNumDecQta = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
+    AziendaPrg().giNumDecQta = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
 
     glColErrore = 0xFF;
     glColFinestra = static_cast<int32_t>(0x80000005u);
@@ -137,11 +137,11 @@ void LeggiParametriDitta() {
     const QString massimizzato = Personale("Massimizzato", QString());
     gsStatoFinestra = StatoFinestra(massimizzato, Host().NomeTerminale());
 
-    gsArrotIvaEuro = Personale("ArrotIvaEuro", QStringLiteral("A"));
-    gsTastierinoVirgola = Personale("TastierinoVirgola", QString());
-    gsDecodHelpAbil = Personale("DecodHelpAbil", QStringLiteral("N"));
-    gbDecodHelpPersKey = PersonaleSi("DecodHelpPersKey");
-    giStatoAiuto = 0;
+    AziendaPrg().gsArrotIvaEuro = Personale("ArrotIvaEuro", QStringLiteral("A"));
+    AziendaPrg().gsTastierinoVirgola = Personale("TastierinoVirgola", QString());
+    AziendaPrg().gsDecodHelpAbil = Personale("DecodHelpAbil", QStringLiteral("N"));
+    AziendaPrg().gbDecodHelpPersKey = PersonaleSi("DecodHelpPersKey");
+    AziendaPrg().giStatoAiuto = 0;
 
     const QString login = Testo("SqlLogin");
     const QString password = Testo("SqlPwd");
@@ -160,5 +160,5 @@ void LeggiParametriDitta() {
 
 void ImpostaParametriPrg() {
     LeggiParametriDitta();
-    gbArrUnitIntermedio = PersonaleSi("ArrUnitIntermedio");
+    AziendaPrg().gbArrUnitIntermedio = PersonaleSi("ArrUnitIntermedio");
 }

@@ -1,6 +1,6 @@
 #include "company/TastiMaschera.h"
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/CaselleTesto.h"
 #include "frame/CodiciTasto.h"
 #include "frame/FunVarie.h"
@@ -114,7 +114,7 @@ int16_t GestTastiToolbar(int&, int, QWidget*) {
 
 int16_t TastoVirgola(int16_t piKeyAscii) {
     if (piKeyAscii == u'.' &&
-        gsTastierinoVirgola.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0 &&
+        AziendaPrg().gsTastierinoVirgola.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0 &&
         miUltimoKeyCode == kTastoDecimale && miUltimoShift == 0) {
         return u',';
     }

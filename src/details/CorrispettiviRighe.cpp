@@ -5,7 +5,7 @@
 #include "company/CalcoliIva.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoFrame.h"
@@ -62,7 +62,7 @@ ValoriConsegna ValoriDellaConsegna(GestRecordset& recs, const QString& d, const 
     const double sconto =
         CalcScontoEquivalente(recs.LeggiCampo(d, u"PreVenDett.ScontoTot").testo(), nullptr, 0, 6);
     v.totale = CalcImportoRiga(recs.LeggiCampo(d, campo("ValUnitario")), qta, sconto,
-                               gbArrUnitIntermedio, numDecGest);
+                               AziendaPrg().gbArrUnitIntermedio, numDecGest);
     v.totale = UtilDbase::Arrotonda(v.totale, u"A", 1, -numDec);
     Variant vLire, vEuro, vMoneta;
     ConvertiValori(v.totale, recs.LeggiCampo(pre, u"PreVenTest.Cambio"),
@@ -281,8 +281,8 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
             ValoriDellaConsegna(recs, d, s.msKeyPre, QStringLiteral("PreVenLiv"),
                                 Num(recs, d, u"PreVenLiv.Qta"), qtaLiv, miNumDec, miNumDecGest);
         const double totale = netto(v.totale, miNumDec);
-        const double lire = netto(v.lire, giNumDecLire);
-        const double euro = netto(v.euro, giNumDecEuro);
+        const double lire = netto(v.lire, AziendaPrg().giNumDecLire);
+        const double euro = netto(v.euro, AziendaPrg().giNumDecEuro);
 
         AmbitoTrans livello = IniziaTransazione();
         // A row that was not staged (no stock article) has no movement rows to carry.

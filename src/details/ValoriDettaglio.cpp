@@ -4,7 +4,7 @@
 #include "details/DettagliEvasione.h"
 
 #include "company/ConversioneValute.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ParametriMenu.h"
 #include "frame/Transazioni.h"
@@ -70,7 +70,7 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
     const QString sconto = recs.LeggiCampo(msKeyDocDett, u"ScontoTot").testo();
     bool errato = false;
     const Currency valore = ValoreRigaParziale(
-        pvValUnitario, sconto, puQtaEvadere, gbArrUnitIntermedio, v.numDecGest, v.numDec, &errato);
+        pvValUnitario, sconto, puQtaEvadere, AziendaPrg().gbArrUnitIntermedio, v.numDecGest, v.numDec, &errato);
     if (errato && !v.scontoSegnalato) {
         // The row goes on at its undiscounted value: whoever reads the log sees it.
         v.scontoSegnalato = true;

@@ -1,7 +1,7 @@
 // The footer's row stage: the valued rows of the document into the VAT summary, by VAT code,
 // revenue account and cost centre/competence, with the goods value per discount level.
 #include "company/CalcoliIva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/StatoDb.h"
@@ -215,8 +215,8 @@ bool scCalcPiedeFat::LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta
             const double perc = CalcScontoEquivalente(catena, &errore, 0, 6);
             rifiutata = rifiutata || errore;
             double importo =
-                CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc, gbArrUnitIntermedio, n);
-            if (!gbArrUnitIntermedio) {
+                CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc, AziendaPrg().gbArrUnitIntermedio, n);
+            if (!AziendaPrg().gbArrUnitIntermedio) {
                 importo = Arrotonda(importo, n);
             }
             iva.odMerceSco(i, iva.odMerceSco(i) + importo);

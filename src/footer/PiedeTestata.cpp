@@ -1,5 +1,5 @@
 // The footer's first two stages: the settings and the document header, then the stamp table.
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ParametriMenu.h"
@@ -134,8 +134,8 @@ void scCalcPiedeFat::LetturaBolli() {
     ParametriBolli& b = m_lavoro.bolli;
     b = ParametriBolli();
     const QString& moneta = m_lavoro.moneta;
-    const bool lire = Uguale(moneta, gsCodLira);
-    if (!lire && !Uguale(moneta, gsCodEuro)) {
+    const bool lire = Uguale(moneta, AziendaPrg().gsCodLira);
+    if (!lire && !Uguale(moneta, AziendaPrg().gsCodEuro)) {
         return;
     }
     // The row with the lowest key: "the first row" is the same on every engine.

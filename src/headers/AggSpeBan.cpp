@@ -4,7 +4,7 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "headers/RigheSpesa.h"
 #include "suite/db/GestRecordset.h"
@@ -28,8 +28,8 @@ constexpr Gemello kBolli{u"Bolli", u"T", u"Spese.Percentuale"};
 
 // The lira and the euro count as one currency; an empty code is neither.
 bool LiraOEuro(const QString& moneta) {
-    return !moneta.isEmpty() && ((!gsCodLira.isEmpty() && Uguale(moneta, gsCodLira)) ||
-                                 (!gsCodEuro.isEmpty() && Uguale(moneta, gsCodEuro)));
+    return !moneta.isEmpty() && ((!AziendaPrg().gsCodLira.isEmpty() && Uguale(moneta, AziendaPrg().gsCodLira)) ||
+                                 (!AziendaPrg().gsCodEuro.isEmpty() && Uguale(moneta, AziendaPrg().gsCodEuro)));
 }
 
 // One side (previous or new) of a document.

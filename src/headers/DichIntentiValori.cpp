@@ -1,6 +1,6 @@
 #include "headers/DichIntentiValori.h"
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "suite/values/Numeri.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ QString TestoAnnoDich(const Variant& valore) {
 }
 
 QString TestoImportoDich(const Variant& valore) {
-    return ValoreVuoto(valore) ? QString() : FormattaNumeroIt(valore.numero(), giNumDecEuro);
+    return ValoreVuoto(valore) ? QString() : FormattaNumeroIt(valore.numero(), AziendaPrg().giNumDecEuro);
 }
 
 QString TestoSempliceDich(const Variant& valore) {

@@ -2,7 +2,7 @@
 #include "headers/RigheSpesa.h"
 
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
@@ -36,7 +36,7 @@ QString CondizioneDocumento(int16_t piAnno, int32_t plNumRif) {
 }
 
 bool DocumentoInLire(const QString& psMoneta) {
-    return !gsCodLira.isEmpty() && psMoneta.compare(gsCodLira, Qt::CaseInsensitive) == 0;
+    return !AziendaPrg().gsCodLira.isEmpty() && psMoneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

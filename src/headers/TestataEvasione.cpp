@@ -5,7 +5,7 @@
 #include "company/BloccoRecord.h"
 #include "company/DbAzienda.h"
 #include "company/Numerazione.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "headers/AggSpeBan.h"
@@ -42,7 +42,7 @@ QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
 
 double CambioPreventivo(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs) {
     const QString moneta = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Moneta").testo();
-    if (Uguale(moneta, gsCodLira) || Uguale(moneta, gsCodEuro) ||
+    if (Uguale(moneta, AziendaPrg().gsCodLira) || Uguale(moneta, AziendaPrg().gsCodEuro) ||
         Uguale(recs.LeggiCampo(s.msKeyPre, u"Monete.Cee").testo(), "S")) {
         return recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio").numero();
     }

@@ -2,7 +2,7 @@
 #include "headers/TestataEvasione.h"
 
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
@@ -129,8 +129,8 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
     copia({"Listino", "PrezziIvati", "Moneta"});
     const QString moneta = pre(QStringLiteral("PreVenTest.Moneta")).testo();
     const bool cambioProprio = Uguale(pre(QStringLiteral("Monete.Cee")).testo(), "S") ||
-                               moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0 ||
-                               moneta.compare(gsCodEuro, Qt::CaseInsensitive) == 0;
+                               moneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0 ||
+                               moneta.compare(AziendaPrg().gsCodEuro, Qt::CaseInsensitive) == 0;
     scrivi(QStringLiteral("Cambio"),
            cambioProprio ? pre(QStringLiteral("PreVenTest.Cambio")) : Variant(cambio));
     copia({"Pagamento", "RagOrd"});

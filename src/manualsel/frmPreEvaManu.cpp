@@ -4,7 +4,7 @@
 #include "company/DbAzienda.h"
 #include "company/GestoreMaschera.h"
 #include "company/Monete.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/TastiMaschera.h"
 #include "frame/CodiciTasto.h"
 #include "frame/FunVarie.h"
@@ -312,7 +312,7 @@ void frmPreEvaManu::Form_Load() {
     miOrdTesta = LeggiOrdine(QStringLiteral("EvaOrdCampiTesta"));
     mgSel->ogCampiAgg.PrepCampiAgg();
     miOrdCorpo = LeggiOrdine(QStringLiteral("EvaOrdCampiCorpo"));
-    msMascQta = MascheraDecimali(giNumDecQta);
+    msMascQta = MascheraDecimali(AziendaPrg().giNumDecQta);
     CaricaMaschera(this, false, true, true);
     FineCaricaMaschera(this, false, true);
     // F10 is served on its release by the grids: nothing else may take it first.

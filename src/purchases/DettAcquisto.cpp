@@ -3,7 +3,7 @@
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "details/ProgImpegni.h"
 #include "frame/StatoFrame.h"
@@ -53,7 +53,7 @@ double Dividi(double a, double b) {
 }
 
 double ArrQta(double v) {
-    return UtilDbase::Arrotonda(v, u"A", 1, -giNumDecQta);
+    return UtilDbase::Arrotonda(v, u"A", 1, -AziendaPrg().giNumDecQta);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ scCreaAcq::ValoriRiga scCreaAcq::ValoriAcquisto(double pdPrezzo, double pdQta) {
     // The purchase rows carry no discount of their own (the supplier's price is net).
     const double sconto = CalcScontoEquivalente(QString(), nullptr, 0, 6);
     v.importo = UtilDbase::Arrotonda(
-        CalcImportoRiga(pdPrezzo, pdQta, sconto, gbArrUnitIntermedio, miNumDecGest), u"A", 1,
+        CalcImportoRiga(pdPrezzo, pdQta, sconto, AziendaPrg().gbArrUnitIntermedio, miNumDecGest), u"A", 1,
         -miNumDec);
     QString operatore;
     LeggiMoneta(msMoneta, nullptr, nullptr, &operatore);

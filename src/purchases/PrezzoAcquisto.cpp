@@ -8,7 +8,7 @@
 #include "company/DbAzienda.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
@@ -60,8 +60,8 @@ double scCreaAcq::CercaListinoDettAcq(
                       UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto) +
                       QStringLiteral(" AND Livello2 = ") +
                       UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto);
-        const bool docLire = Uguale(psMoneta, gsCodLira);
-        const bool docEuro = Uguale(psMoneta, gsCodEuro);
+        const bool docLire = Uguale(psMoneta, AziendaPrg().gsCodLira);
+        const bool docEuro = Uguale(psMoneta, AziendaPrg().gsCodEuro);
 
         // The supplier's own data, in the row's unit.
         if (gesArtFor && Uguale(psQualeImporto, QStringLiteral("U")) && psIntTipo == u"2") {
@@ -88,9 +88,9 @@ double scCreaAcq::CercaListinoDettAcq(
                 bool daMoneta = true;
                 if (!moneta.isEmpty() && Uguale(moneta, psMoneta)) {
                     prezzo = arrotonda(importo);
-                } else if (Uguale(moneta, gsCodEuro) && docLire) {
+                } else if (Uguale(moneta, AziendaPrg().gsCodEuro) && docLire) {
                     prezzo = arrotonda(ConvEuroLire(importo, false, true));
-                } else if (Uguale(moneta, gsCodLira) && docEuro) {
+                } else if (Uguale(moneta, AziendaPrg().gsCodLira) && docEuro) {
                     prezzo = arrotonda(ConvLireEuro(importo, false, true));
                 } else {
                     daMoneta = false;

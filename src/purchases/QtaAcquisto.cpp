@@ -5,7 +5,7 @@
 #include "company/DbAzienda.h"
 #include "company/Giacenze.h"
 #include "company/Livelli.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -19,7 +19,7 @@ namespace {
 
 // Stock quantities are compared at the company's quantity decimals, never as raw doubles.
 double Qta(double pdValore) {
-    return UtilDbase::Arrotonda(pdValore, u"A", 1, -giNumDecQta);
+    return UtilDbase::Arrotonda(pdValore, u"A", 1, -AziendaPrg().giNumDecQta);
 }
 
 // The article tables keep "~ç~" for a level an article does not have.

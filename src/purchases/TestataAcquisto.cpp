@@ -5,7 +5,7 @@
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
 #include "company/Numerazione.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/MsgCom.h"
 #include "frame/ParametriMenu.h"
@@ -85,7 +85,7 @@ scCreaAcq::ValoriTestataAcq scCreaAcq::LeggiValoriTestata() {
         msMoneta = acq(u"TabAcqListini.Moneta");
         msPrezziIvati = acq(u"TabAcqListini.Ivato");
     } else {
-        msMoneta = gsMoneta;
+        msMoneta = AziendaPrg().gsMoneta;
         msPrezziIvati = QStringLiteral("N");
     }
     // The payment's discount is a number here: none when Null or 0 (a Null reads as 0).
@@ -318,6 +318,7 @@ void scCreaAcq::ChiudiAcquisto() {
 
     std::unique_ptr<CalcolatorePiede> calc =
         calcPiede ? calcPiede() : std::make_unique<scCalcPiedeFat>();
+    calc->az = &Azienda();
     calc->osTabTesta = msTabTesta;
     calc->osTabDett = msTabDett;
     calc->osTabLiv = msTabLiv;

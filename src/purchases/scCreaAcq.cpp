@@ -4,7 +4,7 @@
 
 #include "company/DbAzienda.h"
 #include "company/Livelli.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -87,7 +87,7 @@ void scCreaAcq::LanciaCreaz() {
             return;
         }
         miAnnoAcq = UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr")));
-        mtDataAcq = Variant(gtDataLavoro);
+        mtDataAcq = Variant(AziendaPrg().gtDataLavoro);
         msGesTaglie = UgualeTesto(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(),
                                   QStringLiteral("S"))
                           ? QStringLiteral("S")

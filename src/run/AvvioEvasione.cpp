@@ -3,7 +3,7 @@
 #include "company/AiutoUtilPrg.h"
 #include "company/CaricaMaschera.h"
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
@@ -149,9 +149,9 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
         }
     }
 
-    if (e.otDataEvasione.soloData() > gtDataLavoro.soloData()) {
+    if (e.otDataEvasione.soloData() > AziendaPrg().gtDataLavoro.soloData()) {
         msgCom(QStringLiteral("La data evasione non può essere sucessiva a ") +
-               gtDataLavoro.soloData().testo());
+               AziendaPrg().gtDataLavoro.soloData().testo());
         return false;
     }
 

@@ -98,6 +98,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         }
         const bool fattura = Uguale(e.osDocEvaTipo, "F");
         std::unique_ptr<CalcolatorePiede> calc = servizi.calcPiede();
+        calc->az = &e.Azienda();
         calc->osTabTesta = s.msTabTesta;
         calc->osTabDett = s.msTabDett;
         calc->osTabLiv = s.msTabLiv;

@@ -1,6 +1,7 @@
 // What the steps of the other subsystems reach of the engine, and the program's services.
 #include "run/ServiziEvasione.h"
 
+#include "company/ContestoAzienda.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/scEvaPrev.h"
 
@@ -10,6 +11,18 @@ namespace {
 // Installed once at start-up by the program (and by the test programs).
 std::function<ServiziEvasione()> mfPredefiniti;
 }  // namespace
+
+const ContestoAzienda& PassoEvasione::Azienda(scEvaPrev& e) {
+    return e.Azienda();
+}
+
+const ContestoAzienda& CalcolatorePiede::Azienda() const {
+    return az ? *az : AziendaPrg();
+}
+
+const ContestoAzienda& CreatoreAcquisti::Azienda() const {
+    return az ? *az : AziendaPrg();
+}
 
 StatoEvaPrev& PassoEvasione::Stato(scEvaPrev& e) {
     return e;

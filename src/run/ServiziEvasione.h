@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+struct ContestoAzienda;
 class GestRecordset;
 class IndicatoreAvanz;
 class scEvaPrev;
@@ -38,6 +39,8 @@ public:
     virtual ~PassoEvasione() = default;
 
 protected:
+    // The company the engine works on.
+    static const ContestoAzienda& Azienda(scEvaPrev& e);
     // The engine's private state: recordset and lock keys, step caption, run-wide setup values,
     // the locks the run holds.
     static StatoEvaPrev& Stato(scEvaPrev& e);
@@ -105,6 +108,10 @@ public:
     // The document kind: "" sales documents, "A" purchase orders (the header's account is the
     // supplier's, and its ScontoPag a yes/no flag rather than a discount chain).
     QString osTipoGest;
+    // The company it works on (null: the program's, AziendaPrg); whoever creates the
+    // calculator sets it.
+    const ContestoAzienda* az = nullptr;
+    const ContestoAzienda& Azienda() const;
 
     // pdPercRitAcc -1: the header's withholding-tax percentage; pvAddBolli: the customer's
     // stamp-duty flag (left out for invoices).
@@ -147,6 +154,9 @@ public:
     bool obCorrisp = false;
     // The footer calculator of the orders (given osTipoGest "A"); empty: the creator's own.
     std::function<std::unique_ptr<CalcolatorePiede>()> calcPiede;
+    // The company it works on (null: the program's, AziendaPrg).
+    const ContestoAzienda* az = nullptr;
+    const ContestoAzienda& Azienda() const;
 
     virtual void LanciaCreaz() = 0;
 

@@ -2,7 +2,7 @@
 
 #include "company/AiutoCampi.h"
 #include "company/CaricaMaschera.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/ArrayControlli.h"
 #include "frame/Chiusura.h"
@@ -224,7 +224,7 @@ void frmEvasPre::Form_Load() {
         mbFattura = false;
         miSplitPay = 0;
         CaricaMaschera(this, true, false, true);
-        txt(kCampoDataEva)->setText(gtDataLavoro.testo());
+        txt(kCampoDataEva)->setText(AziendaPrg().gtDataLavoro.testo());
         txt(kCampoTipoDocPrev)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
         // Proposes the conversion type and sets the prefix and the purchase frame.
         txt_LostFocus(kCampoTipoDocPrev);

@@ -5,7 +5,7 @@
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/CaricaMaschera.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
@@ -209,7 +209,7 @@ void frmEvasPre::ControllaRegimeMargine() {
     const Variant data = UtilDbase::Funzione55(txt(kCampoDataEva)->text(), true);
     const int16_t anno = data.tipo() == Variant::Tipo::Data
                              ? static_cast<int16_t>(data.data().anno())
-                             : static_cast<int16_t>(gtDataLavoro.anno());
+                             : static_cast<int16_t>(AziendaPrg().gtDataLavoro.anno());
     const bool registro = LeggiRegimeMargine(anno, QStringLiteral("V"), txt(kCampoPrefDoc)->text());
     const bool margine = Uguale(msRegMargEva, u"S");
     if (margine && !registro) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Dravek;
+struct ContestoAzienda;
 class GestRecordset;
 class IndicatoreAvanz;
 
@@ -28,7 +29,10 @@ class IndicatoreAvanz;
 // is shared with those steps through run/ServiziEvasione.h.
 class scEvaPrev : private StatoEvaPrev {
 public:
+    // The engine works on the company of the context it is handed, which must outlive it;
+    // without one, on the program's (AziendaPrg).
     scEvaPrev();
+    explicit scEvaPrev(const ContestoAzienda& az);
     ~scEvaPrev();
     scEvaPrev(const scEvaPrev&) = delete;
     scEvaPrev& operator=(const scEvaPrev&) = delete;
@@ -144,6 +148,8 @@ public:
     // The services the run's steps go to (ServiziEvasione::Predefiniti at construction).
     void ImpostaServizi(ServiziEvasione servizi);
     const ServiziEvasione& Servizi() const { return mgServizi; }
+    // The company the engine works on.
+    const ContestoAzienda& Azienda() const;
 
     // ---- Selection store (scEvaPrevAppoggio.cpp) ----
 
@@ -211,6 +217,7 @@ private:
     void EvadeSpese(bool& pbEsci);
     void ChiudiDocumenti(QString& psKeyDocDaElab, bool& pbEsci);
 
+    const ContestoAzienda* m_az = nullptr;  // null: the program's
     std::unique_ptr<GestRecordset> mgRecs;  // the run's recordsets; released after a run
     std::unique_ptr<IndicatoreAvanz> mgAvanz;
     ServiziEvasione mgServizi;

@@ -269,6 +269,7 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
     acq->obRipri = false;
     acq->obCorrisp = obEvACorrisp;
     acq->calcPiede = mgServizi.calcPiede;
+    acq->az = &Azienda();
     acq->LanciaCreaz();
     pbEsci = acq->obEsci;
     AccodaRegistro(acq->oiNumErrori, acq->osErrori);

@@ -2,7 +2,7 @@
 
 #include "company/DbAzienda.h"
 #include "company/Giacenze.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
@@ -106,7 +106,7 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
                 // unless it equals the replaced opening stock's own (euro against euro).
                 const double mediaIniziale =
                     st.mdQtaInizialePrec == 0 ? 0 : st.mdValInizialePrec / st.mdQtaInizialePrec;
-                if (ConfrontaValori(mp, mediaIniziale, -giNumDecGestEuro) != 0) {
+                if (ConfrontaValori(mp, mediaIniziale, -AziendaPrg().giNumDecGestEuro) != 0) {
                     set << Imposta(QStringLiteral("CMPValido"), QStringLiteral("N"));
                 }
             }
@@ -116,8 +116,8 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             const double prima = g - pdVarGiacenza;
             const bool positiva = ConfrontaValori(g, 0.0, -8) == 1;
             if (positiva) {
-                mpl = R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, giNumDecGestLire);
-                mp = R((mp * prima + d * (q > 0 ? u * q : v)) / g, giNumDecGestEuro);
+                mpl = R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, AziendaPrg().giNumDecGestLire);
+                mp = R((mp * prima + d * (q > 0 ? u * q : v)) / g, AziendaPrg().giNumDecGestEuro);
             }
             if (!positiva || mpl <= 0) {
                 mpl = std::max(d * ul, 0.0);
@@ -183,16 +183,16 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
         if ((Uguale(c, "C") && Uguale(segno, "-")) || (Uguale(c, "S") && Uguale(segno, "+"))) {
             t = -t;
         }
-        set << Somma(QStringLiteral("QtaAcquisti"), R(t * q, giNumDecQta))
-            << Somma(QStringLiteral("ValAcquistiLire"), R(t * vl, giNumDecLire))
-            << Somma(QStringLiteral("ValAcquisti"), R(t * v, giNumDecEuro));
+        set << Somma(QStringLiteral("QtaAcquisti"), R(t * q, AziendaPrg().giNumDecQta))
+            << Somma(QStringLiteral("ValAcquistiLire"), R(t * vl, AziendaPrg().giNumDecLire))
+            << Somma(QStringLiteral("ValAcquisti"), R(t * v, AziendaPrg().giNumDecEuro));
     } else if (Uguale(acqVen, "V")) {
         if ((Uguale(c, "C") && Uguale(segno, "+")) || (Uguale(c, "S") && Uguale(segno, "-"))) {
             t = -t;
         }
-        set << Somma(QStringLiteral("QtaVenduto"), R(t * q, giNumDecQta))
-            << Somma(QStringLiteral("ValVendutoLire"), R(t * vl, giNumDecLire))
-            << Somma(QStringLiteral("ValVenduto"), R(t * v, giNumDecEuro));
+        set << Somma(QStringLiteral("QtaVenduto"), R(t * q, AziendaPrg().giNumDecQta))
+            << Somma(QStringLiteral("ValVendutoLire"), R(t * vl, AziendaPrg().giNumDecLire))
+            << Somma(QStringLiteral("ValVenduto"), R(t * v, AziendaPrg().giNumDecEuro));
     }
 
     // 7. Average load cost.
@@ -203,10 +203,10 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             st.mdValInizialeLirePrec = 0;
         }
         const double k = piAggMedio;
-        set << Somma(QStringLiteral("QtaMedioC"), R(k * q - st.mdQtaInizialePrec, giNumDecQta))
+        set << Somma(QStringLiteral("QtaMedioC"), R(k * q - st.mdQtaInizialePrec, AziendaPrg().giNumDecQta))
             << Somma(QStringLiteral("ValMedioCLire"),
-                     R(k * vl - st.mdValInizialeLirePrec, giNumDecLire))
-            << Somma(QStringLiteral("ValMedioC"), R(k * v - st.mdValInizialePrec, giNumDecEuro));
+                     R(k * vl - st.mdValInizialeLirePrec, AziendaPrg().giNumDecLire))
+            << Somma(QStringLiteral("ValMedioC"), R(k * v - st.mdValInizialePrec, AziendaPrg().giNumDecEuro));
     }
 
     // 8. One statement for the row.

@@ -1,6 +1,6 @@
 #include "stock/ErrAggMov.h"
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/Riquadri.h"
 #include "suite/db/GestRecordset.h"
 
@@ -95,7 +95,7 @@ QString TestoNumeroErr(double pdValore, int piDecimali) {
 }
 
 QString TestoQuantitaErr(double pdQta) {
-    return QLocale(QLocale::Italian).toString(pdQta, 'f', std::max<int>(giNumDecQtaMasc, 0));
+    return QLocale(QLocale::Italian).toString(pdQta, 'f', std::max<int>(AziendaPrg().giNumDecQtaMasc, 0));
 }
 
 ErrAggMov PreparaErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo,

@@ -4,7 +4,7 @@
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Listini.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/MsgCom.h"
@@ -99,7 +99,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
         if (!recs.NessunRecord(kl)) {
             const int16_t decimali =
                 static_cast<int16_t>(NonNullo(recs.ValoreCampo(kl, u"NumDecGest"), "NumDecGest"));
-            const bool inLire = Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), gsCodLira);
+            const bool inLire = Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), AziendaPrg().gsCodLira);
             const bool ivato = Uguale(recs.LeggiCampo(kl, u"Ivato").testo().trimmed(), "S");
             recs.ChiudiRs(kl);
             double base = inLire ? pdCostoLire : pdCosto;
@@ -163,10 +163,10 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
             }
             if (inLire) {
                 lire = base;
-                euro = ConvLireEuro(base, true, true, giNumDecGestEuro);
+                euro = ConvLireEuro(base, true, true, AziendaPrg().giNumDecGestEuro);
             } else {
                 euro = base;
-                lire = ConvEuroLire(base, true, true, giNumDecGestLire);
+                lire = ConvEuroLire(base, true, true, AziendaPrg().giNumDecGestLire);
             }
         } else {
             recs.ChiudiRs(kl);

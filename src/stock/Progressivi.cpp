@@ -1,7 +1,7 @@
 #include "stock/Progressivi.h"
 
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "stock/ArticoliRighe.h"
@@ -125,29 +125,29 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                 st.mdQtaInizialePrec = qtaIniziale;
                 st.mdValInizialePrec = Numero(pgRecs, psChiaveProg, u"ValIniziale");
                 st.mdValInizialeLirePrec = Numero(pgRecs, psChiaveProg, u"ValInizialeLire");
-                nuovaIniziale = R(q, giNumDecQta);
+                nuovaIniziale = R(q, AziendaPrg().giNumDecQta);
                 set << QStringLiteral("QtaIniziale = ") + UtilDbase::FormattaSql(nuovaIniziale)
                     << QStringLiteral("ValInizialeLire = ") +
-                           UtilDbase::FormattaSql(R(vl, giNumDecLire))
+                           UtilDbase::FormattaSql(R(vl, AziendaPrg().giNumDecLire))
                     << QStringLiteral("ValIniziale = ") +
-                           UtilDbase::FormattaSql(R(v, giNumDecEuro));
+                           UtilDbase::FormattaSql(R(v, AziendaPrg().giNumDecEuro));
                 dataCarico = true;
             }
         } else if (Uguale(c, "C")) {
-            deltaCarico = R(dl * q, giNumDecQta);
+            deltaCarico = R(dl * q, AziendaPrg().giNumDecQta);
             set << Somma(QStringLiteral("QtaCarico"), deltaCarico)
-                << Somma(QStringLiteral("ValCaricoLire"), R(dl * vl, giNumDecLire))
-                << Somma(QStringLiteral("ValCarico"), R(dl * v, giNumDecEuro));
+                << Somma(QStringLiteral("ValCaricoLire"), R(dl * vl, AziendaPrg().giNumDecLire))
+                << Somma(QStringLiteral("ValCarico"), R(dl * v, AziendaPrg().giNumDecEuro));
             if (aggMedio) {
                 piAggMedio = static_cast<int16_t>(dl);
             }
             du = -dl;
             dataCarico = true;
         } else if (Uguale(c, "S")) {
-            deltaScarico = R(dl * q, giNumDecQta);
+            deltaScarico = R(dl * q, AziendaPrg().giNumDecQta);
             set << Somma(QStringLiteral("QtaScarico"), deltaScarico)
-                << Somma(QStringLiteral("ValScaricoLire"), R(dl * vl, giNumDecLire))
-                << Somma(QStringLiteral("ValScarico"), R(dl * v, giNumDecEuro));
+                << Somma(QStringLiteral("ValScaricoLire"), R(dl * vl, AziendaPrg().giNumDecLire))
+                << Somma(QStringLiteral("ValScarico"), R(dl * v, AziendaPrg().giNumDecEuro));
             if (aggMedio) {
                 piAggMedio = static_cast<int16_t>(-dl);
             }
@@ -184,14 +184,14 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                     u = Numero(pgRecs, psChiaveProg, u"ValIniziale") / qtaIniziale;
                     ul = Numero(pgRecs, psChiaveProg, u"ValInizialeLire") / qtaIniziale;
                 }
-                u = R(u, giNumDecGestEuro);
-                ul = R(ul, giNumDecGestLire);
+                u = R(u, AziendaPrg().giNumDecGestEuro);
+                ul = R(ul, AziendaPrg().giNumDecGestLire);
             } else {
                 u = Numero(pgRecs, psMovDett, campoVal);
                 ul = Numero(pgRecs, psMovDett, campoValLire);
             }
-            set << Somma(QStringLiteral("ValScaUCLire"), R(du * ul * q, giNumDecLire))
-                << Somma(QStringLiteral("ValScaUC"), R(du * u * q, giNumDecEuro));
+            set << Somma(QStringLiteral("ValScaUCLire"), R(du * ul * q, AziendaPrg().giNumDecLire))
+                << Somma(QStringLiteral("ValScaUC"), R(du * u * q, AziendaPrg().giNumDecEuro));
             if (posta) {
                 pgRecs.Modifica(psMovDett);
                 pgRecs.ScriviCampo(psMovDett, campoValLire, ul);
@@ -233,11 +233,11 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                 inverti = prov ? Uguale(segno, "+") : Uguale(segno, "-");
             }
             const double dp = inverti ? -s : s;
-            set << Somma(QStringLiteral("ProgrQta%1").arg(n), R(dp * q, giNumDecQta));
+            set << Somma(QStringLiteral("ProgrQta%1").arg(n), R(dp * q, AziendaPrg().giNumDecQta));
         }
     }
 
     // 11. The change of stock and the row.
-    pdVarGiacenza = R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, giNumDecQta);
+    pdVarGiacenza = R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, AziendaPrg().giNumDecQta);
     AggiornaRiga(QStringLiteral("ArticoliProg"), set, chiave);
 }

@@ -3,7 +3,7 @@
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "stock/ArticoliCosti.h"
 #include "stock/ArticoliFor.h"
@@ -72,13 +72,13 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
 
     // 3-4. Quantity, values and unit values per unit of stock quantity.
     StatoPostingMov& st = StatoPosting();
-    st.mdQtaAggMag = R(UtilDbase::Valore(riga("QtaAggMag")), giNumDecQta);
+    st.mdQtaAggMag = R(UtilDbase::Valore(riga("QtaAggMag")), AziendaPrg().giNumDecQta);
     st.mdValLire = UtilDbase::Valore(riga("ValLire"));
     st.mdValEuro = UtilDbase::Valore(riga("ValEuro"));
     if (st.mdQtaAggMag != 0 &&
         UtilDbase::Valore(riga("Qta")) != UtilDbase::Valore(riga("QtaAggMag"))) {
-        st.mdValUnitLire = R(st.mdValLire / st.mdQtaAggMag, giNumDecGestLire);
-        st.mdValUnitEuro = R(st.mdValEuro / st.mdQtaAggMag, giNumDecGestEuro);
+        st.mdValUnitLire = R(st.mdValLire / st.mdQtaAggMag, AziendaPrg().giNumDecGestLire);
+        st.mdValUnitEuro = R(st.mdValEuro / st.mdQtaAggMag, AziendaPrg().giNumDecGestEuro);
     } else {
         const QString moneta = Codice(pgRecs, psMovTes, u"Moneta");
         QString operatore;
@@ -86,7 +86,7 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
         Variant lire, euro, valMoneta;
         ConvertiValori(riga("ValUnitario"), pgRecs.ValoreCampo(psMovTes, u"Cambio"), operatore,
                        Variant(moneta), lire, euro, valMoneta, true, true, false,
-                       Variant(giNumDecGestLire), Variant(giNumDecGestEuro));
+                       Variant(AziendaPrg().giNumDecGestLire), Variant(AziendaPrg().giNumDecGestEuro));
         st.mdValUnitLire = UtilDbase::Valore(lire);
         st.mdValUnitEuro = UtilDbase::Valore(euro);
     }

@@ -1,7 +1,7 @@
 #include "stock/ValoriRiga.h"
 
 #include "company/CalcoliIva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -17,8 +17,8 @@ void ScorporaValoriRiga(double pdQta, const QString& psTipoIva, double pdAliquot
         (Uguale(psTipoIva, "0") || Uguale(psTipoIva, "1")) && Uguale(psPrezziIvati, "S");
     if (scorpora) {
         pdNettoTotale = ScorporaIva(pdValTotale, pdAliquota, piNumDec);
-        pdNettoLire = ScorporaIva(pdValLire, pdAliquota, giNumDecLire);
-        pdNettoEuro = ScorporaIva(pdValEuro, pdAliquota, giNumDecEuro);
+        pdNettoLire = ScorporaIva(pdValLire, pdAliquota, AziendaPrg().giNumDecLire);
+        pdNettoEuro = ScorporaIva(pdValEuro, pdAliquota, AziendaPrg().giNumDecEuro);
     } else {
         pdNettoTotale = pdValTotale;
         pdNettoLire = pdValLire;
@@ -50,5 +50,5 @@ double CalcQuotaSpese(const QString& psTipoRipart, double pdImportoSpese, double
         const double base = perQuantita ? pdQta : pdValTotale;
         quota = base / pdBaseRipart * importo / pdQta;
     }
-    return UtilDbase::Arrotonda(quota, u"A", 1, -giNumDecGestEuro);
+    return UtilDbase::Arrotonda(quota, u"A", 1, -AziendaPrg().giNumDecGestEuro);
 }

@@ -1,7 +1,7 @@
 #include "stock/ValoriScarico.h"
 
 #include "company/DbAzienda.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -69,8 +69,8 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
             recs.ScriviCampo(dett, u"MovMagDett.ValScarico", costo);
         } else {
             recs.ScriviCampo(dett, u"MovMagDett.ValScaricoLire",
-                             R(costoLire / qtaTot, giNumDecLire));
-            recs.ScriviCampo(dett, u"MovMagDett.ValScarico", R(costo / qtaTot, giNumDecEuro));
+                             R(costoLire / qtaTot, AziendaPrg().giNumDecLire));
+            recs.ScriviCampo(dett, u"MovMagDett.ValScarico", R(costo / qtaTot, AziendaPrg().giNumDecEuro));
         }
         recs.ChiudiRs(somme);
         somme.clear();

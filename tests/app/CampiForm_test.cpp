@@ -2,6 +2,7 @@
 // demo company: each text is refused by the form's checks or selects no quote; the run never
 // fails, and no row of the company changes.
 #include "PostazioneProva.h"
+#include "company/ContestoAzienda.h"
 
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
@@ -52,11 +53,11 @@ protected:
     AiutoProva aiuto;
     DbProva db{QStringList{}, true};
     RiquadriRegistrati riquadri;
-    Data lavoro = gtDataLavoro;
+    Data lavoro = AziendaPrg().gtDataLavoro;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
 
     CampiFormTest() {
-        gtDataLavoro = Data::daGma(2026, 6, 30);
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
         gsKeyPrg = QString::fromLatin1(kKeyPrg);
         gsKeySec = QString::fromLatin1(kKeySec);
         PreparaHost(maschera.host, QStringLiteral("mario"));
@@ -72,7 +73,7 @@ protected:
         AggiungiPreventivi(db);
     }
     ~CampiFormTest() override {
-        gtDataLavoro = lavoro;
+        AziendaPrg().gtDataLavoro = lavoro;
         gsKeyPrg = keyPrg;
         gsKeySec = keySec;
         gRsLock.reset();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "company/ContestoAzienda.h"
 #include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
@@ -114,8 +115,8 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
     }
     MenuClient* const hostPrima = gMenuClient;
     const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    const Data lavoro = gtDataLavoro;
-    gtDataLavoro = kDataEvasioneProva;
+    const Data lavoro = AziendaPrg().gtDataLavoro;
+    AziendaPrg().gtDataLavoro = kDataEvasioneProva;
     gMenuClient = &host;
     gsKeyPrg = QString::fromLatin1(kKeyPrg);
     gsKeySec = QString::fromLatin1(kKeySec);
@@ -145,7 +146,7 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
     gRsLock.reset();
     frmInElab::Scarica();
     gMenuClient = hostPrima;
-    gtDataLavoro = lavoro;
+    AziendaPrg().gtDataLavoro = lavoro;
     gsKeyPrg = keyPrg;
     gsKeySec = keySec;
     return testi;

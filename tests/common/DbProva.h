@@ -1,5 +1,6 @@
 #pragma once
 
+#include "suite/db/BaseDati.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/values/Variant.h"
 
@@ -54,6 +55,8 @@ public:
     Motore motore() const { return m_motore; }
     // The name the database is open under (gsNomeDb).
     const QString& Nome() const { return m_nome; }
+    // The database as one handle, for a context or code that takes one.
+    BaseDati Base() { return BaseDati(*m_c, m_nome); }
     // A folder that lives as long as the database, for other files of the test.
     QString Cartella() const { return m_cartella.path(); }
 

@@ -4,7 +4,7 @@
 // previous one back).
 
 #include "company/AiutoUtilPrg.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/ui/TeskAiuto.h"
@@ -95,7 +95,7 @@ public:
                                     m.ovLeggiPar(QStringLiteral("MargSin")).testo(),
                                     m.ovLeggiPar(QStringLiteral("MargDestra")).testo(),
                                     elenco.ovLeggiPar(QStringLiteral("RetZeroRec")).testo(),
-                                    QString::number(giStatoAiuto)}
+                                    QString::number(AziendaPrg().giStatoAiuto)}
                             .join(u'|');
         piScelto = 0;
         if (elenchi.empty()) {

@@ -2,6 +2,7 @@
 // settings given to the component before a list, the decoding loop with its automatic list,
 // the reads by code and the component's events.
 #include "company/AiutoCampi.h"
+#include "company/ContestoAzienda.h"
 #include "MascheraProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/RiquadriFinti.h"
@@ -25,7 +26,7 @@ protected:
         msImgDove.clear();
         mlImgSpazio = 0;
         gsNoDecInattivi.clear();
-        giStatoAiuto = 0;
+        AziendaPrg().giStatoAiuto = 0;
     }
     ~Campi() override {
         gsFileIni.clear();
@@ -169,14 +170,14 @@ TEST_F(Campi, WithoutAutomaticListsAMissingCodeIsOnlyDecoded) {
     EXPECT_TRUE(Elenchi().isEmpty());
     EXPECT_EQ(descrizione.text(), kDescrizioneInesistente);
     // An empty field is only decoded, whatever the settings.
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     campo.clear();
     EXPECT_EQ(DecodCodice("Moneta", &campo, &descrizione), Variant(false));
     EXPECT_TRUE(Elenchi().isEmpty());
 }
 
 TEST_F(Campi, AMissingCodeSearchesByCodeThenByDescriptionAndNoMore) {
-    gsDecodHelpAbil = "c";
+    AziendaPrg().gsDecodHelpAbil = "c";
     aiuto.finto.elenco.ovLeggiPar("RetZeroRec", 0);
     aiuto.finto.elenchi = {{true, {}, {}}, {true, {}, {}}, {false, "EUR", "Euro"}};
     campo.setText("XX");
@@ -186,11 +187,11 @@ TEST_F(Campi, AMissingCodeSearchesByCodeThenByDescriptionAndNoMore) {
     // During the searches "RetZeroRec" is 1 and a list is open; afterwards as before.
     EXPECT_TRUE(aiuto.finto.statoElenchi.last().endsWith("|1|1"));
     EXPECT_EQ(aiuto.finto.elenco.ovLeggiPar("RetZeroRec").intero(), 0);
-    EXPECT_EQ(giStatoAiuto, 0);
+    EXPECT_EQ(AziendaPrg().giStatoAiuto, 0);
 }
 
 TEST_F(Campi, APickedCodeIsDecodedWithItsFields) {
-    gsDecodHelpAbil = "D";
+    AziendaPrg().gsDecodHelpAbil = "D";
     aiuto.finto.Aggiungi("FattDocumento", "FAT", "Fattura", {{"Tipo", "F"}, {"Segno", "+"}});
     aiuto.finto.elenchi = {{false, "FAT", "Fattura"}};
     campo.setText("FA");
@@ -204,8 +205,8 @@ TEST_F(Campi, APickedCodeIsDecodedWithItsFields) {
 }
 
 TEST_F(Campi, PersonalKeysPerTable) {
-    gsDecodHelpAbil = "C";
-    gbDecodHelpPersKey = true;
+    AziendaPrg().gsDecodHelpAbil = "C";
+    AziendaPrg().gbDecodHelpPersKey = true;
     prova.Personal("Tutti", "HlpArticolo", "3");
     campo.setText("VI");
     DecodCodice("Articolo", &campo, &descrizione);
@@ -218,14 +219,14 @@ TEST_F(Campi, PersonalKeysPerTable) {
     EXPECT_TRUE(Elenchi().isEmpty());
 
     // Without a personal key the setting's number n gives the special mode -(n+1).
-    gbDecodHelpPersKey = false;
-    gsDecodHelpAbil = "2";
+    AziendaPrg().gbDecodHelpPersKey = false;
+    AziendaPrg().gsDecodHelpAbil = "2";
     DecodCodice("Moneta", &campo, &descrizione);
     EXPECT_EQ(Elenchi().last().section('|', 2, 2), "-3");
 }
 
 TEST_F(Campi, TheArticleCodeTableDecodesFirstAndListsAsArticles) {
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     prova.Personal("Articoli", "NoDecInattivi", "S");
     campo.setText("VI");
     Variant nessuno;
@@ -237,7 +238,7 @@ TEST_F(Campi, TheArticleCodeTableDecodesFirstAndListsAsArticles) {
 }
 
 TEST_F(Campi, CancellingTheListBringsBackTheTextAndAPickedAccountEndsInDisplayForm) {
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     // The user typed a name; the field shows it while the list searches it.
     campo.setText("rossi");
     EXPECT_EQ(DecodConto(&campo, &descrizione, -1, 3), Variant(false));
@@ -261,7 +262,7 @@ TEST_F(Campi, CancellingTheListBringsBackTheTextAndAPickedAccountEndsInDisplayFo
 
 TEST_F(Campi, NoListWhileTheMessageBoxIsOnScreen) {
     RiquadriInterattivi interattivi;
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     campo.setText("XX");
     Variant risposta;
     bool visibile = false;

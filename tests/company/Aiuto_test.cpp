@@ -1,6 +1,7 @@
 // Code lookups on a form, end to end: a form loaded with CaricaMaschera, its fields' keys
 // typed with QtTest, the desktop lookup component over a small company database.
 #include "MascheraProva.h"
+#include "company/ContestoAzienda.h"
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoCampi.h"
@@ -293,7 +294,7 @@ TEST_F(Aiuto, CancellingAListLeavesTheFieldAsItWas) {
 }
 
 TEST_F(Aiuto, AMissingAccountSearchesWhatWasTypedAndCancelRestoresTheText) {
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     campoOsservato = f.txt(40);
     f.txt(40)->setFocus();
     f.txt(40)->setText("10 01");
@@ -306,7 +307,7 @@ TEST_F(Aiuto, AMissingAccountSearchesWhatWasTypedAndCancelRestoresTheText) {
 }
 
 TEST_F(Aiuto, AMissingAccountFoundByNameIsPickedInDisplayForm) {
-    gsDecodHelpAbil = "C";
+    AziendaPrg().gsDecodHelpAbil = "C";
     campoOsservato = f.txt(40);
     f.txt(40)->setText("rossini");
     // By code nothing begins with "rossini": the search goes on by description.

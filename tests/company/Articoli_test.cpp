@@ -1,4 +1,5 @@
 #include "company/Giacenze.h"
+#include "company/ContestoAzienda.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
 
@@ -101,13 +102,13 @@ TEST_F(GiacenzaTest, ArrotondaAiDecimaliDelleQuantita) {
                  " | QtaSCarico | QtaOrdFor | QtaImpCli\n"
                  "2026 | 1 | A3 | ~ç~ | ~ç~ | 1,2345 | 0,0001 | 0 | 2,5 | 0");
     double disp = -1, giac = -1, ord = -1;
-    giNumDecQta = 3;
+    AziendaPrg().giNumDecQta = 3;
     CalcGiacenza(QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(), &disp,
                  &giac, &ord);
     EXPECT_DOUBLE_EQ(giac, 1.235);
     EXPECT_DOUBLE_EQ(disp, 3.735);
     EXPECT_DOUBLE_EQ(ord, 3);
-    giNumDecQta = 0;
+    AziendaPrg().giNumDecQta = 0;
     CalcGiacenza(QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(), &disp,
                  &giac, &ord);
     EXPECT_DOUBLE_EQ(giac, 1);

@@ -1,4 +1,5 @@
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 
 #include "ParametriProva.h"
 
@@ -27,7 +28,7 @@ protected:
 
 TEST_P(IvaTest, DaLImpostaCalcolataAMano) {
     const CasoIva& c = GetParam();
-    gsArrotIvaEuro = QString::fromLatin1(c.arrotIva);
+    AziendaPrg().gsArrotIvaEuro = QString::fromLatin1(c.arrotIva);
     EXPECT_DOUBLE_EQ(CalcImpostaIva(c.importo, c.aliquota, c.decimali), c.imposta);
     EXPECT_DOUBLE_EQ(AggiungiIva(c.importo, c.aliquota, c.decimali, QStringLiteral("A")), c.conIva);
     EXPECT_DOUBLE_EQ(ScorporaIva(c.importo, c.aliquota, c.decimali), c.scorporo);

@@ -1,4 +1,5 @@
 #include "company/ConversioneValute.h"
+#include "company/ContestoAzienda.h"
 
 #include "ParametriProva.h"
 #include "suite/values/Errore.h"
@@ -42,8 +43,8 @@ protected:
 
 TEST_P(ConversioneTest, DaIlValoreCalcolatoAMano) {
     const CasoCambio& c = GetParam();
-    gsOperCambio = QString::fromLatin1(c.operLira);
-    gsCambioLiraEuro = QString::fromLatin1(c.cambioLira);
+    AziendaPrg().gsOperCambio = QString::fromLatin1(c.operLira);
+    AziendaPrg().gsCambioLiraEuro = QString::fromLatin1(c.cambioLira);
     const double r =
         c.verso == 'E'
             ? ConvInEuro(c.importo, c.cambio, c.operatore, c.moneta, c.arrotonda, c.decimali)
@@ -147,7 +148,7 @@ TEST(ConversioneTerzaMoneta, OperatoreMancanteVersoLaMonetaEUnErrore) {
 
 TEST(ConversioneCambio, UnCambioCheNonENumeroEUnErrore) {
     ParametriProva parametri;
-    gsCambioLiraEuro = QStringLiteral("mille");
+    AziendaPrg().gsCambioLiraEuro = QStringLiteral("mille");
     try {
         ConvInEuro(1000, "", Manca, kLira, true);
         ADD_FAILURE();
@@ -251,7 +252,7 @@ TEST(ConvertiValori, IlRisultatoEInMonetaDelConto) {
     Variant lire, euro, moneta;
     EXPECT_DOUBLE_EQ(
         ConvertiValori(10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true).numero(), 10);
-    gsMoneta = QStringLiteral("L.");
+    AziendaPrg().gsMoneta = QStringLiteral("L.");
     EXPECT_DOUBLE_EQ(
         ConvertiValori(10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true).numero(),
         19363);

@@ -3,7 +3,7 @@
 // the test ends.
 
 #include "common/MenuClientFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 
 class MascheraProva {
@@ -16,11 +16,11 @@ public:
           m_got(glColGotFocus),
           m_lost(glColLostFocus),
           m_form(glColForm),
-          m_desc(gsDescAzie),
+          m_desc(AziendaPrg().gsDescAzie),
           m_stato(gsStatoFinestra),
-          m_virgola(gsTastierinoVirgola),
-          m_decod(gsDecodHelpAbil),
-          m_persKey(gbDecodHelpPersKey),
+          m_virgola(AziendaPrg().gsTastierinoVirgola),
+          m_decod(AziendaPrg().gsDecodHelpAbil),
+          m_persKey(AziendaPrg().gbDecodHelpPersKey),
           m_minima(gsDataMinima),
           m_host(gMenuClient) {
         glColErrore = 0xFF;
@@ -28,11 +28,11 @@ public:
         glColGotFocus = 0xFFFF80;
         glColLostFocus = static_cast<int32_t>(0x80000005u);
         glColForm = 0;
-        gsDescAzie = "Ditta Prova S.r.l.";
+        AziendaPrg().gsDescAzie = "Ditta Prova S.r.l.";
         gsStatoFinestra.clear();
-        gsTastierinoVirgola.clear();
-        gsDecodHelpAbil = "N";
-        gbDecodHelpPersKey = false;
+        AziendaPrg().gsTastierinoVirgola.clear();
+        AziendaPrg().gsDecodHelpAbil = "N";
+        AziendaPrg().gbDecodHelpPersKey = false;
         gsDataMinima = "01/01/1900";
         gMenuClient = &host;
     }
@@ -42,11 +42,11 @@ public:
         glColGotFocus = m_got;
         glColLostFocus = m_lost;
         glColForm = m_form;
-        gsDescAzie = m_desc;
+        AziendaPrg().gsDescAzie = m_desc;
         gsStatoFinestra = m_stato;
-        gsTastierinoVirgola = m_virgola;
-        gsDecodHelpAbil = m_decod;
-        gbDecodHelpPersKey = m_persKey;
+        AziendaPrg().gsTastierinoVirgola = m_virgola;
+        AziendaPrg().gsDecodHelpAbil = m_decod;
+        AziendaPrg().gbDecodHelpPersKey = m_persKey;
         gsDataMinima = m_minima;
         gMenuClient = m_host;
     }

@@ -4,7 +4,7 @@
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/values/Errore.h"
@@ -19,26 +19,26 @@ namespace {
 // Every variable the reading writes, given back when the test ends.
 struct StatoParametri {
     StatoParametri()
-        : data(gtDataLavoro),
-          testi{gsDescAzie,          gsMoneta,         gsCodLira,       gsCodEuro,
-                gsOperCambio,        gsCambioLiraEuro, gsStatoFinestra, gsArrotIvaEuro,
-                gsTastierinoVirgola, gsDecodHelpAbil,  gsFormatoData,   gsNomeDbPar,
+        : data(AziendaPrg().gtDataLavoro),
+          testi{AziendaPrg().gsDescAzie,          AziendaPrg().gsMoneta,         AziendaPrg().gsCodLira,       AziendaPrg().gsCodEuro,
+                AziendaPrg().gsOperCambio,        AziendaPrg().gsCambioLiraEuro, gsStatoFinestra, AziendaPrg().gsArrotIvaEuro,
+                AziendaPrg().gsTastierinoVirgola, AziendaPrg().gsDecodHelpAbil,  gsFormatoData,   gsNomeDbPar,
                 gsFileIni,           gsFileIniDb},
-          interi{giNumDecQtaMasc, giNumDecQta,      giNumDecLire, giNumDecGestLire,
-                 giNumDecEuro,    giNumDecGestEuro, giStatoAiuto},
+          interi{AziendaPrg().giNumDecQtaMasc, AziendaPrg().giNumDecQta,      AziendaPrg().giNumDecLire, AziendaPrg().giNumDecGestLire,
+                 AziendaPrg().giNumDecEuro,    AziendaPrg().giNumDecGestEuro, AziendaPrg().giStatoAiuto},
           colori{glColErrore, glColFinestra, glColGotFocus, glColLostFocus, glColForm},
-          flag{gbDecodHelpPersKey, gbArrUnitIntermedio, gbInChiusura} {}
+          flag{AziendaPrg().gbDecodHelpPersKey, AziendaPrg().gbArrUnitIntermedio, gbInChiusura} {}
     ~StatoParametri() {
-        gtDataLavoro = data;
-        QString* t[] = {&gsDescAzie,          &gsMoneta,         &gsCodLira,       &gsCodEuro,
-                        &gsOperCambio,        &gsCambioLiraEuro, &gsStatoFinestra, &gsArrotIvaEuro,
-                        &gsTastierinoVirgola, &gsDecodHelpAbil,  &gsFormatoData,   &gsNomeDbPar,
+        AziendaPrg().gtDataLavoro = data;
+        QString* t[] = {&AziendaPrg().gsDescAzie,          &AziendaPrg().gsMoneta,         &AziendaPrg().gsCodLira,       &AziendaPrg().gsCodEuro,
+                        &AziendaPrg().gsOperCambio,        &AziendaPrg().gsCambioLiraEuro, &gsStatoFinestra, &AziendaPrg().gsArrotIvaEuro,
+                        &AziendaPrg().gsTastierinoVirgola, &AziendaPrg().gsDecodHelpAbil,  &gsFormatoData,   &gsNomeDbPar,
                         &gsFileIni,           &gsFileIniDb};
         for (size_t i = 0; i < std::size(t); ++i) {
             *t[i] = testi[i];
         }
-        int16_t* n[] = {&giNumDecQtaMasc, &giNumDecQta,      &giNumDecLire, &giNumDecGestLire,
-                        &giNumDecEuro,    &giNumDecGestEuro, &giStatoAiuto};
+        int16_t* n[] = {&AziendaPrg().giNumDecQtaMasc, &AziendaPrg().giNumDecQta,      &AziendaPrg().giNumDecLire, &AziendaPrg().giNumDecGestLire,
+                        &AziendaPrg().giNumDecEuro,    &AziendaPrg().giNumDecGestEuro, &AziendaPrg().giStatoAiuto};
         for (size_t i = 0; i < std::size(n); ++i) {
             *n[i] = interi[i];
         }
@@ -46,8 +46,8 @@ struct StatoParametri {
         for (size_t i = 0; i < std::size(c); ++i) {
             *c[i] = colori[i];
         }
-        gbDecodHelpPersKey = flag[0];
-        gbArrUnitIntermedio = flag[1];
+        AziendaPrg().gbDecodHelpPersKey = flag[0];
+        AziendaPrg().gbArrUnitIntermedio = flag[1];
         gbInChiusura = flag[2];
         gDbDao.reset();
         gOggettoComune.reset();
@@ -125,34 +125,34 @@ TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
     ini.write("[Configurazioni]\nFormatData=yyyy-mm-dd\n");
     ini.close();
     gbInChiusura = true;
-    giStatoAiuto = 1;
+    AziendaPrg().giStatoAiuto = 1;
 
     Leggi();
-    EXPECT_EQ(gtDataLavoro, Data::daGma(2026, 3, 31));
-    EXPECT_EQ(gsDescAzie, "Rossi S.r.l.");
-    EXPECT_EQ(giNumDecQtaMasc, 3);
-    EXPECT_EQ(giNumDecQta, 3);
-    EXPECT_EQ(gsMoneta, "L.");
-    EXPECT_EQ(gsCodLira, "LIT");
-    EXPECT_EQ(gsCodEuro, "Euro");
-    EXPECT_EQ(gsOperCambio, "*");
-    EXPECT_EQ(gsCambioLiraEuro, "0,000516");
-    EXPECT_EQ(giNumDecLire, 1);
-    EXPECT_EQ(giNumDecGestLire, 3);
-    EXPECT_EQ(giNumDecEuro, 2);
-    EXPECT_EQ(giNumDecGestEuro, 4);
+    EXPECT_EQ(AziendaPrg().gtDataLavoro, Data::daGma(2026, 3, 31));
+    EXPECT_EQ(AziendaPrg().gsDescAzie, "Rossi S.r.l.");
+    EXPECT_EQ(AziendaPrg().giNumDecQtaMasc, 3);
+    EXPECT_EQ(AziendaPrg().giNumDecQta, 3);
+    EXPECT_EQ(AziendaPrg().gsMoneta, "L.");
+    EXPECT_EQ(AziendaPrg().gsCodLira, "LIT");
+    EXPECT_EQ(AziendaPrg().gsCodEuro, "Euro");
+    EXPECT_EQ(AziendaPrg().gsOperCambio, "*");
+    EXPECT_EQ(AziendaPrg().gsCambioLiraEuro, "0,000516");
+    EXPECT_EQ(AziendaPrg().giNumDecLire, 1);
+    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 3);
+    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 4);
     EXPECT_EQ(glColErrore, 0xFF);
     EXPECT_EQ(glColFinestra, static_cast<int32_t>(0x80000005u));
     EXPECT_EQ(glColGotFocus, 65280);
     EXPECT_EQ(glColLostFocus, 16777215);
     EXPECT_EQ(glColForm, 12632256);
     EXPECT_EQ(gsStatoFinestra, "2");
-    EXPECT_EQ(gsArrotIvaEuro, "S");
-    EXPECT_EQ(gsTastierinoVirgola, "S");
-    EXPECT_EQ(gsDecodHelpAbil, "S");
-    EXPECT_TRUE(gbDecodHelpPersKey);
-    EXPECT_TRUE(gbArrUnitIntermedio);
-    EXPECT_EQ(giStatoAiuto, 0);
+    EXPECT_EQ(AziendaPrg().gsArrotIvaEuro, "S");
+    EXPECT_EQ(AziendaPrg().gsTastierinoVirgola, "S");
+    EXPECT_EQ(AziendaPrg().gsDecodHelpAbil, "S");
+    EXPECT_TRUE(AziendaPrg().gbDecodHelpPersKey);
+    EXPECT_TRUE(AziendaPrg().gbArrUnitIntermedio);
+    EXPECT_EQ(AziendaPrg().giStatoAiuto, 0);
     EXPECT_FALSE(gbInChiusura);
     EXPECT_EQ(gsFormatoData, "yyyy-mm-dd");
     EXPECT_EQ(host.chiamate, QStringList({"DataLavoro",
@@ -179,32 +179,32 @@ TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
 }
 
 TEST_F(ParametriDittaTest, IPredefinitiQuandoIlHostNonHaNulla) {
-    gsMoneta = gsCodLira = gsCodEuro = gsOperCambio = gsCambioLiraEuro = "x";
-    gsArrotIvaEuro = gsTastierinoVirgola = gsDecodHelpAbil = gsFormatoData = "x";
+    AziendaPrg().gsMoneta = AziendaPrg().gsCodLira = AziendaPrg().gsCodEuro = AziendaPrg().gsOperCambio = AziendaPrg().gsCambioLiraEuro = "x";
+    AziendaPrg().gsArrotIvaEuro = AziendaPrg().gsTastierinoVirgola = AziendaPrg().gsDecodHelpAbil = gsFormatoData = "x";
     gsStatoFinestra = "2";
     glColGotFocus = glColLostFocus = glColForm = 7;
-    gbDecodHelpPersKey = gbArrUnitIntermedio = true;
+    AziendaPrg().gbDecodHelpPersKey = AziendaPrg().gbArrUnitIntermedio = true;
     // The currency codes are empty: the defaults "L." and "Euro" find their records.
     host.parametri["Ditta.CodLira"] = "";
     Leggi();
-    EXPECT_EQ(gsMoneta, "Euro");
-    EXPECT_EQ(gsCodLira, "L.");
-    EXPECT_EQ(gsCodEuro, "Euro");
-    EXPECT_EQ(gsOperCambio, "/");
-    EXPECT_EQ(gsCambioLiraEuro, "1936,27");
-    EXPECT_EQ(giNumDecLire, 0);
-    EXPECT_EQ(giNumDecGestLire, 0);
-    EXPECT_EQ(giNumDecEuro, 2);
-    EXPECT_EQ(giNumDecGestEuro, 4);
+    EXPECT_EQ(AziendaPrg().gsMoneta, "Euro");
+    EXPECT_EQ(AziendaPrg().gsCodLira, "L.");
+    EXPECT_EQ(AziendaPrg().gsCodEuro, "Euro");
+    EXPECT_EQ(AziendaPrg().gsOperCambio, "/");
+    EXPECT_EQ(AziendaPrg().gsCambioLiraEuro, "1936,27");
+    EXPECT_EQ(AziendaPrg().giNumDecLire, 0);
+    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 0);
+    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 4);
     EXPECT_EQ(glColGotFocus, 0xFFFF80);
     EXPECT_EQ(glColLostFocus, static_cast<int32_t>(0x80000005u));
     EXPECT_EQ(glColForm, 0);
     EXPECT_EQ(gsStatoFinestra, "");
-    EXPECT_EQ(gsArrotIvaEuro, "A");
-    EXPECT_EQ(gsTastierinoVirgola, "");
-    EXPECT_EQ(gsDecodHelpAbil, "N");
-    EXPECT_FALSE(gbDecodHelpPersKey);
-    EXPECT_FALSE(gbArrUnitIntermedio);
+    EXPECT_EQ(AziendaPrg().gsArrotIvaEuro, "A");
+    EXPECT_EQ(AziendaPrg().gsTastierinoVirgola, "");
+    EXPECT_EQ(AziendaPrg().gsDecodHelpAbil, "N");
+    EXPECT_FALSE(AziendaPrg().gbDecodHelpPersKey);
+    EXPECT_FALSE(AziendaPrg().gbArrUnitIntermedio);
     EXPECT_EQ(gsFormatoData, "dd/mm/yyyy");
 }
 
@@ -212,10 +212,10 @@ TEST_F(ParametriDittaTest, UnaMonetaSenzaRecordHaDueDecimali) {
     host.parametri["Ditta.CodLira"] = "ITL";
     host.parametri["Ditta.CodEuro"] = "EUR";
     Leggi();
-    EXPECT_EQ(giNumDecLire, 2);
-    EXPECT_EQ(giNumDecGestLire, 2);
-    EXPECT_EQ(giNumDecEuro, 2);
-    EXPECT_EQ(giNumDecGestEuro, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecLire, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
+    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 2);
 }
 
 TEST_F(ParametriDittaTest, IColoriScrittiInOgniForma) {
@@ -296,15 +296,15 @@ TEST_F(ParametriDittaTest, IFlagSenzaBadareAlleMaiuscole) {
     Personal("DecodHelpPersKey", "s");
     Personal("ArrUnitIntermedio", "s");
     Leggi();
-    EXPECT_TRUE(gbDecodHelpPersKey);
-    EXPECT_TRUE(gbArrUnitIntermedio);
+    EXPECT_TRUE(AziendaPrg().gbDecodHelpPersKey);
+    EXPECT_TRUE(AziendaPrg().gbArrUnitIntermedio);
     Personal("DecodHelpPersKey", "Si");
     Leggi();
-    EXPECT_FALSE(gbDecodHelpPersKey);
+    EXPECT_FALSE(AziendaPrg().gbDecodHelpPersKey);
     // LeggiParametriDitta alone leaves the intermediate-rounding flag as it was.
-    gbArrUnitIntermedio = false;
+    AziendaPrg().gbArrUnitIntermedio = false;
     LeggiParametriDitta();
-    EXPECT_FALSE(gbArrUnitIntermedio);
+    EXPECT_FALSE(AziendaPrg().gbArrUnitIntermedio);
 }
 
 TEST_F(ParametriDittaTest, LaSecondaConnessioneEIlFormatoData) {

@@ -3,46 +3,46 @@
 // books in euro (lire with 0 decimals, euro with 2), restored when the test ends.
 
 #include "company/ArrotondaTabelle.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 
 #include <QString>
 
 class ParametriProva {
 public:
     ParametriProva()
-        : m_moneta(gsMoneta),
-          m_lira(gsCodLira),
-          m_euro(gsCodEuro),
-          m_oper(gsOperCambio),
-          m_cambio(gsCambioLiraEuro),
-          m_decLire(giNumDecLire),
-          m_decEuro(giNumDecEuro),
-          m_decQta(giNumDecQta),
-          m_arrIva(gsArrotIvaEuro),
+        : m_moneta(AziendaPrg().gsMoneta),
+          m_lira(AziendaPrg().gsCodLira),
+          m_euro(AziendaPrg().gsCodEuro),
+          m_oper(AziendaPrg().gsOperCambio),
+          m_cambio(AziendaPrg().gsCambioLiraEuro),
+          m_decLire(AziendaPrg().giNumDecLire),
+          m_decEuro(AziendaPrg().giNumDecEuro),
+          m_decQta(AziendaPrg().giNumDecQta),
+          m_arrIva(AziendaPrg().gsArrotIvaEuro),
           m_tabLire(gTabArrotLire),
           m_tabEuro(gTabArrotEuro) {
-        gsMoneta = QStringLiteral("Euro");
-        gsCodLira = QStringLiteral("L.");
-        gsCodEuro = QStringLiteral("Euro");
-        gsOperCambio = QStringLiteral("/");
-        gsCambioLiraEuro = QStringLiteral("1936,27");
-        giNumDecLire = 0;
-        giNumDecEuro = 2;
-        giNumDecQta = 3;
-        gsArrotIvaEuro = QStringLiteral("A");
+        AziendaPrg().gsMoneta = QStringLiteral("Euro");
+        AziendaPrg().gsCodLira = QStringLiteral("L.");
+        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
+        AziendaPrg().gsOperCambio = QStringLiteral("/");
+        AziendaPrg().gsCambioLiraEuro = QStringLiteral("1936,27");
+        AziendaPrg().giNumDecLire = 0;
+        AziendaPrg().giNumDecEuro = 2;
+        AziendaPrg().giNumDecQta = 3;
+        AziendaPrg().gsArrotIvaEuro = QStringLiteral("A");
         gTabArrotLire = {};
         gTabArrotEuro = {};
     }
     ~ParametriProva() {
-        gsMoneta = m_moneta;
-        gsCodLira = m_lira;
-        gsCodEuro = m_euro;
-        gsOperCambio = m_oper;
-        gsCambioLiraEuro = m_cambio;
-        giNumDecLire = m_decLire;
-        giNumDecEuro = m_decEuro;
-        giNumDecQta = m_decQta;
-        gsArrotIvaEuro = m_arrIva;
+        AziendaPrg().gsMoneta = m_moneta;
+        AziendaPrg().gsCodLira = m_lira;
+        AziendaPrg().gsCodEuro = m_euro;
+        AziendaPrg().gsOperCambio = m_oper;
+        AziendaPrg().gsCambioLiraEuro = m_cambio;
+        AziendaPrg().giNumDecLire = m_decLire;
+        AziendaPrg().giNumDecEuro = m_decEuro;
+        AziendaPrg().giNumDecQta = m_decQta;
+        AziendaPrg().gsArrotIvaEuro = m_arrIva;
         gTabArrotLire = m_tabLire;
         gTabArrotEuro = m_tabEuro;
     }

@@ -2,6 +2,7 @@
 // along the tab order, the keypad comma, and find and replace in text boxes. Keys are typed
 // with QtTest into a form loaded with CaricaMaschera.
 #include "company/TastiMaschera.h"
+#include "company/ContestoAzienda.h"
 #include "MascheraProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/CaricaMaschera.h"
@@ -148,12 +149,12 @@ TEST_F(Tasti, EnterIsLeftToAGrid) {
 }
 
 TEST_F(Tasti, TheKeypadDecimalKeyTypesACommaWhenAsked) {
-    gsTastierinoVirgola = "s";
+    AziendaPrg().gsTastierinoVirgola = "s";
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier);
     QTest::keyClick(a, Qt::Key_Period);
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier | Qt::ShiftModifier);
     EXPECT_EQ(a->text(), ",..");
-    gsTastierinoVirgola = "N";
+    AziendaPrg().gsTastierinoVirgola = "N";
     a->clear();
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(a->text(), ".");

@@ -8,7 +8,7 @@
 
 #include "common/TeskAiutoFinto.h"
 #include "company/BloccoRecord.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "details/DettagliEvasione.h"
 #include "run/AccessoEvaPrev.h"
 #include "run/ProvaPreventivi.h"
@@ -50,10 +50,10 @@ protected:
         if (Finita()) {
             return;
         }
-        m_dec = {giNumDecLire, giNumDecEuro, giNumDecGestEuro};
-        giNumDecLire = 0;
-        giNumDecEuro = 2;
-        giNumDecGestEuro = 4;
+        m_dec = {AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro, AziendaPrg().giNumDecGestEuro};
+        AziendaPrg().giNumDecLire = 0;
+        AziendaPrg().giNumDecEuro = 2;
+        AziendaPrg().giNumDecGestEuro = 4;
         EsercizioProva(host);
         host.parametri.insert(QStringLiteral("CauCon.GruppoCliCorr"), QStringLiteral("09"));
         host.parametri.insert(QStringLiteral("CauCon.MastroCliCorr"), QStringLiteral("09"));
@@ -105,9 +105,9 @@ protected:
         gRsLock.reset();
         gsKeyLock.clear();
         if (!m_dec.empty()) {
-            giNumDecLire = m_dec[0];
-            giNumDecEuro = m_dec[1];
-            giNumDecGestEuro = m_dec[2];
+            AziendaPrg().giNumDecLire = m_dec[0];
+            AziendaPrg().giNumDecEuro = m_dec[1];
+            AziendaPrg().giNumDecGestEuro = m_dec[2];
         }
         ProvaPreventivi::TearDown();
     }

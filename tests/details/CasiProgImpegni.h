@@ -7,7 +7,7 @@
 #include "common/AltraPostazione.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "details/ProgImpegni.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -43,9 +43,9 @@ ArgProgImpegni Impegno(double qta, double qtaRiga = 10) {
 }
 
 void Decimali() {
-    giNumDecEuro = 2;
-    giNumDecLire = 0;
-    gsArrotIvaEuro = QStringLiteral("N");
+    AziendaPrg().giNumDecEuro = 2;
+    AziendaPrg().giNumDecLire = 0;
+    AziendaPrg().gsArrotIvaEuro = QStringLiteral("N");
 }
 
 // ---- On the table ----

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ProvaDettagli.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ protected:
             return;
         }
         ValuteEImpegni();
-        arrUnit = gbArrUnitIntermedio;
-        gbArrUnitIntermedio = false;
+        arrUnit = AziendaPrg().gbArrUnitIntermedio;
+        AziendaPrg().gbArrUnitIntermedio = false;
         // Row 3 (7 of 7, delivered whole) carries values that do not agree with each other.
         db->Esegui(
             "update PreVenDett set ValTotale = 22.4, ValLire = 99999, ValEuro = 22.41 "
@@ -33,7 +33,7 @@ protected:
             "Contratto = 'C-77' where NumRif = 30");
     }
     void TearDown() override {
-        gbArrUnitIntermedio = arrUnit;
+        AziendaPrg().gbArrUnitIntermedio = arrUnit;
         DettagliTest::TearDown();
     }
     // Rows 1-3 of quote 30 (row 4 is delivered later).

@@ -4,7 +4,7 @@
 // PostgreSQL one in Piede_pg_test.cpp. Every figure is worked out by hand in its comment.
 
 #include "AmbientePiede.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 
 #include <vector>
 
@@ -294,7 +294,7 @@ TEST_P(Piede, LivelliDiSconto) {
         {"UnitarioNonArrotondato", {{"10,005", 3, "10"}}, {30.015, 27.01}, false},
     };
     AmbientePiede a(GetParam());
-    const bool arrPrima = gbArrUnitIntermedio;
+    const bool arrPrima = AziendaPrg().gbArrUnitIntermedio;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         a.db.Esegui(QStringLiteral("delete from FatDett"));
@@ -309,9 +309,9 @@ TEST_P(Piede, LivelliDiSconto) {
                          .arg(QLatin1String(r.unitario), QLatin1String(r.sconti));
         }
         a.Righe(righe);
-        gbArrUnitIntermedio = c.arrUnit;
+        AziendaPrg().gbArrUnitIntermedio = c.arrUnit;
         a.Calcola();
-        gbArrUnitIntermedio = arrPrima;
+        AziendaPrg().gbArrUnitIntermedio = arrPrima;
         EXPECT_EQ(a.calc.oiNumErrori, c.avvisi) << a.calc.osErrori.toStdString();
         EXPECT_FALSE(a.calc.obFallito);
         const scIva& iva = a.calc.ogIve().ogIva(QStringLiteral("22"));

@@ -4,7 +4,7 @@
 // the rows (which report the rows they create) and of the closing (which records the run's
 // DocDaElab rows before it closes them).
 
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/db/Schema.h"
@@ -65,9 +65,9 @@ public:
 class AmbienteTestata : public AmbienteRun {
 public:
     explicit AmbienteTestata(DbProva::Motore motore = DbProva::Motore::Sqlite)
-        : AmbienteRun(motore), m_lira(gsCodLira), m_euro(gsCodEuro) {
-        gsCodLira = QStringLiteral("L.");
-        gsCodEuro = QStringLiteral("Euro");
+        : AmbienteRun(motore), m_lira(AziendaPrg().gsCodLira), m_euro(AziendaPrg().gsCodEuro) {
+        AziendaPrg().gsCodLira = QStringLiteral("L.");
+        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
         db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
             FattDocumento | Descrizione | Tipo | Segno | Interno | Aperto | PrezzoDDT | PartIva | NumNota1 | NumNota2 | NumNota3
             ORD           | Ordine      | O    | +     | S       | s      | L         | N        |          | NF       |
@@ -101,8 +101,8 @@ public:
         e.ImpostaServizi(s);
     }
     ~AmbienteTestata() {
-        gsCodLira = m_lira;
-        gsCodEuro = m_euro;
+        AziendaPrg().gsCodLira = m_lira;
+        AziendaPrg().gsCodEuro = m_euro;
     }
 
     std::shared_ptr<TestataEvasione> testata = std::make_shared<TestataEvasione>();

@@ -1,7 +1,7 @@
 #include "headers/DichIntenti.h"
 
 #include "common/DbProva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ struct Caso {
 class ModelloDichIntenti : public ::testing::Test {
 protected:
     void SetUp() override {
-        giNumDecEuro = 2;
+        AziendaPrg().giNumDecEuro = 2;
         db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioni));
     }
-    void TearDown() override { giNumDecEuro = m_decEuro; }
+    void TearDown() override { AziendaPrg().giNumDecEuro = m_decEuro; }
 
     // Fills the template for the declarations listed ("5,7"), as the note selects them.
     QString Compila(const QString& modello, const QString& codici) {
@@ -66,7 +66,7 @@ protected:
     GestRecordset rs;
 
 private:
-    int16_t m_decEuro = giNumDecEuro;
+    int16_t m_decEuro = AziendaPrg().giNumDecEuro;
 };
 
 TEST_F(ModelloDichIntenti, Segnaposti) {
@@ -90,9 +90,9 @@ TEST_F(ModelloDichIntenti, Segnaposti) {
 }
 
 TEST_F(ModelloDichIntenti, ImportoConDecimaliDellEuro) {
-    giNumDecEuro = 0;
+    AziendaPrg().giNumDecEuro = 0;
     EXPECT_EQ(Compila(QStringLiteral("§Importo§"), QStringLiteral("5")), QStringLiteral("1.235"));
-    giNumDecEuro = 3;
+    AziendaPrg().giNumDecEuro = 3;
     EXPECT_EQ(Compila(QStringLiteral("§Importo§"), QStringLiteral("9")),
               QStringLiteral("1.234.567,891"));
 }

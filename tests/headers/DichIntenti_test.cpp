@@ -2,7 +2,7 @@
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ protected:
 
     void SetUp() override {
         gMenuClient = &host;
-        giNumDecEuro = 2;
+        AziendaPrg().giNumDecEuro = 2;
         db.Inserisci(QStringLiteral("PianoConti"), QString::fromUtf8(kConti));
         if (m_conTabella) {
             db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioni));
@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override {
         gMenuClient = m_host;
-        giNumDecEuro = m_decEuro;
+        AziendaPrg().giNumDecEuro = m_decEuro;
     }
 
     void Personal(const QString& chiave, const QString& valore) {
@@ -96,7 +96,7 @@ protected:
 
 private:
     MenuClient* m_host = gMenuClient;
-    int16_t m_decEuro = giNumDecEuro;
+    int16_t m_decEuro = AziendaPrg().giNumDecEuro;
 };
 
 class NotaSenzaTabella : public NotaDichIntenti {

@@ -5,7 +5,7 @@
 #include "headers/AggSpeBan.h"
 
 #include "common/DbProva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -65,18 +65,18 @@ public:
                      QStringLiteral("Spese"), QStringLiteral("FatSpese")};
         o.motore = m_motore;
         db = std::make_unique<DbProva>(o);
-        m_lira = gsCodLira;
-        m_euro = gsCodEuro;
-        gsCodLira = QStringLiteral("L.");
-        gsCodEuro = QStringLiteral("Euro");
+        m_lira = AziendaPrg().gsCodLira;
+        m_euro = AziendaPrg().gsCodEuro;
+        AziendaPrg().gsCodLira = QStringLiteral("L.");
+        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
         db->Inserisci(QStringLiteral("PianoConti"), QString::fromUtf8(kConti));
         db->Inserisci(QStringLiteral("Spese"), QString::fromUtf8(kSpese));
         db->Inserisci(QStringLiteral("Pagamenti"), QString::fromUtf8(kPagamenti));
     }
     void TearDown() override {
         if (db) {
-            gsCodLira = m_lira;
-            gsCodEuro = m_euro;
+            AziendaPrg().gsCodLira = m_lira;
+            AziendaPrg().gsCodEuro = m_euro;
         }
     }
 

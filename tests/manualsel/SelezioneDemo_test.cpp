@@ -1,6 +1,7 @@
 // A manual run on the demo company from the parameter form's "&Ok", through the selection
 // form, with the program's own header phase, rows and closing.
 #include "app/ServiziProgramma.h"
+#include "company/ContestoAzienda.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/MascheraProva.h"
 #include "frame/Maschere.h"
@@ -23,12 +24,12 @@ protected:
     DbProva db{QStringList{}, true};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    Data lavoro = gtDataLavoro;
+    Data lavoro = AziendaPrg().gtDataLavoro;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
     std::unique_ptr<frmEvasPre> f;
 
     SelezioneDemo() {
-        gtDataLavoro = Data::daGma(2026, 6, 30);
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
         gsKeyPrg = QString::fromLatin1(kKeyPrg);
         gsKeySec = QString::fromLatin1(kKeySec);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
@@ -67,7 +68,7 @@ protected:
         gUtilPrg.reset();
         gRsLock.reset();
         frmInElab::Scarica();
-        gtDataLavoro = lavoro;
+        AziendaPrg().gtDataLavoro = lavoro;
         gsKeyPrg = keyPrg;
         gsKeySec = keySec;
     }

@@ -8,7 +8,7 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/TeskAiutoFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
 #include "suite/db/GestRecordset.h"
@@ -21,22 +21,22 @@ public:
     explicit AmbienteAcquisti(DbProva::Motore motore)
         : db(Opzioni(motore)),
           m_host(gMenuClient),
-          m_lavoro(gtDataLavoro),
-          m_dec{giNumDecQta, giNumDecLire, giNumDecEuro},
-          m_testi{gsCodLira, gsCodEuro, gsCambioLiraEuro, gsOperCambio} {
+          m_lavoro(AziendaPrg().gtDataLavoro),
+          m_dec{AziendaPrg().giNumDecQta, AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro},
+          m_testi{AziendaPrg().gsCodLira, AziendaPrg().gsCodEuro, AziendaPrg().gsCambioLiraEuro, AziendaPrg().gsOperCambio} {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
         host.parametri[QStringLiteral("Mag.GesArtFor")] = QStringLiteral("S");
         gMenuClient = &host;
-        gtDataLavoro = Data::daGma(2026, 5, 15);
-        giNumDecQta = 3;
-        giNumDecLire = 0;
-        giNumDecEuro = 2;
-        gsCodLira = QStringLiteral("L.");
-        gsCodEuro = QStringLiteral("Euro");
-        gsCambioLiraEuro = QStringLiteral("1936,27");
-        gsOperCambio = QStringLiteral("/");
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 5, 15);
+        AziendaPrg().giNumDecQta = 3;
+        AziendaPrg().giNumDecLire = 0;
+        AziendaPrg().giNumDecEuro = 2;
+        AziendaPrg().gsCodLira = QStringLiteral("L.");
+        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
+        AziendaPrg().gsCambioLiraEuro = QStringLiteral("1936,27");
+        AziendaPrg().gsOperCambio = QStringLiteral("/");
         db.Inserisci(QStringLiteral("TabAcq"), QStringLiteral(R"(
             Codice | AcqDocOrd | ListAcq
             1      | OFA       | ACQ)"));
@@ -58,14 +58,14 @@ public:
     }
     ~AmbienteAcquisti() {
         gMenuClient = m_host;
-        gtDataLavoro = m_lavoro;
-        giNumDecQta = m_dec[0];
-        giNumDecLire = m_dec[1];
-        giNumDecEuro = m_dec[2];
-        gsCodLira = m_testi[0];
-        gsCodEuro = m_testi[1];
-        gsCambioLiraEuro = m_testi[2];
-        gsOperCambio = m_testi[3];
+        AziendaPrg().gtDataLavoro = m_lavoro;
+        AziendaPrg().giNumDecQta = m_dec[0];
+        AziendaPrg().giNumDecLire = m_dec[1];
+        AziendaPrg().giNumDecEuro = m_dec[2];
+        AziendaPrg().gsCodLira = m_testi[0];
+        AziendaPrg().gsCodEuro = m_testi[1];
+        AziendaPrg().gsCambioLiraEuro = m_testi[2];
+        AziendaPrg().gsOperCambio = m_testi[3];
     }
     AmbienteAcquisti(const AmbienteAcquisti&) = delete;
     AmbienteAcquisti& operator=(const AmbienteAcquisti&) = delete;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "company/ContestoAzienda.h"
 #include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
@@ -26,7 +27,7 @@ protected:
         EsercizioProva(host);
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
         gMenuClient = &host;
-        gtDataLavoro = kDataEvasioneProva;
+        AziendaPrg().gtDataLavoro = kDataEvasioneProva;
         gsKeyPrg = QString::fromLatin1(kKeyPrg);
         gsKeySec = QString::fromLatin1(kKeySec);
         PreparaMotore(e, finti);
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override {
         gMenuClient = nullptr;
-        gtDataLavoro = lavoro;
+        AziendaPrg().gtDataLavoro = lavoro;
         gsKeyPrg = keyPrg;
         gsKeySec = keySec;
         gRsLock.reset();
@@ -100,7 +101,7 @@ protected:
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    Data lavoro = gtDataLavoro;
+    Data lavoro = AziendaPrg().gtDataLavoro;
     scEvaPrev e;
 };
 

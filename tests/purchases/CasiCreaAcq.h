@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "company/ContestoAzienda.h"
 #include "run/AmbienteRun.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/AmbitoTrans.h"
@@ -192,8 +193,8 @@ const CasoListino kCasiListino[] = {
 };
 
 TEST_P(CreaAcq, IlListinoDellaTestata) {
-    const QString moneta = gsMoneta;
-    gsMoneta = QStringLiteral("Euro");
+    const QString moneta = AziendaPrg().gsMoneta;
+    AziendaPrg().gsMoneta = QStringLiteral("Euro");
     a->aiuto.finto.cambi[QStringLiteral("USD")] = 1.1;
     a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
     a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
@@ -223,7 +224,7 @@ TEST_P(CreaAcq, IlListinoDellaTestata) {
             Righe(QStringLiteral("select * from OrdAcqTes"), {"Listino", "Moneta", "PrezziIvati"}),
             QStringList{QString::fromUtf8(caso.attesa)});
     }
-    gsMoneta = moneta;
+    AziendaPrg().gsMoneta = moneta;
 }
 
 // Articles naming their supplier's account in different case are one supplier: one order.

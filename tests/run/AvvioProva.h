@@ -6,7 +6,7 @@
 
 #include "AmbienteRun.h"
 #include "common/TeskAiutoFinto.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "run/AvvioEvasione.h"
 #include "run/scEvaPrev.h"
 #include "suite/values/Dravek.h"
@@ -26,8 +26,8 @@ public:
     QStringList cambiChiesti;   // "code|description|rate|date" of each item shown
     int finestreCambi = 0;
 
-    AvvioProva() : m_lavoro(gtDataLavoro) {
-        gtDataLavoro = kDataEvasioneProva;
+    AvvioProva() : m_lavoro(AziendaPrg().gtDataLavoro) {
+        AziendaPrg().gtDataLavoro = kDataEvasioneProva;
         EsercizioProva(a.host);
         avvio.creaMotore = [this] {
             auto e = std::make_shared<scEvaPrev>();
@@ -51,7 +51,7 @@ public:
             return confermaCambi;
         };
     }
-    ~AvvioProva() { gtDataLavoro = m_lavoro; }
+    ~AvvioProva() { AziendaPrg().gtDataLavoro = m_lavoro; }
     AvvioProva(const AvvioProva&) = delete;
     AvvioProva& operator=(const AvvioProva&) = delete;
 

@@ -7,7 +7,7 @@
 #include "company/AiutoUtilPrg.h"
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "run/AvvioEvasione.h"
 #include "run/ModelloCambi.h"
 #include "run/SelezioneManuale.h"
@@ -29,13 +29,13 @@ protected:
     DbProva db{QStringList{}, true};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    Data lavoro = gtDataLavoro;
+    Data lavoro = AziendaPrg().gtDataLavoro;
     QString keyPrg = gsKeyPrg, keySec = gsKeySec;
     std::unique_ptr<frmEvasPre> f;
     QStringList righeCambi;  // the rows the rate window showed
 
     OkDemo() {
-        gtDataLavoro = Data::daGma(2026, 6, 30);
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
         gsKeyPrg = QString::fromLatin1(kKeyPrg);
         gsKeySec = QString::fromLatin1(kKeySec);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
@@ -65,7 +65,7 @@ protected:
         gUtilPrg.reset();
         gRsLock.reset();
         frmInElab::Scarica();
-        gtDataLavoro = lavoro;
+        AziendaPrg().gtDataLavoro = lavoro;
         gsKeyPrg = keyPrg;
         gsKeySec = keySec;
     }

@@ -13,7 +13,7 @@
 #include "common/TeskAiutoFinto.h"
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/ui/TeskAiutoDecod.h"
 
@@ -58,10 +58,10 @@ protected:
     AiutoProva aiuto;
     DbProva db{QStringList{QStringLiteral("LibriIva")}};
     RiquadriRegistrati riquadri;
-    Data lavoro = gtDataLavoro;
+    Data lavoro = AziendaPrg().gtDataLavoro;
 
     FormEvasPre() {
-        gtDataLavoro = Data::daGma(2026, 12, 14);
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 12, 14);
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
@@ -98,7 +98,7 @@ protected:
                      "2026 | V | A | N\n"
                      "2026 | V | M | S\n");
     }
-    ~FormEvasPre() override { gtDataLavoro = lavoro; }
+    ~FormEvasPre() override { AziendaPrg().gtDataLavoro = lavoro; }
 
     // Lookups the form opened: "table|key|kind|filter".
     QStringList Elenchi() const {

@@ -6,7 +6,7 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/BloccoRecord.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 
@@ -15,34 +15,34 @@
 class AmbienteStock {
 public:
     explicit AmbienteStock(DbProva::Motore motore, const QStringList& altreTabelle = {})
-        : db(Opzioni(motore, altreTabelle)), m_host(gMenuClient), m_dec{giNumDecQta,
-                                                                        giNumDecQtaMasc,
-                                                                        giNumDecLire,
-                                                                        giNumDecGestLire,
-                                                                        giNumDecEuro,
-                                                                        giNumDecGestEuro} {
+        : db(Opzioni(motore, altreTabelle)), m_host(gMenuClient), m_dec{AziendaPrg().giNumDecQta,
+                                                                        AziendaPrg().giNumDecQtaMasc,
+                                                                        AziendaPrg().giNumDecLire,
+                                                                        AziendaPrg().giNumDecGestLire,
+                                                                        AziendaPrg().giNumDecEuro,
+                                                                        AziendaPrg().giNumDecGestEuro} {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.DataInizio")] = QStringLiteral("01/01/2026");
         host.parametri[QStringLiteral("Mag.DataFine")] = QStringLiteral("31/12/2026");
         gMenuClient = &host;
-        giNumDecQta = 3;
-        giNumDecQtaMasc = 3;
-        giNumDecLire = 0;
-        giNumDecGestLire = 0;
-        giNumDecEuro = 2;
-        giNumDecGestEuro = 4;
+        AziendaPrg().giNumDecQta = 3;
+        AziendaPrg().giNumDecQtaMasc = 3;
+        AziendaPrg().giNumDecLire = 0;
+        AziendaPrg().giNumDecGestLire = 0;
+        AziendaPrg().giNumDecEuro = 2;
+        AziendaPrg().giNumDecGestEuro = 4;
     }
     ~AmbienteStock() {
         gRsLock.reset();
         gsKeyLock.clear();
         gMenuClient = m_host;
-        giNumDecQta = m_dec[0];
-        giNumDecQtaMasc = m_dec[1];
-        giNumDecLire = m_dec[2];
-        giNumDecGestLire = m_dec[3];
-        giNumDecEuro = m_dec[4];
-        giNumDecGestEuro = m_dec[5];
+        AziendaPrg().giNumDecQta = m_dec[0];
+        AziendaPrg().giNumDecQtaMasc = m_dec[1];
+        AziendaPrg().giNumDecLire = m_dec[2];
+        AziendaPrg().giNumDecGestLire = m_dec[3];
+        AziendaPrg().giNumDecEuro = m_dec[4];
+        AziendaPrg().giNumDecGestEuro = m_dec[5];
     }
     AmbienteStock(const AmbienteStock&) = delete;
     AmbienteStock& operator=(const AmbienteStock&) = delete;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "company/ContestoAzienda.h"
 #include "common/AltraPostazione.h"
 #include "common/NumeroErrore.h"
 #include "frame/StatoDb.h"
@@ -55,7 +56,7 @@ TEST(AiutoProgressivi, Esegui) {
     gMenuClient = &host;
     gConn = std::make_unique<GestConnessione>();
     gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_PROG_DB"));
-    giNumDecQta = 3;
+    AziendaPrg().giNumDecQta = 3;
     {
         AmbitoTrans ambito = UtilDbase::IniziaTrans(*gConn);
         GestRecordset recs;

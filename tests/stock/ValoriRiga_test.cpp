@@ -1,6 +1,6 @@
 // Row VAT extraction with the unit value, and the expense share of a row: worked by hand.
 #include "stock/ValoriRiga.h"
-#include "company/ParametriAzienda.h"
+#include "company/ContestoAzienda.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@ namespace {
 class DecimaliProva {
 public:
     DecimaliProva()
-        : m_lire(giNumDecLire),
-          m_euro(giNumDecEuro),
-          m_gest(giNumDecGestEuro),
-          m_arrot(gsArrotIvaEuro) {
-        giNumDecLire = 0;
-        giNumDecEuro = 2;
-        giNumDecGestEuro = 2;
-        gsArrotIvaEuro = QStringLiteral("A");
+        : m_lire(AziendaPrg().giNumDecLire),
+          m_euro(AziendaPrg().giNumDecEuro),
+          m_gest(AziendaPrg().giNumDecGestEuro),
+          m_arrot(AziendaPrg().gsArrotIvaEuro) {
+        AziendaPrg().giNumDecLire = 0;
+        AziendaPrg().giNumDecEuro = 2;
+        AziendaPrg().giNumDecGestEuro = 2;
+        AziendaPrg().gsArrotIvaEuro = QStringLiteral("A");
     }
     ~DecimaliProva() {
-        giNumDecLire = m_lire;
-        giNumDecEuro = m_euro;
-        giNumDecGestEuro = m_gest;
-        gsArrotIvaEuro = m_arrot;
+        AziendaPrg().giNumDecLire = m_lire;
+        AziendaPrg().giNumDecEuro = m_euro;
+        AziendaPrg().giNumDecGestEuro = m_gest;
+        AziendaPrg().gsArrotIvaEuro = m_arrot;
     }
 
 private:

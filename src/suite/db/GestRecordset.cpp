@@ -1,5 +1,6 @@
 #include "suite/db/GestRecordset.h"
 
+#include "suite/db/BaseDati.h"
 #include "suite/db/DbAperto.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/Recordset.h"
@@ -24,6 +25,11 @@ Recordset& GestRecordset::Rs(const QString& chiave) {
     throw Errore(
         ErrIndice, DescrizioneErrore(ErrIndice),
         QStringLiteral("GestRecordset: nessun recordset aperto con la chiave \"%1\"").arg(chiave));
+}
+
+QString GestRecordset::ApriRs(const BaseDati& db, const QString& chiave, const QString& sql,
+                              bool flag, int tipo, const Variant& opzione) {
+    return ApriRs(db.Conn(), db.Nome(), chiave, sql, flag, tipo, opzione);
 }
 
 QString GestRecordset::ApriRs(GestConnessione& conn, const QString& nomeDb, const QString& chiave,

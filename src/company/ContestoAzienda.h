@@ -1,0 +1,25 @@
+#pragma once
+
+#include "company/ParametriAzienda.h"
+#include "suite/db/BaseDati.h"
+
+class MenuClient;
+
+// What the company's code works with: the company database, the host link and the company
+// parameters (under their usual names: az.giNumDecEuro, az.gsCodLira, ...). Start-up builds
+// the program's own and hands it to the forms, the forms to the engine, the engine to its
+// steps; a test builds one of its own over its database.
+struct ContestoAzienda : ParametriAzienda {
+    BaseDati db;
+    MenuClient* host = nullptr;
+
+    // The host link; raises 5 when there is none.
+    MenuClient& Host() const;
+};
+
+// The program's context, built by start-up. Code not yet handed a context reaches it here;
+// tests put one of their own in its place for their duration (tests/common/ContestoProva.h).
+ContestoAzienda& AziendaPrg();
+// Puts a context in the program's place (null: the program's own again); returns the one it
+// replaces.
+ContestoAzienda* InstallaAziendaPrg(ContestoAzienda* az);
