@@ -33,7 +33,8 @@ double ArrotondaDaTabella(const Variant& pvImporto, const QString& psTipo,
     }
     const size_t n = std::min({FinoA.size(), ValArrot.size(), TipoArrot.size()});
     if (n == 0 || TipoArrot.front().compare(u"Nessuno", Qt::CaseInsensitive) == 0) {
-        return UtilDbase::Arrotonda(pvImporto, u"A", 1, -(lire ? AziendaPrg().giNumDecLire : AziendaPrg().giNumDecEuro));
+        return UtilDbase::Arrotonda(
+            pvImporto, u"A", 1, -(lire ? AziendaPrg().giNumDecLire : AziendaPrg().giNumDecEuro));
     }
     // Amounts above every bound take the last bracket.
     size_t scelto = n - 1;

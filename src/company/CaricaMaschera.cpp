@@ -1,7 +1,7 @@
 #include "company/CaricaMaschera.h"
 
-#include "company/GestoreMaschera.h"
 #include "company/ContestoAzienda.h"
+#include "company/GestoreMaschera.h"
 #include "frame/RisVid.h"
 #include "frame/frmConn.h"
 #include "suite/db/UtilDbase.h"

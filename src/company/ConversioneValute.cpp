@@ -47,7 +47,9 @@ double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
     QString operatore;
     if (Uguale(moneta, AziendaPrg().gsCodLira)) {
         // The company's rate; an empty one counts as 0, which leaves the amount undivided.
-        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty() ? 0 : Variant(AziendaPrg().gsCambioLiraEuro).numero();
+        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty()
+                     ? 0
+                     : Variant(AziendaPrg().gsCambioLiraEuro).numero();
         operatore = AziendaPrg().gsOperCambio;
     } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
         cambio = 1;
@@ -75,7 +77,9 @@ double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
     QString operatore;
     if (Uguale(moneta, AziendaPrg().gsCodLira)) {
         // An empty company rate counts as 1.
-        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty() ? 1 : Variant(AziendaPrg().gsCambioLiraEuro).numero();
+        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty()
+                     ? 1
+                     : Variant(AziendaPrg().gsCambioLiraEuro).numero();
         operatore = AziendaPrg().gsOperCambio;
     } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
         cambio = 1;
@@ -167,17 +171,17 @@ Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
 double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
     Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodLira), lire, euro, moneta, true,
-                   pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt, false, pbArrTabella,
-                   QStringLiteral("E"), QStringLiteral("E"), false);
+    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodLira), lire,
+                   euro, moneta, true, pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt,
+                   false, pbArrTabella, QStringLiteral("E"), QStringLiteral("E"), false);
     return euro.numero();
 }
 
 double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
     Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodEuro), lire, euro, moneta, pbArrotonda,
-                   true, true, pvDecimali, std::nullopt, std::nullopt, pbArrTabella, false,
-                   QStringLiteral("E"), QStringLiteral("E"), false);
+    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodEuro), lire,
+                   euro, moneta, pbArrotonda, true, true, pvDecimali, std::nullopt, std::nullopt,
+                   pbArrTabella, false, QStringLiteral("E"), QStringLiteral("E"), false);
     return lire.numero();
 }

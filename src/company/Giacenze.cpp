@@ -1,7 +1,7 @@
 #include "company/Giacenze.h"
 
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"

@@ -118,10 +118,13 @@ void LeggiParametriDitta() {
     AziendaPrg().gsCodLira = TestoODefault("Ditta.CodLira", QStringLiteral("L."));
     AziendaPrg().gsCodEuro = TestoODefault("Ditta.CodEuro", QStringLiteral("Euro"));
     AziendaPrg().gsOperCambio = TestoODefault("Ditta.OperCambio", QStringLiteral("/"));
-    AziendaPrg().gsCambioLiraEuro = TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
+    AziendaPrg().gsCambioLiraEuro =
+        TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
 
-    LeggiDecimaliMoneta(AziendaPrg().gsCodLira, AziendaPrg().giNumDecGestLire, AziendaPrg().giNumDecLire);
-    LeggiDecimaliMoneta(AziendaPrg().gsCodEuro, AziendaPrg().giNumDecGestEuro, AziendaPrg().giNumDecEuro);
+    LeggiDecimaliMoneta(AziendaPrg().gsCodLira, AziendaPrg().giNumDecGestLire,
+                        AziendaPrg().giNumDecLire);
+    LeggiDecimaliMoneta(AziendaPrg().gsCodEuro, AziendaPrg().giNumDecGestEuro,
+                        AziendaPrg().giNumDecEuro);
 
     AziendaPrg().giNumDecQta = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
 

@@ -3,9 +3,9 @@
 
 #include "company/BloccoRecord.h"
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
-#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/StatoFrame.h"

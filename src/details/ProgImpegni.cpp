@@ -2,9 +2,9 @@
 #include "details/ProgImpegni.h"
 
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Livelli.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "stock/ArticoliRighe.h"
@@ -73,8 +73,10 @@ ImportiImpegno CalcImportiImpegno(const ArgProgImpegni& a) {
         }
         if (Uguale(a.psPrezziIvati, "S") &&
             (Uguale(a.psTipoIva, "0") || Uguale(a.psTipoIva, "1"))) {
-            r.v = Currency::daDouble(ScorporaIva(Variant(r.v), a.pvAliquota, AziendaPrg().giNumDecEuro));
-            r.w = Currency::daDouble(ScorporaIva(Variant(r.w), a.pvAliquota, AziendaPrg().giNumDecLire));
+            r.v = Currency::daDouble(
+                ScorporaIva(Variant(r.v), a.pvAliquota, AziendaPrg().giNumDecEuro));
+            r.w = Currency::daDouble(
+                ScorporaIva(Variant(r.w), a.pvAliquota, AziendaPrg().giNumDecLire));
         }
     }
     if (a.pbStorno) {

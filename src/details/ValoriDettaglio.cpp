@@ -3,8 +3,8 @@
 // competence and the rest copied from the quote row.
 #include "details/DettagliEvasione.h"
 
-#include "company/ConversioneValute.h"
 #include "company/ContestoAzienda.h"
+#include "company/ConversioneValute.h"
 #include "company/Sconti.h"
 #include "frame/ParametriMenu.h"
 #include "frame/Transazioni.h"
@@ -69,8 +69,9 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
     }
     const QString sconto = recs.LeggiCampo(msKeyDocDett, u"ScontoTot").testo();
     bool errato = false;
-    const Currency valore = ValoreRigaParziale(
-        pvValUnitario, sconto, puQtaEvadere, AziendaPrg().gbArrUnitIntermedio, v.numDecGest, v.numDec, &errato);
+    const Currency valore =
+        ValoreRigaParziale(pvValUnitario, sconto, puQtaEvadere, AziendaPrg().gbArrUnitIntermedio,
+                           v.numDecGest, v.numDec, &errato);
     if (errato && !v.scontoSegnalato) {
         // The row goes on at its undiscounted value: whoever reads the log sees it.
         v.scontoSegnalato = true;

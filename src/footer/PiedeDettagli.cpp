@@ -214,8 +214,8 @@ bool scCalcPiedeFat::LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta
             bool errore = false;
             const double perc = CalcScontoEquivalente(catena, &errore, 0, 6);
             rifiutata = rifiutata || errore;
-            double importo =
-                CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc, AziendaPrg().gbArrUnitIntermedio, n);
+            double importo = CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc,
+                                             AziendaPrg().gbArrUnitIntermedio, n);
             if (!AziendaPrg().gbArrUnitIntermedio) {
                 importo = Arrotonda(importo, n);
             }

@@ -3,8 +3,8 @@
 #include "headers/AggSpeBan.h"
 
 #include "company/AiutoUtilPrg.h"
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
 #include "headers/RigheSpesa.h"
 #include "suite/db/GestRecordset.h"
@@ -28,8 +28,9 @@ constexpr Gemello kBolli{u"Bolli", u"T", u"Spese.Percentuale"};
 
 // The lira and the euro count as one currency; an empty code is neither.
 bool LiraOEuro(const QString& moneta) {
-    return !moneta.isEmpty() && ((!AziendaPrg().gsCodLira.isEmpty() && Uguale(moneta, AziendaPrg().gsCodLira)) ||
-                                 (!AziendaPrg().gsCodEuro.isEmpty() && Uguale(moneta, AziendaPrg().gsCodEuro)));
+    return !moneta.isEmpty() &&
+           ((!AziendaPrg().gsCodLira.isEmpty() && Uguale(moneta, AziendaPrg().gsCodLira)) ||
+            (!AziendaPrg().gsCodEuro.isEmpty() && Uguale(moneta, AziendaPrg().gsCodEuro)));
 }
 
 // One side (previous or new) of a document.

@@ -33,7 +33,8 @@ QString TestoAnnoDich(const Variant& valore) {
 }
 
 QString TestoImportoDich(const Variant& valore) {
-    return ValoreVuoto(valore) ? QString() : FormattaNumeroIt(valore.numero(), AziendaPrg().giNumDecEuro);
+    return ValoreVuoto(valore) ? QString()
+                               : FormattaNumeroIt(valore.numero(), AziendaPrg().giNumDecEuro);
 }
 
 QString TestoSempliceDich(const Variant& valore) {

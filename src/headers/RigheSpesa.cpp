@@ -1,8 +1,8 @@
 // The row procedures of the charge rows.
 #include "headers/RigheSpesa.h"
 
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
@@ -36,7 +36,8 @@ QString CondizioneDocumento(int16_t piAnno, int32_t plNumRif) {
 }
 
 bool DocumentoInLire(const QString& psMoneta) {
-    return !AziendaPrg().gsCodLira.isEmpty() && psMoneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0;
+    return !AziendaPrg().gsCodLira.isEmpty() &&
+           psMoneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

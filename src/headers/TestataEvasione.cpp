@@ -3,9 +3,9 @@
 #include "headers/TestataEvasione.h"
 
 #include "company/BloccoRecord.h"
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Numerazione.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "headers/AggSpeBan.h"

@@ -1,8 +1,8 @@
 // The fields of a new target header, by family, and the re-sets of a joined one.
 #include "headers/TestataEvasione.h"
 
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"

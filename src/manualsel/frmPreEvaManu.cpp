@@ -1,10 +1,10 @@
 #include "manualsel/frmPreEvaManu.h"
 
 #include "company/CaricaMaschera.h"
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/GestoreMaschera.h"
 #include "company/Monete.h"
-#include "company/ContestoAzienda.h"
 #include "company/TastiMaschera.h"
 #include "frame/CodiciTasto.h"
 #include "frame/FunVarie.h"

@@ -1,9 +1,9 @@
 // The purchase rows: one row of the open order per bought quote row, its size/colour level
 // rows, the ordered stock progressives and the marks on the quote.
+#include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
-#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "details/ProgImpegni.h"
 #include "frame/StatoFrame.h"
@@ -103,8 +103,8 @@ scCreaAcq::ValoriRiga scCreaAcq::ValoriAcquisto(double pdPrezzo, double pdQta) {
     // The purchase rows carry no discount of their own (the supplier's price is net).
     const double sconto = CalcScontoEquivalente(QString(), nullptr, 0, 6);
     v.importo = UtilDbase::Arrotonda(
-        CalcImportoRiga(pdPrezzo, pdQta, sconto, AziendaPrg().gbArrUnitIntermedio, miNumDecGest), u"A", 1,
-        -miNumDec);
+        CalcImportoRiga(pdPrezzo, pdQta, sconto, AziendaPrg().gbArrUnitIntermedio, miNumDecGest),
+        u"A", 1, -miNumDec);
     QString operatore;
     LeggiMoneta(msMoneta, nullptr, nullptr, &operatore);
     Variant moneta;

@@ -4,11 +4,11 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
-#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"

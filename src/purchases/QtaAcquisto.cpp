@@ -2,10 +2,10 @@
 // warehouse and its minimum stock.
 #include "purchases/scCreaAcq.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Giacenze.h"
 #include "company/Livelli.h"
-#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"

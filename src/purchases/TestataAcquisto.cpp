@@ -2,10 +2,10 @@
 // number, locked, noted with the quote, and closed with its footer totals.
 #include "company/AiutoUtilPrg.h"
 #include "company/BloccoRecord.h"
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
 #include "company/Numerazione.h"
-#include "company/ContestoAzienda.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/MsgCom.h"
 #include "frame/ParametriMenu.h"

@@ -2,9 +2,9 @@
 #include "purchases/scCreaAcq.h"
 #include "run/RegistroErrori.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Livelli.h"
-#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"

@@ -2,8 +2,8 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/CaricaMaschera.h"
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"

@@ -1,8 +1,8 @@
 #include "stock/ArticoliCosti.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "company/Giacenze.h"
-#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
@@ -116,7 +116,8 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             const double prima = g - pdVarGiacenza;
             const bool positiva = ConfrontaValori(g, 0.0, -8) == 1;
             if (positiva) {
-                mpl = R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, AziendaPrg().giNumDecGestLire);
+                mpl =
+                    R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, AziendaPrg().giNumDecGestLire);
                 mp = R((mp * prima + d * (q > 0 ? u * q : v)) / g, AziendaPrg().giNumDecGestEuro);
             }
             if (!positiva || mpl <= 0) {
@@ -203,10 +204,12 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             st.mdValInizialeLirePrec = 0;
         }
         const double k = piAggMedio;
-        set << Somma(QStringLiteral("QtaMedioC"), R(k * q - st.mdQtaInizialePrec, AziendaPrg().giNumDecQta))
+        set << Somma(QStringLiteral("QtaMedioC"),
+                     R(k * q - st.mdQtaInizialePrec, AziendaPrg().giNumDecQta))
             << Somma(QStringLiteral("ValMedioCLire"),
                      R(k * vl - st.mdValInizialeLirePrec, AziendaPrg().giNumDecLire))
-            << Somma(QStringLiteral("ValMedioC"), R(k * v - st.mdValInizialePrec, AziendaPrg().giNumDecEuro));
+            << Somma(QStringLiteral("ValMedioC"),
+                     R(k * v - st.mdValInizialePrec, AziendaPrg().giNumDecEuro));
     }
 
     // 8. One statement for the row.

@@ -95,7 +95,8 @@ QString TestoNumeroErr(double pdValore, int piDecimali) {
 }
 
 QString TestoQuantitaErr(double pdQta) {
-    return QLocale(QLocale::Italian).toString(pdQta, 'f', std::max<int>(AziendaPrg().giNumDecQtaMasc, 0));
+    return QLocale(QLocale::Italian)
+        .toString(pdQta, 'f', std::max<int>(AziendaPrg().giNumDecQtaMasc, 0));
 }
 
 ErrAggMov PreparaErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo,

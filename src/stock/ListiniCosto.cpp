@@ -1,10 +1,10 @@
 #include "stock/ListiniCosto.h"
 
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Listini.h"
-#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/MsgCom.h"
@@ -99,7 +99,8 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
         if (!recs.NessunRecord(kl)) {
             const int16_t decimali =
                 static_cast<int16_t>(NonNullo(recs.ValoreCampo(kl, u"NumDecGest"), "NumDecGest"));
-            const bool inLire = Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), AziendaPrg().gsCodLira);
+            const bool inLire =
+                Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), AziendaPrg().gsCodLira);
             const bool ivato = Uguale(recs.LeggiCampo(kl, u"Ivato").testo().trimmed(), "S");
             recs.ChiudiRs(kl);
             double base = inLire ? pdCostoLire : pdCosto;

@@ -1,7 +1,7 @@
 #include "stock/Progressivi.h"
 
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "frame/StatoFrame.h"
 #include "stock/ArticoliRighe.h"
@@ -238,6 +238,7 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
     }
 
     // 11. The change of stock and the row.
-    pdVarGiacenza = R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, AziendaPrg().giNumDecQta);
+    pdVarGiacenza =
+        R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, AziendaPrg().giNumDecQta);
     AggiornaRiga(QStringLiteral("ArticoliProg"), set, chiave);
 }

@@ -1,9 +1,9 @@
 #include "stock/RigaMov.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/DbAzienda.h"
 #include "company/Monete.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "stock/ArticoliCosti.h"
 #include "stock/ArticoliFor.h"
@@ -86,7 +86,8 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
         Variant lire, euro, valMoneta;
         ConvertiValori(riga("ValUnitario"), pgRecs.ValoreCampo(psMovTes, u"Cambio"), operatore,
                        Variant(moneta), lire, euro, valMoneta, true, true, false,
-                       Variant(AziendaPrg().giNumDecGestLire), Variant(AziendaPrg().giNumDecGestEuro));
+                       Variant(AziendaPrg().giNumDecGestLire),
+                       Variant(AziendaPrg().giNumDecGestEuro));
         st.mdValUnitLire = UtilDbase::Valore(lire);
         st.mdValUnitEuro = UtilDbase::Valore(euro);
     }

@@ -1,7 +1,7 @@
 #include "stock/ValoriScarico.h"
 
-#include "company/DbAzienda.h"
 #include "company/ContestoAzienda.h"
+#include "company/DbAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -70,7 +70,8 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
         } else {
             recs.ScriviCampo(dett, u"MovMagDett.ValScaricoLire",
                              R(costoLire / qtaTot, AziendaPrg().giNumDecLire));
-            recs.ScriviCampo(dett, u"MovMagDett.ValScarico", R(costo / qtaTot, AziendaPrg().giNumDecEuro));
+            recs.ScriviCampo(dett, u"MovMagDett.ValScarico",
+                             R(costo / qtaTot, AziendaPrg().giNumDecEuro));
         }
         recs.ChiudiRs(somme);
         somme.clear();

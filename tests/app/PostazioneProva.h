@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
-#include "company/ContestoAzienda.h"
 #include "common/TeskAiutoFinto.h"
+#include "company/ContestoAzienda.h"
 #include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>

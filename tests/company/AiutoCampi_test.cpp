@@ -2,12 +2,12 @@
 // settings given to the component before a list, the decoding loop with its automatic list,
 // the reads by code and the component's events.
 #include "company/AiutoCampi.h"
-#include "company/ContestoAzienda.h"
 #include "MascheraProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "frame/MsgCom.h"
 
 #include <gtest/gtest.h>

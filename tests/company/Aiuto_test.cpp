@@ -1,12 +1,12 @@
 // Code lookups on a form, end to end: a form loaded with CaricaMaschera, its fields' keys
 // typed with QtTest, the desktop lookup component over a small company database.
 #include "MascheraProva.h"
-#include "company/ContestoAzienda.h"
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/CaricaMaschera.h"
+#include "company/ContestoAzienda.h"
 #include "frame/FunVarie.h"
 #include "frame/RisVid.h"
 #include "suite/db/UtilDbase.h"

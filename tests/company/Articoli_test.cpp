@@ -1,5 +1,5 @@
-#include "company/Giacenze.h"
 #include "company/ContestoAzienda.h"
+#include "company/Giacenze.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
 

@@ -20,25 +20,49 @@ namespace {
 struct StatoParametri {
     StatoParametri()
         : data(AziendaPrg().gtDataLavoro),
-          testi{AziendaPrg().gsDescAzie,          AziendaPrg().gsMoneta,         AziendaPrg().gsCodLira,       AziendaPrg().gsCodEuro,
-                AziendaPrg().gsOperCambio,        AziendaPrg().gsCambioLiraEuro, gsStatoFinestra, AziendaPrg().gsArrotIvaEuro,
-                AziendaPrg().gsTastierinoVirgola, AziendaPrg().gsDecodHelpAbil,  gsFormatoData,   gsNomeDbPar,
-                gsFileIni,           gsFileIniDb},
-          interi{AziendaPrg().giNumDecQtaMasc, AziendaPrg().giNumDecQta,      AziendaPrg().giNumDecLire, AziendaPrg().giNumDecGestLire,
-                 AziendaPrg().giNumDecEuro,    AziendaPrg().giNumDecGestEuro, AziendaPrg().giStatoAiuto},
+          testi{AziendaPrg().gsDescAzie,
+                AziendaPrg().gsMoneta,
+                AziendaPrg().gsCodLira,
+                AziendaPrg().gsCodEuro,
+                AziendaPrg().gsOperCambio,
+                AziendaPrg().gsCambioLiraEuro,
+                gsStatoFinestra,
+                AziendaPrg().gsArrotIvaEuro,
+                AziendaPrg().gsTastierinoVirgola,
+                AziendaPrg().gsDecodHelpAbil,
+                gsFormatoData,
+                gsNomeDbPar,
+                gsFileIni,
+                gsFileIniDb},
+          interi{AziendaPrg().giNumDecQtaMasc, AziendaPrg().giNumDecQta,
+                 AziendaPrg().giNumDecLire,    AziendaPrg().giNumDecGestLire,
+                 AziendaPrg().giNumDecEuro,    AziendaPrg().giNumDecGestEuro,
+                 AziendaPrg().giStatoAiuto},
           colori{glColErrore, glColFinestra, glColGotFocus, glColLostFocus, glColForm},
           flag{AziendaPrg().gbDecodHelpPersKey, AziendaPrg().gbArrUnitIntermedio, gbInChiusura} {}
     ~StatoParametri() {
         AziendaPrg().gtDataLavoro = data;
-        QString* t[] = {&AziendaPrg().gsDescAzie,          &AziendaPrg().gsMoneta,         &AziendaPrg().gsCodLira,       &AziendaPrg().gsCodEuro,
-                        &AziendaPrg().gsOperCambio,        &AziendaPrg().gsCambioLiraEuro, &gsStatoFinestra, &AziendaPrg().gsArrotIvaEuro,
-                        &AziendaPrg().gsTastierinoVirgola, &AziendaPrg().gsDecodHelpAbil,  &gsFormatoData,   &gsNomeDbPar,
-                        &gsFileIni,           &gsFileIniDb};
+        QString* t[] = {&AziendaPrg().gsDescAzie,
+                        &AziendaPrg().gsMoneta,
+                        &AziendaPrg().gsCodLira,
+                        &AziendaPrg().gsCodEuro,
+                        &AziendaPrg().gsOperCambio,
+                        &AziendaPrg().gsCambioLiraEuro,
+                        &gsStatoFinestra,
+                        &AziendaPrg().gsArrotIvaEuro,
+                        &AziendaPrg().gsTastierinoVirgola,
+                        &AziendaPrg().gsDecodHelpAbil,
+                        &gsFormatoData,
+                        &gsNomeDbPar,
+                        &gsFileIni,
+                        &gsFileIniDb};
         for (size_t i = 0; i < std::size(t); ++i) {
             *t[i] = testi[i];
         }
-        int16_t* n[] = {&AziendaPrg().giNumDecQtaMasc, &AziendaPrg().giNumDecQta,      &AziendaPrg().giNumDecLire, &AziendaPrg().giNumDecGestLire,
-                        &AziendaPrg().giNumDecEuro,    &AziendaPrg().giNumDecGestEuro, &AziendaPrg().giStatoAiuto};
+        int16_t* n[] = {&AziendaPrg().giNumDecQtaMasc, &AziendaPrg().giNumDecQta,
+                        &AziendaPrg().giNumDecLire,    &AziendaPrg().giNumDecGestLire,
+                        &AziendaPrg().giNumDecEuro,    &AziendaPrg().giNumDecGestEuro,
+                        &AziendaPrg().giStatoAiuto};
         for (size_t i = 0; i < std::size(n); ++i) {
             *n[i] = interi[i];
         }
@@ -179,8 +203,10 @@ TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
 }
 
 TEST_F(ParametriDittaTest, IPredefinitiQuandoIlHostNonHaNulla) {
-    AziendaPrg().gsMoneta = AziendaPrg().gsCodLira = AziendaPrg().gsCodEuro = AziendaPrg().gsOperCambio = AziendaPrg().gsCambioLiraEuro = "x";
-    AziendaPrg().gsArrotIvaEuro = AziendaPrg().gsTastierinoVirgola = AziendaPrg().gsDecodHelpAbil = gsFormatoData = "x";
+    AziendaPrg().gsMoneta = AziendaPrg().gsCodLira = AziendaPrg().gsCodEuro =
+        AziendaPrg().gsOperCambio = AziendaPrg().gsCambioLiraEuro = "x";
+    AziendaPrg().gsArrotIvaEuro = AziendaPrg().gsTastierinoVirgola = AziendaPrg().gsDecodHelpAbil =
+        gsFormatoData = "x";
     gsStatoFinestra = "2";
     glColGotFocus = glColLostFocus = glColForm = 7;
     AziendaPrg().gbDecodHelpPersKey = AziendaPrg().gbArrUnitIntermedio = true;

@@ -2,10 +2,10 @@
 // along the tab order, the keypad comma, and find and replace in text boxes. Keys are typed
 // with QtTest into a form loaded with CaricaMaschera.
 #include "company/TastiMaschera.h"
-#include "company/ContestoAzienda.h"
 #include "MascheraProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/CaricaMaschera.h"
+#include "company/ContestoAzienda.h"
 #include "frame/CodiciTasto.h"
 #include "frame/RisVid.h"
 #include "frame/modHTMLHelp.h"

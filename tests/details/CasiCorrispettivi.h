@@ -50,7 +50,8 @@ protected:
         if (Finita()) {
             return;
         }
-        m_dec = {AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro, AziendaPrg().giNumDecGestEuro};
+        m_dec = {AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro,
+                 AziendaPrg().giNumDecGestEuro};
         AziendaPrg().giNumDecLire = 0;
         AziendaPrg().giNumDecEuro = 2;
         AziendaPrg().giNumDecGestEuro = 4;

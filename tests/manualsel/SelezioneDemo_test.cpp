@@ -1,8 +1,8 @@
 // A manual run on the demo company from the parameter form's "&Ok", through the selection
 // form, with the program's own header phase, rows and closing.
 #include "app/ServiziProgramma.h"
-#include "company/ContestoAzienda.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "company/MascheraProva.h"
 #include "frame/Maschere.h"
 #include "manualsel/ModelloGriglia.h"

@@ -23,7 +23,8 @@ public:
           m_host(gMenuClient),
           m_lavoro(AziendaPrg().gtDataLavoro),
           m_dec{AziendaPrg().giNumDecQta, AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro},
-          m_testi{AziendaPrg().gsCodLira, AziendaPrg().gsCodEuro, AziendaPrg().gsCambioLiraEuro, AziendaPrg().gsOperCambio} {
+          m_testi{AziendaPrg().gsCodLira, AziendaPrg().gsCodEuro, AziendaPrg().gsCambioLiraEuro,
+                  AziendaPrg().gsOperCambio} {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");

@@ -11,9 +11,9 @@
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
+#include "company/ContestoAzienda.h"
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
-#include "company/ContestoAzienda.h"
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/ui/TeskAiutoDecod.h"
 

@@ -15,12 +15,11 @@
 class AmbienteStock {
 public:
     explicit AmbienteStock(DbProva::Motore motore, const QStringList& altreTabelle = {})
-        : db(Opzioni(motore, altreTabelle)), m_host(gMenuClient), m_dec{AziendaPrg().giNumDecQta,
-                                                                        AziendaPrg().giNumDecQtaMasc,
-                                                                        AziendaPrg().giNumDecLire,
-                                                                        AziendaPrg().giNumDecGestLire,
-                                                                        AziendaPrg().giNumDecEuro,
-                                                                        AziendaPrg().giNumDecGestEuro} {
+        : db(Opzioni(motore, altreTabelle)),
+          m_host(gMenuClient),
+          m_dec{AziendaPrg().giNumDecQta,  AziendaPrg().giNumDecQtaMasc,
+                AziendaPrg().giNumDecLire, AziendaPrg().giNumDecGestLire,
+                AziendaPrg().giNumDecEuro, AziendaPrg().giNumDecGestEuro} {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.DataInizio")] = QStringLiteral("01/01/2026");

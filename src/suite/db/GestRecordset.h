@@ -65,9 +65,8 @@ public:
     QString ApriRs(GestConnessione& conn, const QString& nomeDb, const QString& chiave,
                    const QString& sql, bool flag = false, int tipo = kRsModificabile,
                    const Variant& opzione = Variant());
-    QString ApriRs(const BaseDati& db, const QString& chiave, const QString& sql,
-                   bool flag = false, int tipo = kRsModificabile,
-                   const Variant& opzione = Variant());
+    QString ApriRs(const BaseDati& db, const QString& chiave, const QString& sql, bool flag = false,
+                   int tipo = kRsModificabile, const Variant& opzione = Variant());
     // Runs a new query (or the same again) in the recordset kept under the key.
     void ImpostaRs(const QString& chiave, const QString& sql, int tipo = kRsModificabile,
                    const Variant& opzione = Variant());
