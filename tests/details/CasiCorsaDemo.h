@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/ProvaAmbiente.h"
 #include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
@@ -11,14 +12,10 @@
 
 namespace {
 
-class CorsaDemoTest : public ProvaMotore {
+class CorsaDemoTest : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni({}, true));
+    void Crea() override { db.emplace(Opzioni({}, true)); }
+    void Prepara() override {
         PreparaHost(host, QStringLiteral("mario"));
         host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         EsercizioProva(host);
@@ -43,7 +40,6 @@ protected:
         frmInElab::Scarica();
     }
 
-    std::optional<DbProva> db;
     MenuClientFinto host;
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/ProvaAmbiente.h"
 #include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
@@ -14,14 +15,10 @@ namespace {
 // Quotes 1 (12 chairs) and 2 (4 chairs still open; its table is delivered) of Rossi into one
 // invoice. The chairs come from supplier 20 01 000901 at 20 a piece, the tables from 000902 at
 // 150, by the demo's purchase list ACQ; orders of type OFT into warehouse 01.
-class CorsaAcquisti : public ProvaMotore {
+class CorsaAcquisti : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni({}, true));
+    void Crea() override { db.emplace(Opzioni({}, true)); }
+    void Prepara() override {
         PreparaHost(host, QStringLiteral("mario"));
         EsercizioProva(host);
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
@@ -94,7 +91,6 @@ protected:
             "2, 2, 'A', 'TAVOLO01', 'NR', 1, 1, 0, 380, 380, '22', 'N')");
     }
 
-    std::optional<DbProva> db;
     AiutoProva aiuto;
     MenuClientFinto host;
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
