@@ -3,10 +3,8 @@
 // leaves. SQLite in CorsaAcquisti_test.cpp, PostgreSQL in CorsaAcquisti_pg_test.cpp.
 #pragma once
 
-#include "app/ServiziProgramma.h"
-#include "common/ProvaAmbiente.h"
+#include "common/ProvaDemo.h"
 #include "common/TeskAiutoFinto.h"
-#include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +13,12 @@ namespace {
 // Quotes 1 (12 chairs) and 2 (4 chairs still open; its table is delivered) of Rossi into one
 // invoice. The chairs come from supplier 20 01 000901 at 20 a piece, the tables from 000902 at
 // 150, by the demo's purchase list ACQ; orders of type OFT into warehouse 01.
-class CorsaAcquisti : public ProvaAmbiente<DbProva> {
+class CorsaAcquisti : public ProvaDemo {
 protected:
-    void Crea() override { db.emplace(Opzioni({}, true)); }
     void Prepara() override {
-        PreparaHost(host, QStringLiteral("mario"));
-        EsercizioProva(host);
+        ProvaDemo::Prepara();
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-        gMenuClient = &host;
         gtDataLavoro = kDataEvasioneProva;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
-        PreparaMotore(e, finti);
         e.olNumRifA = 2;
         e.oiCreAcq = 1;
         e.ImpostaServizi(ServiziProgramma());
@@ -62,12 +54,8 @@ protected:
             "'000902' where Articolo = 'TAVOLO01'");
     }
     void TearDown() override {
-        gMenuClient = nullptr;
         gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
-        gRsLock.reset();
-        frmInElab::Scarica();
+        ProvaDemo::TearDown();
     }
 
     QStringList Righe(const QString& sql, const QStringList& colonne) {
@@ -92,12 +80,7 @@ protected:
     }
 
     AiutoProva aiuto;
-    MenuClientFinto host;
-    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
-    ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
     Data lavoro = gtDataLavoro;
-    scEvaPrev e;
 };
 
 // Both quotes buy their chairs into one order of 000901, closed after each quote: its totals
