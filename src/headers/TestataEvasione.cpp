@@ -61,159 +61,188 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
     m_annoNuova = 0;
     m_numNuova = 0;
     try {
-        // 1. Currency, rate and language.
-        s.msPasso = kPasso;
-        ValoriTestata v;
-        v.cambio = CambioPreventivo(e, s, recs);
-        v.lingua = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Lingua").testo();
-
-        // 2. An open header to join, or none.
-        const bool raggruppa = Uguale(s.msRagOrd, "S") || Uguale(s.msRagOrd, "C");
-        const QString sql = raggruppa ? PrepSqlRicercaTestata(e, s, recs, v.cambio, v.lingua)
-                                      : QStringLiteral("select * from ") + s.msTabTesta +
-                                            QStringLiteral(" where 1=2");
-        s.msKeyTesDoc =
-            recs.ApriRs(ConnAzienda(), gsNomeDb, s.msKeyTesDoc, sql, false, kRsModificabile);
-        v.nuova = Uguale(s.msRagOrd, "N") || recs.NessunRecord(s.msKeyTesDoc);
-
-        // 3. The new header with its number, or the joined one's number.
-        if (v.nuova) {
-            s.msPasso = kPasso + QStringLiteral(": Creazione nuova testata");
-            ErroreCorrente ultimo;
-            bool inserita = false;
-            for (int i = 0; i < kTentativiTestata && !inserita; ++i) {
-                try {
-                    recs.Aggiungi(s.msKeyTesDoc);
-                    recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
-                    v.numRif =
-                        ProssimoNumero(e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"), false);
-                    recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", v.numRif);
-                    recs.ScriviCampo(s.msKeyTesDoc, u"DataRif", e.otDataEvasione);
-                    recs.Aggiorna(s.msKeyTesDoc);
-                    recs.Riaggiorna(s.msKeyTesDoc);
-                    inserita = true;
-                } catch (...) {
-                    // Above all a number another workstation stored meanwhile: a fresh one.
-                    ultimo = ErroreCorrente::Leggi();
-                }
-            }
-            if (!inserita) {
-                AggiungiErrore(e, ultimo.numero, ultimo.descrizione);
-                pbEsci = true;
-                return;
-            }
-            m_annoNuova = e.oiAnno;
-            m_numNuova = v.numRif;
-        } else {
-            v.numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
+        ValoriTestata v = LeggiCambioELingua(e, s, recs);
+        CercaTestataDaUnire(e, s, recs, v);
+        if (!CreaONumeraTestata(e, s, recs, v) || !BloccaTestata(e, s, recs, v)) {
+            pbEsci = true;
+            return;
         }
-
-        // 4. The lock. Only a lock this run took itself counts as ours: a row of the same user
-        // left by another session is as busy as anyone else's.
-        const QString tenuto = s.LockDocTenuto(s.msTipoLock, e.oiAnno, v.numRif);
-        if (!tenuto.isEmpty() && RsLock().Aperto(tenuto)) {
-            s.msKeyLockDoc = tenuto;
-        } else {
-            QString chiave;
-            bool nuovo = true;
-            QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
-            const int16_t esito = BloccaRecord(
-                QStringLiteral("0"), s.msTipoLock, e.oiAnno, v.numRif, nuovo, false, chiave,
-                QStringLiteral("La fattura"), utente, gestione, varie, false, QStringLiteral("P"),
-                recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno").intero16(),
-                recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif").intero(), 0, statoLetto);
-            s.msKeyLockDoc = chiave;
-            if (esito == BloccoOccupato || esito == BloccoRifiutato) {
-                // Asked once the quote is rolled back; "Riprova" converts it again.
-                RiprovaDopoAnnullo(e, QStringLiteral("Doc. in uso da ") + utente);
-                pbEsci = true;
-                return;
-            }
-            if (esito == BloccoErrore) {
-                QString descrizione;
-                const int numero = UltimoErroreBlocco(&descrizione);
-                AggiungiErrore(e, UtilDbase::CodiceErrore(numero),
-                               QStringLiteral("Doc. n.rif %1 anno %2 errore nel loccaggio della "
-                                              "testata fattura: ")
-                                       .arg(v.numRif)
-                                       .arg(e.oiAnno) +
-                                   descrizione);
-                pbEsci = true;
-                return;
-            }
-        }
-
-        // 5. Edit mode; the fields of a new header, the re-sets of a joined one.
-        recs.Modifica(s.msKeyTesDoc);
-        if (v.nuova) {
-            ScriviValoriTestata(e, s, recs, v.cambio);
-        } else if (!Uguale(e.osDocEvaTipo, "O")) {
-            ReimpostaTestataUnita(s, recs);
-        }
-
-        // 6. Notes and the intent-declaration note of an invoice.
-        QString segno;
-        ScriviNoteTestata(e, s, recs, v.nuova, segno);
-        const bool fattura = Uguale(e.osDocEvaTipo, "F");
-        if (fattura) {
-            const Variant codice = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
-            const EsitoDichIntenti nota =
-                PrepTestoDichIntenti(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
-                                     recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
-                                     recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
-                                     recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
-                                     QStringLiteral("DichIntentiTab"), QString(),
-                                     codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
-            if (nota.Riuscito()) {
-                recs.ScriviCampo(s.msKeyTesDoc, u"ElePdcDicIntenti", nota.testo);
-            } else {
-                // The note keeps what it held: an empty one would look like a valid answer.
-                AggiungiErrore(e, nota.numErr, nota.descrErr);
-            }
-        }
-
-        // 7. Storage and registration among the run's documents in progress, once a run.
-        recs.Aggiorna(s.msKeyTesDoc);
-        const QString& kDoc = s.msKeyDocDaElab;
-        if (recs.NessunRecord(kDoc) || !recs.CercaPrimo(kDoc, CriteriDocDaElab(e, v.numRif))) {
-            recs.Aggiungi(kDoc);
-            recs.ScriviCampo(kDoc, u"Utente", UtenteRun());
-            recs.ScriviCampo(kDoc, u"Programma", gsKeyPrg + gsKeySec);
-            recs.ScriviCampo(kDoc, u"Anno", e.oiAnno);
-            recs.ScriviCampo(kDoc, u"NumReg", v.numRif);
-            recs.ScriviCampo(kDoc, u"DataOraEvas", Data::daQDateTime(QDateTime::currentDateTime()));
-            recs.ScriviCampo(kDoc, u"Comando", QStringLiteral("C"));
-            recs.Aggiorna(kDoc);
-        }
-
-        // 8. Bank charge and stamp duty of a new invoice; their failures are logged only.
-        if (fattura && v.nuova) {
-            const auto tes = [&](const char16_t* campo) {
-                return recs.LeggiCampo(s.msKeyTesDoc, QStringView(campo)).testo();
-            };
-            const QString conto =
-                tes(u"GruppoCli") + u'-' + tes(u"MastroCli") + u'-' + tes(u"ContoCli");
-            int32_t numErr = 0;
-            QString descrErr;
-            AggSpeseBancarie(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
-                             QString(), tes(u"Pagamento"), QString(), tes(u"Moneta"), tes(u"Iva"),
-                             numErr, descrErr);
-            if (numErr > 0) {
-                AggiungiErrore(e, numErr, descrErr);
-            }
-            numErr = 0;
-            descrErr.clear();
-            AggSpeseBolli(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
-                          QString(), tes(u"Pagamento"), QString(), tes(u"Moneta"), QString(),
-                          numErr, descrErr);
-            if (numErr > 0) {
-                AggiungiErrore(e, numErr, descrErr);
-            }
-        }
+        ScriviCampiTestata(e, s, recs, v);
+        const QString segno = ScriviNoteEDichIntenti(e, s, recs, v);
+        SalvaERegistraTestata(e, s, recs, v);
+        AggiungiSpeseNuovaFattura(e, s, recs, v, segno);
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         AggiungiErrore(e, UtilDbase::CodiceErrore(errore.numero), errore.descrizione);
         pbEsci = true;
+    }
+}
+
+ValoriTestata TestataEvasione::LeggiCambioELingua(const scEvaPrev& e, StatoEvaPrev& s,
+                                                  GestRecordset& recs) {
+    s.msPasso = kPasso;
+    ValoriTestata v;
+    v.cambio = CambioPreventivo(e, s, recs);
+    v.lingua = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Lingua").testo();
+    return v;
+}
+
+void TestataEvasione::CercaTestataDaUnire(const scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+                                          ValoriTestata& v) {
+    const bool raggruppa = Uguale(s.msRagOrd, "S") || Uguale(s.msRagOrd, "C");
+    const QString sql =
+        raggruppa ? PrepSqlRicercaTestata(e, s, recs, v.cambio, v.lingua)
+                  : QStringLiteral("select * from ") + s.msTabTesta + QStringLiteral(" where 1=2");
+    s.msKeyTesDoc =
+        recs.ApriRs(ConnAzienda(), gsNomeDb, s.msKeyTesDoc, sql, false, kRsModificabile);
+    v.nuova = Uguale(s.msRagOrd, "N") || recs.NessunRecord(s.msKeyTesDoc);
+}
+
+bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+                                         ValoriTestata& v) {
+    if (!v.nuova) {
+        v.numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
+        return true;
+    }
+    s.msPasso = kPasso + QStringLiteral(": Creazione nuova testata");
+    ErroreCorrente ultimo;
+    bool inserita = false;
+    for (int i = 0; i < kTentativiTestata && !inserita; ++i) {
+        try {
+            recs.Aggiungi(s.msKeyTesDoc);
+            recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
+            v.numRif = ProssimoNumero(e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"), false);
+            recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", v.numRif);
+            recs.ScriviCampo(s.msKeyTesDoc, u"DataRif", e.otDataEvasione);
+            recs.Aggiorna(s.msKeyTesDoc);
+            recs.Riaggiorna(s.msKeyTesDoc);
+            inserita = true;
+        } catch (...) {
+            // Above all a number another workstation stored meanwhile: a fresh one.
+            ultimo = ErroreCorrente::Leggi();
+        }
+    }
+    if (!inserita) {
+        AggiungiErrore(e, ultimo.numero, ultimo.descrizione);
+        return false;
+    }
+    m_annoNuova = e.oiAnno;
+    m_numNuova = v.numRif;
+    return true;
+}
+
+bool TestataEvasione::BloccaTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+                                    const ValoriTestata& v) {
+    // Only a lock this run took itself counts as ours: a row of the same user left by another
+    // session is as busy as anyone else's.
+    const QString tenuto = s.LockDocTenuto(s.msTipoLock, e.oiAnno, v.numRif);
+    if (!tenuto.isEmpty() && RsLock().Aperto(tenuto)) {
+        s.msKeyLockDoc = tenuto;
+        return true;
+    }
+    QString chiave;
+    bool nuovo = true;
+    QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
+    const int16_t esito = BloccaRecord(
+        QStringLiteral("0"), s.msTipoLock, e.oiAnno, v.numRif, nuovo, false, chiave,
+        QStringLiteral("La fattura"), utente, gestione, varie, false, QStringLiteral("P"),
+        recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno").intero16(),
+        recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif").intero(), 0, statoLetto);
+    s.msKeyLockDoc = chiave;
+    if (esito == BloccoOccupato || esito == BloccoRifiutato) {
+        // Asked once the quote is rolled back; "Riprova" converts it again.
+        RiprovaDopoAnnullo(e, QStringLiteral("Doc. in uso da ") + utente);
+        return false;
+    }
+    if (esito == BloccoErrore) {
+        QString descrizione;
+        const int numero = UltimoErroreBlocco(&descrizione);
+        AggiungiErrore(e, UtilDbase::CodiceErrore(numero),
+                       QStringLiteral("Doc. n.rif %1 anno %2 errore nel loccaggio della "
+                                      "testata fattura: ")
+                               .arg(v.numRif)
+                               .arg(e.oiAnno) +
+                           descrizione);
+        return false;
+    }
+    return true;
+}
+
+void TestataEvasione::ScriviCampiTestata(const scEvaPrev& e, const StatoEvaPrev& s,
+                                         GestRecordset& recs, const ValoriTestata& v) {
+    recs.Modifica(s.msKeyTesDoc);
+    if (v.nuova) {
+        ScriviValoriTestata(e, s, recs, v.cambio);
+    } else if (!Uguale(e.osDocEvaTipo, "O")) {
+        ReimpostaTestataUnita(s, recs);
+    }
+}
+
+QString TestataEvasione::ScriviNoteEDichIntenti(scEvaPrev& e, const StatoEvaPrev& s,
+                                                GestRecordset& recs, const ValoriTestata& v) {
+    QString segno;
+    ScriviNoteTestata(e, s, recs, v.nuova, segno);
+    if (!Uguale(e.osDocEvaTipo, "F")) {
+        return segno;
+    }
+    const Variant codice = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
+    const EsitoDichIntenti nota =
+        PrepTestoDichIntenti(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
+                             recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
+                             recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
+                             recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
+                             QStringLiteral("DichIntentiTab"), QString(),
+                             codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
+    if (nota.Riuscito()) {
+        recs.ScriviCampo(s.msKeyTesDoc, u"ElePdcDicIntenti", nota.testo);
+    } else {
+        // The note keeps what it held: an empty one would look like a valid answer.
+        AggiungiErrore(e, nota.numErr, nota.descrErr);
+    }
+    return segno;
+}
+
+void TestataEvasione::SalvaERegistraTestata(const scEvaPrev& e, const StatoEvaPrev& s,
+                                            GestRecordset& recs, const ValoriTestata& v) {
+    recs.Aggiorna(s.msKeyTesDoc);
+    const QString& kDoc = s.msKeyDocDaElab;
+    if (!recs.NessunRecord(kDoc) && recs.CercaPrimo(kDoc, CriteriDocDaElab(e, v.numRif))) {
+        return;
+    }
+    recs.Aggiungi(kDoc);
+    recs.ScriviCampo(kDoc, u"Utente", UtenteRun());
+    recs.ScriviCampo(kDoc, u"Programma", gsKeyPrg + gsKeySec);
+    recs.ScriviCampo(kDoc, u"Anno", e.oiAnno);
+    recs.ScriviCampo(kDoc, u"NumReg", v.numRif);
+    recs.ScriviCampo(kDoc, u"DataOraEvas", Data::daQDateTime(QDateTime::currentDateTime()));
+    recs.ScriviCampo(kDoc, u"Comando", QStringLiteral("C"));
+    recs.Aggiorna(kDoc);
+}
+
+void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev& s,
+                                                GestRecordset& recs, const ValoriTestata& v,
+                                                const QString& segno) {
+    if (!Uguale(e.osDocEvaTipo, "F") || !v.nuova) {
+        return;
+    }
+    const auto tes = [&](const char16_t* campo) {
+        return recs.LeggiCampo(s.msKeyTesDoc, QStringView(campo)).testo();
+    };
+    const QString conto = tes(u"GruppoCli") + u'-' + tes(u"MastroCli") + u'-' + tes(u"ContoCli");
+    int32_t numErr = 0;
+    QString descrErr;
+    AggSpeseBancarie(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
+                     QString(), tes(u"Pagamento"), QString(), tes(u"Moneta"), tes(u"Iva"), numErr,
+                     descrErr);
+    if (numErr > 0) {
+        AggiungiErrore(e, numErr, descrErr);
+    }
+    numErr = 0;
+    descrErr.clear();
+    AggSpeseBolli(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto, QString(),
+                  tes(u"Pagamento"), QString(), tes(u"Moneta"), QString(), numErr, descrErr);
+    if (numErr > 0) {
+        AggiungiErrore(e, numErr, descrErr);
     }
 }
 

@@ -10,6 +10,14 @@ class GestRecordset;
 class scEvaPrev;
 struct StatoEvaPrev;
 
+// What the first stage settles for the rest of the phase.
+struct ValoriTestata {
+    double cambio = 0;  // rate of the quote's currency
+    QString lingua;     // the quote's language
+    bool nuova = false;
+    int32_t numRif = 0;  // NumRif of the target header
+};
+
 // The header phase of a normal run: for the quote the selection stands on, the target header
 // it joins or the one it creates (numbered, locked, filled from the quote, the customer, the
 // document types and the host parameters), its notes, its registration among the run's
@@ -27,20 +35,37 @@ public:
     void DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) override;
 
 private:
+    // The phase's steps, in order; those that return false logged why and end the quote.
+    // 1. Currency, rate and language of the quote.
+    static ValoriTestata LeggiCambioELingua(const scEvaPrev& e, StatoEvaPrev& s,
+                                            GestRecordset& recs);
+    // 2. An open header to join (grouping "S" or "C"), or none: v.nuova.
+    static void CercaTestataDaUnire(const scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+                                    ValoriTestata& v);
+    // 3. The new header stored with its number, or the joined one's number: v.numRif.
+    bool CreaONumeraTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs, ValoriTestata& v);
+    // 4. The header's lock: the one this run holds, or a new one.
+    static bool BloccaTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+                              const ValoriTestata& v);
+    // 5. Edit mode; the fields of a new header, the re-sets of a joined one.
+    static void ScriviCampiTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+                                   const ValoriTestata& v);
+    // 6. Notes and the intent-declaration note of an invoice; the document type's sign.
+    static QString ScriviNoteEDichIntenti(scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+                                          const ValoriTestata& v);
+    // 7. Storage, and registration among the run's documents in progress once a run.
+    static void SalvaERegistraTestata(const scEvaPrev& e, const StatoEvaPrev& s,
+                                      GestRecordset& recs, const ValoriTestata& v);
+    // 8. Bank charge and stamp duty of a new invoice; their failures are logged only.
+    static void AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+                                          const ValoriTestata& v, const QString& segno);
+
     // Of the quote being converted: the header it created (0: none, or joined).
     int16_t m_annoNuova = 0;
     int32_t m_numNuova = 0;
 };
 
 // ---- The stages, one group a file; each works on the engine's state and recordsets ----
-
-// What the first stage settles for the rest of the phase.
-struct ValoriTestata {
-    double cambio = 0;  // rate of the quote's currency
-    QString lingua;     // the quote's language
-    bool nuova = false;
-    int32_t numRif = 0;  // NumRif of the target header
-};
 
 // The rate of the quote's currency: its own for the lira, the euro and member currencies,
 // otherwise the run's (raises 9 when the run holds none for it).

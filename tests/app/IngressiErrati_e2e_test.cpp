@@ -28,10 +28,6 @@
 
 namespace {
 
-const QString kProgramma = QStringLiteral(EVASPRE_BIN_DIR "/evaspre");
-const QString kMenuHost = QStringLiteral(EVASPRE_BIN_DIR "/menuhost");
-const QString kMakeDb = QStringLiteral(EVASPRE_BIN_DIR "/makedb");
-
 constexpr int kAttesa = 20000;
 
 void ScriviFile(const QString& percorso, const QByteArray& testo) {
@@ -83,25 +79,11 @@ std::string Contenuto(const QString& percorso) {
     return testo;
 }
 
-QProcessEnvironment Ambiente(const QString& cartella) {
-    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
-    a.insert("QT_QPA_PLATFORM", "offscreen");
-    a.insert("EVASPRE_UI", "auto");
-    a.insert("TMPDIR", cartella);
-    a.insert("XDG_CONFIG_HOME", cartella);  // no INI of the user decides anything
-    a.remove("XDG_RUNTIME_DIR");
-    a.remove("MENUHOST_SOCKET");
-    return a;
-}
-
 // A folder with the demo company and the files of a run, as scripts/demo writes them.
 class Cartella {
 public:
     Cartella() {
-        QProcess makedb;
-        makedb.start(kMakeDb, {QStringLiteral("--demo"), db()});
-        EXPECT_TRUE(makedb.waitForFinished(kAttesa));
-        EXPECT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        EXPECT_EQ(CreaAziendaDemo(db(), kAttesa), QString());
         ScriviFile(file("main.ini"),
                    "[Parametri Generali]\nNumIni=0\nOrdIniDBase=" + file("db.ini").toUtf8() + "\n");
         ScriviFile(file("db.ini"), "[Risoluzione Video]\nGenerale=-1\n");
@@ -128,7 +110,8 @@ class Sessione : public ProcessoMenuHost {
 public:
     Sessione(const Cartella& c, const QByteArray& host) : ProcessoMenuHost(kAttesa) {
         ScriviFile(c.file("host.ini"), host);
-        EXPECT_TRUE(avvia(kMenuHost, c.file("host.ini"), kProgramma, Ambiente(c.percorso())));
+        EXPECT_TRUE(
+            avvia(kMenuHost, c.file("host.ini"), kProgramma, AmbienteProgramma(c.percorso())));
     }
 };
 
@@ -343,7 +326,7 @@ public:
     explicit HostGrezzo(const Cartella& c) : m_c(c) {
         m_percorso = c.file("h");
         EXPECT_TRUE(m_server.listen(m_percorso)) << m_server.errorString().toStdString();
-        QProcessEnvironment a = Ambiente(c.percorso());
+        QProcessEnvironment a = AmbienteProgramma(c.percorso());
         a.insert("MENUHOST_SOCKET", m_percorso);
         m_p.setProcessEnvironment(a);
         m_p.start(kProgramma, {"/M:MENU1", "/P:EVAPRE", "3", "/F:frmEvasPre"});

@@ -7,6 +7,41 @@
 #include <QString>
 #include <QStringList>
 
+// The programs the end-to-end tests start, where the build leaves them.
+inline const QString kProgramma = QStringLiteral(EVASPRE_BIN_DIR "/evaspre");
+inline const QString kMenuHost = QStringLiteral(EVASPRE_BIN_DIR "/menuhost");
+inline const QString kMakeDb = QStringLiteral(EVASPRE_BIN_DIR "/makedb");
+inline const QString kDemoAuto = QStringLiteral(EVASPRE_BIN_DIR "/demoauto");
+
+// A fresh demo company database in the file, made by makedb; "" when made, else what went
+// wrong.
+inline QString CreaAziendaDemo(const QString& file, int attesa) {
+    QProcess makedb;
+    makedb.start(kMakeDb, {QStringLiteral("--demo"), file});
+    if (!makedb.waitForFinished(attesa)) {
+        makedb.kill();
+        makedb.waitForFinished(5000);
+        return QStringLiteral("makedb did not end: ") + makedb.errorString();
+    }
+    if (makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0) {
+        return QStringLiteral("makedb failed: ") + QString::fromUtf8(makedb.readAllStandardError());
+    }
+    return {};
+}
+
+// The environment of a headless run in a folder of the test: offscreen, the boxes answered
+// (EVASPRE_UI=auto), no INI of the user and no menu of the machine decide anything.
+inline QProcessEnvironment AmbienteProgramma(const QString& cartella) {
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    a.insert("QT_QPA_PLATFORM", "offscreen");
+    a.insert("EVASPRE_UI", "auto");
+    a.insert("TMPDIR", cartella);
+    a.insert("XDG_CONFIG_HOME", cartella);
+    a.remove("XDG_RUNTIME_DIR");
+    a.remove("MENUHOST_SOCKET");
+    return a;
+}
+
 // One run of tools/menuhost with the program on a host file, its output split into lines;
 // every wait is bounded by `attesa` milliseconds.
 class ProcessoMenuHost {

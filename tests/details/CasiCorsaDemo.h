@@ -3,52 +3,22 @@
 // engine: SQLite in CorsaDemo_test.cpp, PostgreSQL in CorsaDemo_pg_test.cpp.
 #pragma once
 
-#include "app/ServiziProgramma.h"
+#include "common/ProvaDemo.h"
 #include "common/TeskAiutoFinto.h"
-#include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CorsaDemoTest : public ProvaMotore {
+class CorsaDemoTest : public ProvaDemo {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni({}, true));
-        PreparaHost(host, QStringLiteral("mario"));
+    void Prepara() override {
+        ProvaDemo::Prepara();
         host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        EsercizioProva(host);
-        gMenuClient = &host;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
-        PreparaMotore(e, finti);
         // The demo's quotes 1 and 2, in Euro: no rate to ask.
         e.olNumRifA = 2;
-        ServiziEvasione s = finti.Servizi();
-        const ServiziEvasione programma = ServiziProgramma();
-        s.testata = programma.testata;
-        s.dettagli = programma.dettagli;
-        s.chiusura = programma.chiusura;
-        e.ImpostaServizi(s);
+        e.ImpostaServizi(ServiziDemo(finti));
     }
-    void TearDown() override {
-        gMenuClient = nullptr;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
-        gRsLock.reset();
-        frmInElab::Scarica();
-    }
-
-    std::optional<DbProva> db;
-    MenuClientFinto host;
-    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
-    ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    scEvaPrev e;
 };
 
 // Quotes 1 and 2 of Rossi share one invoice. Mario ticked transport and packing of quote 1 and

@@ -7,6 +7,7 @@
 #include "common/AltraPostazione.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
+#include "common/ProvaAmbiente.h"
 #include "company/ContestoAzienda.h"
 #include "details/ProgImpegni.h"
 #include "frame/StatoDb.h"
@@ -50,14 +51,10 @@ void Decimali() {
 
 // ---- On the table ----
 
-class ProgImpegniTest : public ProvaMotore {
+class ProgImpegniTest : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni({QStringLiteral("ArticoliProg")}));
+    void Crea() override { db.emplace(Opzioni({QStringLiteral("ArticoliProg")})); }
+    void Prepara() override {
         gMenuClient = &host;
         Decimali();
     }
@@ -74,7 +71,6 @@ protected:
             QStringList{"Anno", "Magazzino", "Articolo", "Livello1", "Livello2"} + campi);
     }
 
-    std::optional<DbProva> db;
     MenuClientFinto host;
 };
 

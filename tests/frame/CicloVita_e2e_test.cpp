@@ -13,10 +13,6 @@
 
 namespace {
 
-const QString kProgramma = QStringLiteral(EVASPRE_BIN_DIR "/evaspre");
-const QString kMenuHost = QStringLiteral(EVASPRE_BIN_DIR "/menuhost");
-const QString kMakeDb = QStringLiteral(EVASPRE_BIN_DIR "/makedb");
-
 constexpr int kAttesa = 20000;
 
 void ScriviFile(const QString& percorso, const QString& testo) {
@@ -25,27 +21,13 @@ void ScriviFile(const QString& percorso, const QString& testo) {
     f.write(testo.toUtf8());
 }
 
-QProcessEnvironment Ambiente(const QString& cartella) {
-    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
-    a.insert("QT_QPA_PLATFORM", "offscreen");
-    a.insert("EVASPRE_UI", "auto");
-    a.insert("TMPDIR", cartella);
-    a.insert("XDG_CONFIG_HOME", cartella);  // no INI of the user decides anything
-    a.remove("XDG_RUNTIME_DIR");
-    a.remove("MENUHOST_SOCKET");
-    return a;
-}
-
 // The demo company database, its INI files and a host file in a folder of the test; one run of
 // menuhost on them, every wait bounded.
 class Sessione : public ProcessoMenuHost {
 public:
     explicit Sessione(const QString& rigaComando) : ProcessoMenuHost(kAttesa) {
         const QString db = m_cartella.filePath("azienda.db");
-        QProcess makedb;
-        makedb.start(kMakeDb, {QStringLiteral("--demo"), db});
-        EXPECT_TRUE(makedb.waitForFinished(kAttesa));
-        EXPECT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        EXPECT_EQ(CreaAziendaDemo(db, kAttesa), QString());
         ScriviFile(m_cartella.filePath("main.ini"), "[Parametri Generali]\nNumIni=0\nOrdIniDBase=" +
                                                         m_cartella.filePath("db.ini") + "\n");
         ScriviFile(m_cartella.filePath("db.ini"), "[Risoluzione Video]\nGenerale=-1\n");
@@ -60,7 +42,7 @@ public:
                        "\nMag.NumDecQta=2\nVersMenu=1.07\nVersione=1.0\nDataVersione=14/12/2026\n"
                        "[Risposte]\nPrepProcCorr=\"proc 1\"\nAddSeg=\"proc 2\"\n");
         EXPECT_TRUE(avvia(kMenuHost, m_cartella.filePath("host.ini"), kProgramma,
-                          Ambiente(m_cartella.path())));
+                          AmbienteProgramma(m_cartella.path())));
     }
 
 private:
@@ -128,7 +110,7 @@ TEST(CicloVitaE2e, UnaFormSconosciutaDaIlMessaggioEChiude) {
 TEST(CicloVitaE2e, SenzaMenuDaIlMessaggioEFinisceConErrore) {
     QTemporaryDir cartella;
     QProcess p;
-    p.setProcessEnvironment(Ambiente(cartella.path()));
+    p.setProcessEnvironment(AmbienteProgramma(cartella.path()));
     p.start(kProgramma, {"/M:MENU1", "/P:EVAPRE", "/F:frmEvasPre"});
     ASSERT_TRUE(p.waitForStarted(kAttesa));
     if (!p.waitForFinished(kAttesa)) {

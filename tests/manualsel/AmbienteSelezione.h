@@ -5,6 +5,7 @@
 // records what it is told.
 
 #include "common/DbProva.h"
+#include "common/ProvaAmbiente.h"
 #include "common/TeskAiutoFinto.h"
 #include "manualsel/scPreEvaManu.h"
 #include "run/AmbienteRun.h"
@@ -61,14 +62,9 @@ inline void CreaPreventivo20(DbProva& db) {
 }
 
 // A test in the setting of a selection, once per engine (see ProvaMotore).
-class ProvaSelezione : public ProvaMotore {
+class ProvaSelezione : public ProvaAmbiente<AmbienteRun> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a.emplace(GetParam());
+    void Prepara() override {
         CreaPreventivo20(a->db);
         a->host.parametri.insert("Mag.GesTaglie", QStringLiteral("S"));
         // The run's engine stays the setting's: the selection only borrows it.
@@ -128,7 +124,6 @@ protected:
         a->host.parametri.insert(QStringLiteral("Personal.Preventivi.§") + chiave, valore);
     }
 
-    std::optional<AmbienteRun> a;
     AiutoProva aiuto;
     VistaFinta vista;
     std::unique_ptr<scPreEvaManu> sel;

@@ -1,13 +1,9 @@
 // A manual run on the demo company from the parameter form's "&Ok", through the selection
 // form, with the program's own header phase, rows and closing.
-#include "app/ServiziProgramma.h"
-#include "company/AiutoUtilPrg.h"
-#include "company/ContestoAzienda.h"
-#include "company/MascheraProva.h"
+#include "common/ProvaDemo.h"
 #include "frame/Maschere.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
-#include "run/AmbienteRun.h"
 #include "run/AvvioEvasione.h"
 #include "run/frmEvasPre.h"
 
@@ -18,43 +14,12 @@
 
 namespace {
 
-class SelezioneDemo : public ::testing::Test {
+class SelezioneDemo : public ProvaFormDemo {
 protected:
-    MascheraProva maschera;
-    DbProva db{QStringList{}, true};
-    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
-    ServiziFinti finti;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    std::unique_ptr<frmEvasPre> f;
-
     SelezioneDemo() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
-        db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
-        auto& p = maschera.host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        EsercizioProva(maschera.host);
-        gUtilPrg = std::make_unique<scTeskUtilPrg>();
-        gAiuto = &gUtilPrg->ogTeskAiuti();
-        QWidget* principale = nullptr;
-        OggettoComune* comune = nullptr;
-        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
-                            glColErrore, "p", "dd/mm/yyyy");
-        f = std::make_unique<frmEvasPre>();
-        f->osKeySec = QStringLiteral("EvPr");
-        f->Form_Load();
         f->Avvio().creaMotore = [this] {
             auto e = std::make_shared<scEvaPrev>();
-            ServiziEvasione s = finti.Servizi();
-            const ServiziEvasione programma = ServiziProgramma();
-            s.testata = programma.testata;
-            s.dettagli = programma.dettagli;
-            s.chiusura = programma.chiusura;
-            e->ImpostaServizi(s);
+            e->ImpostaServizi(ServiziDemo(finti));
             return e;
         };
     }
@@ -63,14 +28,6 @@ protected:
             ScaricaForm(s);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        f.reset();
-        gAiuto = nullptr;
-        gUtilPrg.reset();
-        gRsLock.reset();
-        frmInElab::Scarica();
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
     }
 
     // The selection form loaded, null when none is.

@@ -3,10 +3,9 @@
 // leaves. SQLite in CorsaAcquisti_test.cpp, PostgreSQL in CorsaAcquisti_pg_test.cpp.
 #pragma once
 
-#include "app/ServiziProgramma.h"
-#include "common/TeskAiutoFinto.h"
+#include "common/ProvaDemo.h"
 #include "company/ContestoAzienda.h"
-#include "run/AmbienteRun.h"
+#include "common/TeskAiutoFinto.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +14,12 @@ namespace {
 // Quotes 1 (12 chairs) and 2 (4 chairs still open; its table is delivered) of Rossi into one
 // invoice. The chairs come from supplier 20 01 000901 at 20 a piece, the tables from 000902 at
 // 150, by the demo's purchase list ACQ; orders of type OFT into warehouse 01.
-class CorsaAcquisti : public ProvaMotore {
+class CorsaAcquisti : public ProvaDemo {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni({}, true));
-        PreparaHost(host, QStringLiteral("mario"));
-        EsercizioProva(host);
+    void Prepara() override {
+        ProvaDemo::Prepara();
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-        gMenuClient = &host;
         AziendaPrg().gtDataLavoro = kDataEvasioneProva;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
-        PreparaMotore(e, finti);
         e.olNumRifA = 2;
         e.oiCreAcq = 1;
         e.ImpostaServizi(ServiziProgramma());
@@ -66,12 +55,8 @@ protected:
             "'000902' where Articolo = 'TAVOLO01'");
     }
     void TearDown() override {
-        gMenuClient = nullptr;
         AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
-        gRsLock.reset();
-        frmInElab::Scarica();
+        ProvaDemo::TearDown();
     }
 
     QStringList Righe(const QString& sql, const QStringList& colonne) {
@@ -95,14 +80,8 @@ protected:
             "2, 2, 'A', 'TAVOLO01', 'NR', 1, 1, 0, 380, 380, '22', 'N')");
     }
 
-    std::optional<DbProva> db;
     AiutoProva aiuto;
-    MenuClientFinto host;
-    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
-    ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
     Data lavoro = AziendaPrg().gtDataLavoro;
-    scEvaPrev e;
 };
 
 // Both quotes buy their chairs into one order of 000901, closed after each quote: its totals

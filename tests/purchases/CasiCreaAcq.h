@@ -5,6 +5,7 @@
 
 #include "AmbienteAcquisti.h"
 #include "company/ContestoAzienda.h"
+#include "common/ProvaAmbiente.h"
 #include "run/AmbienteRun.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/AmbitoTrans.h"
@@ -31,14 +32,9 @@ protected:
 // 20), row 3 one ART3 (000009, 30), all VAT 22, in pieces bought by the piece. Stock in
 // warehouse 01: ART1 10 (7 left after the quote), ART2 none (-2), ART3 2 with a minimum of 5
 // (1 left). Orders of type OFA into warehouse 01 at list ACQ in euro.
-class CreaAcq : public ProvaMotore {
+class CreaAcq : public ProvaAmbiente<AmbienteAcquisti> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteAcquisti>(GetParam());
+    void Prepara() override {
         a->host.parametri[QStringLiteral("Mag.MagPrincipale")] = QStringLiteral("01");
         a->AcquistiAPezzi();
         a->db.Esegui(
@@ -50,10 +46,7 @@ protected:
         a->Prog(QStringLiteral("ART1"), 10);
         a->Prog(QStringLiteral("ART3"), 2);
     }
-    void TearDown() override {
-        gRsLock.reset();
-        a.reset();
-    }
+    void TearDown() override { gRsLock.reset(); }
 
     // Runs the creator on quote 2026/1; it is left for the test to look at.
     std::unique_ptr<CreaAcqContato> Lancia(int16_t opzione, bool corrisp = false) {
@@ -95,7 +88,6 @@ protected:
                 .arg(numRif)
                 .arg(conto, valori));
     }
-    std::unique_ptr<AmbienteAcquisti> a;
 };
 
 struct CasoOpzione {

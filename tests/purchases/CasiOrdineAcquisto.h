@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "common/ProvaAmbiente.h"
 #include "company/BloccoRecord.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,9 @@ namespace {
 // Quote 2026/1 with one row, three ART1 of supplier 20 01 000007 (VAT 22, bank B1, no payment
 // and no carrier of its own), bought at 10 from list ACQ in euro into orders of type OFA for
 // warehouse 01, carrier V1 from the purchase settings.
-class OrdineAcquisto : public ProvaMotore {
+class OrdineAcquisto : public ProvaAmbiente<AmbienteAcquisti> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteAcquisti>(GetParam());
+    void Prepara() override {
         a->host.parametri[QStringLiteral("Mag.MagPrincipale")] = QStringLiteral("01");
         a->db.Esegui(QStringLiteral("update TabAcq set Vettore = 'V1'"));
         a->db.Esegui(
@@ -32,10 +28,7 @@ protected:
         a->Riga(1, QStringLiteral("ART1"), 3);
         a->db.Esegui(QStringLiteral("update PreVenDett set UM = 'PZ', Iva = '22'"));
     }
-    void TearDown() override {
-        gRsLock.reset();
-        a.reset();
-    }
+    void TearDown() override { gRsLock.reset(); }
 
     // Buys the quote's row once more: the row marked for purchase again, the creator run.
     void Compra() {
@@ -47,8 +40,6 @@ protected:
         c.LanciaCreaz();
         EXPECT_FALSE(c.obEsci) << c.osErrori.toStdString();
     }
-
-    std::unique_ptr<AmbienteAcquisti> a;
 };
 
 struct CasoColonna {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "common/ProvaAmbiente.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,14 +34,9 @@ struct Risposta {
     QString errori;
 };
 
-class PrezzoAcquisto : public ProvaMotore {
+class PrezzoAcquisto : public ProvaAmbiente<AmbienteAcquisti> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteAcquisti>(GetParam());
+    void Prepara() override {
         a->db.Inserisci(QStringLiteral("ArticoliFor"), QStringLiteral(R"(
             Articolo | Livello1 | Livello2 | GruppoFor | MastroFor | ContoFor | UltUM | Moneta | PrezzoAcq | CostoUltimo | Sconto
             ART1     | ~ç~      | ~ç~      | 20        | 01        | 000007   | PZ    | Euro   | 12.34567  | 11          | 10+5
@@ -70,7 +66,6 @@ protected:
             ART1     | L1      | ~ç~      | ~ç~      | 2026-05-01     | 2026-05-31   | 19         | 36789          | N          |          | Mese
             ART1     | L1      | ~ç~      | ~ç~      | 2026-05-10     | 2026-05-15   | 18         | 34853          | S          | S        | Maggio)"));
     }
-    void TearDown() override { a.reset(); }
 
     Risposta Cerca(const Richiesta& r) {
         CreaAcqProva c;
@@ -94,7 +89,6 @@ protected:
         out.errori = c.osErrori;
         return out;
     }
-    std::unique_ptr<AmbienteAcquisti> a;
 };
 
 struct CasoPrezzo {

@@ -4,22 +4,15 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "common/ProvaAmbiente.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-class QtaAcquisto : public ProvaMotore {
+class QtaAcquisto : public ProvaAmbiente<AmbienteAcquisti> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteAcquisti>(GetParam());
-    }
-    void TearDown() override { a.reset(); }
     // Runs a creator on quote 2026/1 with the option; the calls it made.
     QStringList Lancia(int16_t opzione, bool suDispon = false, bool manuale = false) {
         CreaAcqProva c;
@@ -33,7 +26,6 @@ protected:
         EXPECT_EQ(c.oiNumErrori, 0) << c.osErrori.toStdString();
         return c.chiamate;
     }
-    std::unique_ptr<AmbienteAcquisti> a;
 };
 
 struct CasoQta {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
+#include "common/ProvaAmbiente.h"
 #include "company/DbAzienda.h"
 #include "footer/scCalcPiedeFat.h"
 
@@ -13,14 +14,9 @@
 
 namespace {
 
-class RigheAcquisto : public ProvaMotore {
+class RigheAcquisto : public ProvaAmbiente<AmbienteAcquisti> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteAcquisti>(GetParam());
+    void Prepara() override {
         a->host.parametri[QStringLiteral("CauCon.GruppoIvaAcq")] = QStringLiteral("60");
         a->host.parametri[QStringLiteral("CauCon.MastroIvaAcq")] = QStringLiteral("01");
         a->host.parametri[QStringLiteral("CauCon.ContoIvaAcq")] = QStringLiteral("000001");
@@ -45,7 +41,6 @@ protected:
             ART1     | L1      | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 24     | 0          | L
             ARTL     | L1      | ~ç~      | ~ç~      | 2026-01-01 | 9999-12-31 | 10     | 0          | L)"));
     }
-    void TearDown() override { a.reset(); }
 
     // Runs the creator on quote 2026/1; its log.
     QString Lancia(int16_t opzione, bool esito = true) {
@@ -107,7 +102,6 @@ protected:
         int32_t numero = 5;
         piede.CalcPiedeFat(anno, numero, false, percRitAcc, std::nullopt);
     }
-    std::unique_ptr<AmbienteAcquisti> a;
 };
 
 struct CasoUnita {

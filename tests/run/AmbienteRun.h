@@ -9,6 +9,7 @@
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
+#include "common/ProvaAmbiente.h"
 #include "company/BloccoRecord.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoDb.h"
@@ -181,14 +182,4 @@ private:
 // A test in the setting of a run, once per engine (see ProvaMotore in common/DbProva.h): the
 // setting `a` is ready when the test body starts. A derived SetUp calls this one first and
 // stops when the test is already over (Finita()).
-class ProvaRun : public ProvaMotore {
-protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a.emplace(GetParam());
-    }
-    std::optional<AmbienteRun> a;
-};
+class ProvaRun : public ProvaAmbiente<AmbienteRun> {};

@@ -1,5 +1,7 @@
 // The demo's main job without a display (tools/demoauto) on a fresh demo company, as
 // scripts/demo --auto runs it: its report against the demo data worked out by hand.
+#include "common/ProcessoMenuHost.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,8 +11,6 @@
 
 namespace {
 
-const QString kDemoAuto = QStringLiteral(EVASPRE_BIN_DIR "/demoauto");
-const QString kMakeDb = QStringLiteral(EVASPRE_BIN_DIR "/makedb");
 constexpr int kAttesa = 60000;
 
 // The demo's files written from the templates as scripts/demo writes them, with a fixed
@@ -30,20 +30,13 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
             f.write(testo.toUtf8());
         }
-        QProcess makedb;
-        makedb.start(kMakeDb, {QStringLiteral("--demo"), cartella.filePath("azienda.db")});
-        ASSERT_TRUE(makedb.waitForFinished(kAttesa));
-        ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        ASSERT_EQ(CreaAziendaDemo(cartella.filePath("azienda.db"), kAttesa), QString());
     }
 
     // Runs the driver; its report, one line an element.
     QStringList Esegui(const QStringList& opzioni = {}) {
         QProcess p;
-        QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
-        a.insert("QT_QPA_PLATFORM", "offscreen");
-        a.insert("EVASPRE_UI", "auto");
-        a.insert("XDG_CONFIG_HOME", cartella.path());
-        p.setProcessEnvironment(a);
+        p.setProcessEnvironment(AmbienteProgramma(cartella.path()));
         p.start(kDemoAuto, opzioni + QStringList{cartella.filePath("host.ini")});
         EXPECT_TRUE(p.waitForFinished(kAttesa));
         errori = QString::fromUtf8(p.readAllStandardError());

@@ -1,13 +1,10 @@
 // "&Ok" of the parameter form on the demo company: the form as loaded, the real lookup
 // component (rates from the Cambi table), the rate window driven as a user would, and the
 // engine's own run with stand-ins for the steps of the other subsystems.
-#include "AmbienteRun.h"
-#include "app/ServiziProgramma.h"
+#include "common/ProvaDemo.h"
 #include "common/RiquadriFinti.h"
-#include "company/AiutoUtilPrg.h"
-#include "company/ContestoAzienda.h"
 #include "company/ElencoAiuti.h"
-#include "company/MascheraProva.h"
+#include "company/ParametriAzienda.h"
 #include "run/AvvioEvasione.h"
 #include "run/ModelloCambi.h"
 #include "run/SelezioneManuale.h"
@@ -23,52 +20,9 @@
 
 namespace {
 
-class OkDemo : public ::testing::Test {
+class OkDemo : public ProvaFormDemo {
 protected:
-    MascheraProva maschera;
-    DbProva db{QStringList{}, true};
-    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
-    ServiziFinti finti;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    std::unique_ptr<frmEvasPre> f;
     QStringList righeCambi;  // the rows the rate window showed
-
-    OkDemo() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
-        db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
-        auto& p = maschera.host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        EsercizioProva(maschera.host);
-        gUtilPrg = std::make_unique<scTeskUtilPrg>();
-        gAiuto = &gUtilPrg->ogTeskAiuti();
-        QWidget* principale = nullptr;
-        OggettoComune* comune = nullptr;
-        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
-                            glColErrore, "p", "dd/mm/yyyy");
-        f = std::make_unique<frmEvasPre>();
-        f->osKeySec = QStringLiteral("EvPr");
-        f->Form_Load();
-        f->Avvio().creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
-            e->ImpostaServizi(finti.Servizi());
-            return e;
-        };
-    }
-    ~OkDemo() override {
-        f.reset();
-        gAiuto = nullptr;
-        gUtilPrg.reset();
-        gRsLock.reset();
-        frmInElab::Scarica();
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
-    }
 
     // Answers the rate window when it opens: its rows are kept, then `azione` acts on it.
     void QuandoCambi(std::function<void(FrmInpCambi&)> azione) {
@@ -126,13 +80,7 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
         auto e = std::make_shared<scEvaPrev>();
-        ServiziEvasione s = finti.Servizi();
-        const ServiziEvasione programma = ServiziProgramma();
-        s.testata = programma.testata;
-        s.dettagli = programma.dettagli;
-        s.chiusura = programma.chiusura;
-        s.calcPiede = programma.calcPiede;
-        e->ImpostaServizi(s);
+        e->ImpostaServizi(ServiziDemo(finti, true));
         return e;
     };
     f->OptTipoEva[0]->setChecked(true);

@@ -7,19 +7,15 @@
 #include "AziendaPreventivi.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
+#include "common/ProvaAmbiente.h"
 #include "run/scEvaPrev.h"
 #include "suite/host/MenuClient.h"
 
 #include <optional>
 
-class ProvaPreventivi : public ProvaMotore {
+class ProvaPreventivi : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db.emplace(Opzioni());
+    void Prepara() override {
         CreaAziendaPreventivi(*db);
         host.utente = QStringLiteral("mario");
         gMenuClient = &host;
@@ -27,7 +23,6 @@ protected:
     }
     void TearDown() override { gMenuClient = nullptr; }
 
-    std::optional<DbProva> db;
     MenuClientFinto host;
     scEvaPrev e;
 };

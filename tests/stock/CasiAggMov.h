@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "common/ProvaAmbiente.h"
 #include "common/RiquadriFinti.h"
 #include "stock/AggiornaMovimento.h"
 #include "stock/CicloMovimenti.h"
@@ -34,17 +35,15 @@ const QStringList kProgMov{QStringLiteral("Magazzino"),  QStringLiteral("Articol
                            QStringLiteral("QtaScarico"), QStringLiteral("ValScarico"),
                            QStringLiteral("ValScaUC")};
 
-class AggMov : public ProvaMotore {
+class AggMov : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(
+    void Crea() override {
+        a.emplace(
             GetParam(),
             QStringList{QStringLiteral("MovMagMatr"), QStringLiteral("MovMagMatrApp"),
                         QStringLiteral("MovMagRintraccia"), QStringLiteral("MovMagRintracciaApp")});
+    }
+    void Prepara() override {
         // ART3 has sizes; its costs follow the first level.
         a->db.Inserisci(QStringLiteral("Articoli"), QStringLiteral(R"(
             Articolo | Descrizione | ArtMag | FlagLivLis | LivGruppo1
@@ -69,7 +68,6 @@ protected:
         InstallaRigaMov({});
         ImpostaFinestraErrAggMov(std::move(m_finestra));
         AvanzMovimenti().Chiudi();
-        a.reset();
     }
 
     // ART1 (10 pieces for 50 euro, 96814 lire) on row 1, and ART3 on row 2 with its sizes S
@@ -111,7 +109,6 @@ protected:
             .join(u',');
     }
 
-    std::unique_ptr<AmbienteArticoli> a;
     QString lock;
     std::vector<ErrAggMov> finestre;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "common/ProvaAmbiente.h"
 #include "stock/ArticoliFor.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,12 @@ const QStringList kFor{QStringLiteral("Articolo"),   QStringLiteral("Livello1"),
                        QStringLiteral("DataUltAcq"), QStringLiteral("CostoUltimo"),
                        QStringLiteral("UltUM"),      QStringLiteral("Moneta")};
 
-class DatiFornitore : public ProvaMotore {
+class DatiFornitore : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(GetParam());
+    void Prepara() override {
         a->Causale({QStringLiteral("CarScar=C"), QStringLiteral("Prov=F"),
                     QStringLiteral("RipartSpese=V")});
     }
-    void TearDown() override { a.reset(); }
     void Aggiorna(bool livello = false, double base = 0, const char* modo = "") {
         a->Apri(livello);
         AggArticoliFor(a->recs, a->tes, a->dett,
@@ -33,7 +28,6 @@ protected:
                        QString::fromLatin1(modo));
     }
     QStringList For() { return a->Valori(QStringLiteral("ArticoliFor"), kFor); }
-    std::unique_ptr<AmbienteArticoli> a;
 };
 
 // Only a positive unit value with a stock quantity that is not negative writes; a quantity 0

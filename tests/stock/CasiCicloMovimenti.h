@@ -5,6 +5,7 @@
 
 #include "AmbienteArticoli.h"
 #include "common/PiattaformaFinta.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/Riquadri.h"
 #include "stock/AggiornaMovimento.h"
 #include "stock/CicloMovimenti.h"
@@ -34,14 +35,9 @@ private:
     std::function<void(const QString&)> m_azione;
 };
 
-class CicloMovimenti : public ProvaMotore {
+class CicloMovimenti : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(GetParam());
+    void Prepara() override {
         a->Causale({QStringLiteral("TipoMov=S"), QStringLiteral("Prov=M"), QStringLiteral("Dest=C"),
                     QStringLiteral("CarScar=S"), QStringLiteral("Segno=+"),
                     QStringLiteral("ValorizzScarico=U")});
@@ -49,7 +45,6 @@ protected:
     void TearDown() override {
         InstallaRigaMov({});
         AvanzMovimenti().Chiudi();
-        a.reset();
     }
     // Two staged detail rows of ART1, 10 and 5 pieces, and nothing posted.
     void Stadia() {
@@ -63,8 +58,6 @@ protected:
     QStringList RigLiv(const QString& tabella) {
         return a->Valori(tabella, {QStringLiteral("RigLiv")});
     }
-
-    std::unique_ptr<AmbienteArticoli> a;
 };
 
 // After the first row has committed, the selection of the rows is lost (closed by what its

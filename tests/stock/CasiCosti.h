@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "common/ProvaAmbiente.h"
 #include "stock/ArticoliCosti.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,8 @@ const QStringList kTotali{QStringLiteral("QtaAcquisti"),     QStringLiteral("Val
                           QStringLiteral("ValVenduto"),      QStringLiteral("QtaMedioC"),
                           QStringLiteral("ValMedioC"),       QStringLiteral("ValMedioCLire")};
 
-class CostiArticolo : public ProvaMotore {
+class CostiArticolo : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(GetParam());
-    }
-    void TearDown() override { a.reset(); }
-
     // The stock of ART1 in the year after the row (the progressives already hold it).
     void Giacenza(double qta) {
         a->db.Esegui(QStringLiteral("delete from ArticoliProg"));
@@ -56,7 +48,6 @@ protected:
         return a->Valori(QStringLiteral("ArticoliCosti"), colonne);
     }
 
-    std::unique_ptr<AmbienteArticoli> a;
     QStringList avvisi;
 };
 

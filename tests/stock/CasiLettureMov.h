@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AmbienteStock.h"
+#include "common/ProvaAmbiente.h"
 #include "common/RiquadriFinti.h"
 #include "stock/ErrAggMov.h"
 #include "stock/TotaliMovMag.h"
@@ -14,14 +15,9 @@ namespace {
 // Movement 2026/5 (reason VBA, no destination, price list or rate) with two staged detail
 // rows of 2 and 6 pieces worth 100 and 300, the second with a level row; movement 2026/6
 // has no rows.
-class LettureMov : public ProvaMotore {
+class LettureMov : public ProvaAmbiente<AmbienteStock> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteStock>(GetParam());
+    void Prepara() override {
         a->db.Inserisci(QStringLiteral("MagCausali"), QStringLiteral(R"(
             MagCausale | Descrizione      | CarScar | RipartSpese
             VBA        | Vendita al banco | S       | V)"));
@@ -41,7 +37,6 @@ protected:
             Anno | NumReg | RigLiv | Livello1 | Livello2 | Qta | QtaAggMag | ValUnitario | ValTotale | ValLire | ValEuro | FlagStato
             2026 | 5      | 2      | M        | ~ç~      | 1.5 | 1.5       | 50          | 75        | 145220  | 75      | 0)"));
     }
-    void TearDown() override { a.reset(); }
 
     // The header with its reason, and a row selection, as the posting loops open them.
     QString ApriTestata() {
@@ -74,7 +69,6 @@ protected:
             false, kRsModificabile);
     }
 
-    std::unique_ptr<AmbienteStock> a;
     GestRecordset recs;
 };
 

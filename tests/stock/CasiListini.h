@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "common/ProvaAmbiente.h"
 #include "common/RiquadriFinti.h"
 #include "stock/ListiniCosto.h"
 #include "suite/db/AmbitoTrans.h"
@@ -18,14 +19,9 @@ const QStringList kListino{QStringLiteral("Listino"),    QStringLiteral("DataIni
 
 // Lists: EU in euro, EUI in euro with VAT, LIT in lire. ART1 has a mark-up of 20 and VAT 20;
 // the supplier 20 01 000007 has no mark-up of its own, the company's is 10.
-class ListiniDaCosto : public ProvaMotore {
+class ListiniDaCosto : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(GetParam());
+    void Prepara() override {
         a->db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
             Moneta | NumDec | NumDecGest | Operatore | Cee
             Euro   | 2      | 2          | /         | S
@@ -45,7 +41,6 @@ protected:
             20     | 01     | 000008 | 5)"));
         a->host.parametri[QStringLiteral("Mag.PercRicListClie")] = QStringLiteral("10");
     }
-    void TearDown() override { a.reset(); }
 
     QString Aggiorna(const char* listino, double costo, double costoLire, const char* ricarichi,
                      const char* conto = "000007",
@@ -59,8 +54,6 @@ protected:
         return errore;
     }
     QStringList Listini() { return a->Valori(QStringLiteral("ArtListini"), kListino); }
-
-    std::unique_ptr<AmbienteArticoli> a;
 };
 
 // The price from the cost by mark-up sequence and list: each row the new row of its list.

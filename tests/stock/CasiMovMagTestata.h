@@ -8,6 +8,7 @@
 #include "AmbienteStock.h"
 #include "common/AltraPostazione.h"
 #include "common/NumeroErrore.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/StatoDb.h"
 #include "stock/MovMagTestata.h"
 #include "suite/db/AmbitoTrans.h"
@@ -87,17 +88,8 @@ const QStringList kCampiLock{
     QStringLiteral("Utente"),    QStringLiteral("Stato"),     QStringLiteral("Gestione"),
     QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg")};
 
-class TestataMovMag : public ProvaMotore {
+class TestataMovMag : public ProvaAmbiente<AmbienteStock> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteStock>(GetParam());
-    }
-    void TearDown() override { a.reset(); }
-
     QStringList Testate() {
         return a->Righe(QStringLiteral("select * from MovMagTes order by Anno, NumReg"),
                         kCampiTestata);
@@ -107,7 +99,6 @@ protected:
                         kCampiLock);
     }
 
-    std::unique_ptr<AmbienteStock> a;
     GestRecordset recs;
 };
 

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "company/ContestoAzienda.h"
 #include "common/AltraPostazione.h"
 #include "common/NumeroErrore.h"
-#include "company/ContestoAzienda.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/StatoDb.h"
 #include "stock/Progressivi.h"
 #include "suite/db/AmbitoTrans.h"
@@ -88,20 +89,11 @@ TEST(AiutoProgressivi, Esegui) {
     gMenuClient = nullptr;
 }
 
-class Progressivi : public ProvaMotore {
+class Progressivi : public ProvaAmbiente<AmbienteArticoli> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        a = std::make_unique<AmbienteArticoli>(GetParam());
-    }
-    void TearDown() override { a.reset(); }
     QStringList Prog(const QString& dove = QStringLiteral("1=1")) {
         return a->Valori(QStringLiteral("ArticoliProg"), kProg, dove);
     }
-    std::unique_ptr<AmbienteArticoli> a;
 };
 
 // A valued load into a new row, then its un-posting: every reversible field back at its start

@@ -4,6 +4,7 @@
 
 #include "common/DbProva.h"
 #include "common/NumeroErrore.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/DbAperto.h"
@@ -19,14 +20,10 @@
 
 namespace {
 
-class TestiInsidiosi : public ProvaMotore {
+class TestiInsidiosi : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db = std::make_unique<DbProva>(Opzioni({"LockGest"}));
+    void Crea() override { db.emplace(Opzioni({"LockGest"})); }
+    void Prepara() override {
         db->CreaTabelle(R"(
 table Note
     Id    integer
@@ -35,7 +32,6 @@ table Note
 )");
         db->Inserisci("Note", "Id | Testo\n1 | prima\n2 | seconda");
     }
-    std::unique_ptr<DbProva> db;
     GestRecordset rs;
 };
 

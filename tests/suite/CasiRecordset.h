@@ -4,6 +4,7 @@
 
 #include "common/DbProva.h"
 #include "common/NumeroErrore.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -37,22 +38,15 @@ demo Articoli
     A3     | Dado        | 0,1    |     | 1     |            | -1
 )";
 
-class RecordsetTest : public ProvaMotore {
+class RecordsetTest : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db = std::make_unique<DbProva>(Opzioni({"LockGest"}));
-        db->CreaTabelle(QString::fromUtf8(SchemaArticoli));
-    }
+    void Crea() override { db.emplace(Opzioni({"LockGest"})); }
+    void Prepara() override { db->CreaTabelle(QString::fromUtf8(SchemaArticoli)); }
 
     QString Apri(const QString& sql, int tipo = 2, const QString& chiave = {}) {
         return rs.ApriRs(*gConn, gsNomeDb, chiave, sql, false, tipo);
     }
 
-    std::unique_ptr<DbProva> db;
     GestRecordset rs;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/DbProva.h"
+#include "common/ProcessoMenuHost.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/ApriBackend.h"
@@ -71,7 +72,7 @@ protected:
     }
     int Esegui(const QStringList& argomenti, QString* errori = nullptr) {
         QProcess p;
-        p.start(QStringLiteral(EVASPRE_BIN_DIR "/makedb"), argomenti);
+        p.start(kMakeDb, argomenti);
         p.waitForFinished(60000);
         if (errori) {
             *errori = QString::fromLocal8Bit(p.readAllStandardError());

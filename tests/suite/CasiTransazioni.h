@@ -4,6 +4,7 @@
 
 #include "common/DbProva.h"
 #include "common/NumeroErrore.h"
+#include "common/ProvaAmbiente.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -19,14 +20,10 @@
 
 namespace {
 
-class TransazioniTest : public ProvaMotore {
+class TransazioniTest : public ProvaAmbiente<DbProva> {
 protected:
-    void SetUp() override {
-        ProvaMotore::SetUp();
-        if (Finita()) {
-            return;
-        }
-        db = std::make_unique<DbProva>(Opzioni({"LockGest"}));
+    void Crea() override { db.emplace(Opzioni({"LockGest"})); }
+    void Prepara() override {
         db->CreaTabelle(R"(
 table Voci
     Id    integer
@@ -47,7 +44,6 @@ table Voci
     }
     int Livello() { return gConn->LivelloTrans(gsNomeDb); }
 
-    std::unique_ptr<DbProva> db;
     std::unique_ptr<GestConnessione> altra;
 };
 

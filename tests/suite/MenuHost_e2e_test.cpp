@@ -1,6 +1,8 @@
 // menuhost with a stand-in program (tests/suite/helpers/programmaprova.cpp): every call and
 // its answer as both ends see them, the host file's scripted answers and errors, commands
 // from standard input, and the end of the run.
+#include "common/ProcessoMenuHost.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -14,14 +16,13 @@
 
 namespace {
 
-const QString kProgramma = QStringLiteral(EVASPRE_HELPER_DIR "/programmaprova");
-const QString kMenuHost = QStringLiteral(EVASPRE_BIN_DIR "/menuhost");
+const QString kProgrammaProva = QStringLiteral(EVASPRE_HELPER_DIR "/programmaprova");
 
 // One run of menuhost on a host file written for it; every wait is bounded.
 class SessioneHost {
 public:
     explicit SessioneHost(QString fileHost, const QStringList& argomenti = {}) {
-        fileHost.replace("%PROGRAMMA%", kProgramma);
+        fileHost.replace("%PROGRAMMA%", kProgrammaProva);
         m_fileHost = m_cartella.filePath("host.ini");
         QFile f(m_fileHost);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -353,7 +354,8 @@ TEST(MenuHostComandi, UnProgrammaCheNonSiAvviaNonLasciaNulla) {
 
 TEST(MenuHostComandi, IlProgrammaDallaRigaDiComandoEIlSuoCodiceDUscita) {
     // PROGRAM given on menuhost's command line wins over [Host] Programma.
-    SessioneHost s("[Host]\nProgramma=non-esiste\nRigaComando=/M:MENU1 /P:EVAPRE\n", {kProgramma});
+    SessioneHost s("[Host]\nProgramma=non-esiste\nRigaComando=/M:MENU1 /P:EVAPRE\n",
+                   {kProgrammaProva});
     ASSERT_TRUE(s.attendi("PRONTO")) << s.righe.join('\n').toStdString();
     s.invia("fine 7");
     EXPECT_EQ(s.fine(), 7);

@@ -1,0 +1,109 @@
+#pragma once
+// The demo company run by the program: the demo database (the schema's demo rows), a fake
+// host, the program keys, the boxes recorded and answered by their default button, and the
+// stand-ins of run/ServiziFinti.h where a test keeps a step of another subsystem out.
+
+#include "app/ServiziProgramma.h"
+#include "company/ContestoAzienda.h"
+#include "common/ProvaAmbiente.h"
+#include "company/AiutoUtilPrg.h"
+#include "company/MascheraProva.h"
+#include "run/AmbienteRun.h"
+#include "run/AvvioEvasione.h"
+#include "run/frmEvasPre.h"
+
+#include <QString>
+#include <memory>
+
+// The stand-ins' services with the program's own header phase, rows and closing (and, with
+// `piede`, its footer calculator).
+inline ServiziEvasione ServiziDemo(const ServiziFinti& finti, bool piede = false) {
+    ServiziEvasione s = finti.Servizi();
+    const ServiziEvasione programma = ServiziProgramma();
+    s.testata = programma.testata;
+    s.dettagli = programma.dettagli;
+    s.chiusura = programma.chiusura;
+    if (piede) {
+        s.calcPiede = programma.calcPiede;
+    }
+    return s;
+}
+
+// A run of the engine on the demo company, once per engine: user "mario" of the exercise 2026,
+// the engine on the demo's quotes 1-3 into invoices (see PreparaMotore) with the stand-ins; a
+// fixture puts in the services and whatever else its runs need.
+class ProvaDemo : public ProvaAmbiente<DbProva> {
+protected:
+    void Crea() override { db.emplace(Opzioni({}, true)); }
+    void Prepara() override {
+        PreparaHost(host, QStringLiteral("mario"));
+        EsercizioProva(host);
+        gMenuClient = &host;
+        gsKeyPrg = QString::fromLatin1(kKeyPrg);
+        gsKeySec = QString::fromLatin1(kKeySec);
+        PreparaMotore(e, finti);
+    }
+    void TearDown() override {
+        gMenuClient = nullptr;
+        gsKeyPrg = keyPrg;
+        gsKeySec = keySec;
+        gRsLock.reset();
+        frmInElab::Scarica();
+    }
+
+    MenuClientFinto host;
+    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
+    ServiziFinti finti;
+    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    scEvaPrev e;
+};
+
+// The parameter form on the demo company (SQLite), loaded with the program's own lookup
+// component, on the working date 30/06/2026; its "&Ok" creates an engine on the stand-ins (a
+// fixture changes Avvio().creaMotore for others).
+class ProvaFormDemo : public ::testing::Test {
+protected:
+    ProvaFormDemo() {
+        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
+        gsKeyPrg = QString::fromLatin1(kKeyPrg);
+        gsKeySec = QString::fromLatin1(kKeySec);
+        db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
+        auto& p = maschera.host.parametri;
+        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
+        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+        EsercizioProva(maschera.host);
+        gUtilPrg = std::make_unique<scTeskUtilPrg>();
+        gAiuto = &gUtilPrg->ogTeskAiuti();
+        QWidget* principale = nullptr;
+        OggettoComune* comune = nullptr;
+        gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
+                            glColErrore, "p", "dd/mm/yyyy");
+        f = std::make_unique<frmEvasPre>();
+        f->osKeySec = QStringLiteral("EvPr");
+        f->Form_Load();
+        f->Avvio().creaMotore = [this] {
+            auto e = std::make_shared<scEvaPrev>();
+            e->ImpostaServizi(finti.Servizi());
+            return e;
+        };
+    }
+    ~ProvaFormDemo() override {
+        f.reset();
+        gAiuto = nullptr;
+        gUtilPrg.reset();
+        gRsLock.reset();
+        frmInElab::Scarica();
+        AziendaPrg().gtDataLavoro = lavoro;
+        gsKeyPrg = keyPrg;
+        gsKeySec = keySec;
+    }
+
+    MascheraProva maschera;
+    DbProva db{QStringList{}, true};
+    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
+    ServiziFinti finti;
+    Data lavoro = AziendaPrg().gtDataLavoro;
+    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    std::unique_ptr<frmEvasPre> f;
+};
