@@ -17,16 +17,13 @@
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/ErroreCorrente.h"
 
 namespace {
 
 constexpr int kTentativiTestata = 10;
 const QString kNotaGenerata = QStringLiteral("Generato da prev. (rif.): ");
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString Lett(const Variant& v, int tipo = kTipoTesto) {
     return UtilDbase::FormattaSql(v, tipo);
