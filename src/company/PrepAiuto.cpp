@@ -1,3 +1,5 @@
+// The set-up of a lookup list: a set-up step that fails leaves the previous value, the list
+// opens all the same.
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ParametriAzienda.h"
@@ -7,6 +9,7 @@
 #include "suite/ui/Schermo.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Numeri.h"
+#include "suite/values/SenzaErrori.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,15 +24,6 @@ int32_t mlImgSpazio = 0;
 namespace {
 
 constexpr int16_t kValore = 12;
-
-template <typename F>
-void Prova(F&& passo) {
-    try {
-        passo();
-    } catch (...) {
-        // A set-up step that fails leaves the previous value: the list opens all the same.
-    }
-}
 
 QString Personal(const QString& sezione, const QString& chiave, const QString& predefinito) {
     return LeggiPersonal(sezione, chiave, predefinito).testo();
@@ -164,26 +158,26 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
     const bool conto = Uguale(psTabella, QStringLiteral("Conto"));
     QString chiaveColonne = psTabella + QStringLiteral("Campi");
     if (conto) {
-        Prova([&] {
+        SenzaErrori([&] {
             const QString tipo = NormValoreAiuto(pvTipo.isVuotoONull() ? QString() : pvTipo.testo(),
                                                  piTasto, pcCampo ? pcCampo->text() : QString());
             if (tipo != u"0") {
                 chiaveColonne += tipo;
             }
         });
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ParametriRicerca().ovLeggiPar(
                 QStringLiteral("CFHelpRic11"),
                 Personal(QStringLiteral("Tutti"), QStringLiteral("CFHelpRic11"), QString()));
         });
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ParametriRicerca().ovLeggiPar(
                 QStringLiteral("CFHelpRic12"),
                 Personal(QStringLiteral("Tutti"), QStringLiteral("CFHelpRic12"), QString()));
         });
     }
     QString colonne;
-    Prova([&] {
+    SenzaErrori([&] {
         colonne = Personal(QStringLiteral("Help"), chiaveColonne, QString());
         if (conto && UtilDbase::Vuoto(colonne)) {
             colonne =
@@ -194,7 +188,7 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
         }
     });
     colonne += psCampiAgg;
-    Prova([&] {
+    SenzaErrori([&] {
         const bool passThrough = Uguale(
             Personal(QStringLiteral("Help"), psTabella + QStringLiteral("SQLPass"), QString()),
             QStringLiteral("S"));
@@ -208,14 +202,14 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
         elenco.ogComlin().ovLeggiPar(QString::fromLatin1(margine), 0);
     }
     if (Uguale(psTabella, QStringLiteral("Articolo"))) {
-        Prova([&] { ImpostaImmagini(elenco); });
+        SenzaErrori([&] { ImpostaImmagini(elenco); });
     } else {
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ImpostaValore(QStringLiteral("MostraImg"), kValore, false);
             elenco.ovLeggiPar(QStringLiteral("MostraImg"), false);
         });
     }
-    Prova([] { NascondiForms(); });
+    SenzaErrori([] { NascondiForms(); });
 
     const Variant risultato =
         aiuto.MostraAiuto(psTabella, pcCampo, pcDescrizione, piTasto, QApplication::activeWindow(),
