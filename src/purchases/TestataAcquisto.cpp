@@ -11,6 +11,7 @@
 #include "frame/ParametriMenu.h"
 #include "purchases/scCreaAcq.h"
 #include "run/RegistroErrori.h"
+#include "run/TotaliPiede.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
@@ -331,13 +332,8 @@ void scCreaAcq::ChiudiAcquisto() {
         return;
     }
 
-    rs.Modifica(msKeyRsTesta);
-    rs.ScriviCampo(msKeyRsTesta, u"TotMerce", calc->odTotMerce);
-    rs.ScriviCampo(msKeyRsTesta, u"TotSpese", calc->odTotSpese);
-    rs.ScriviCampo(msKeyRsTesta, u"TotIva", calc->odTotIva);
-    rs.ScriviCampo(msKeyRsTesta, u"TotDocum", calc->odTotFattura);
-    rs.ScriviCampo(msKeyRsTesta, u"TotImpon", calc->odTotImponibile);
-    rs.Aggiorna(msKeyRsTesta);
+    // A purchase order has no withholding-tax base.
+    ScriviTotaliPiede(rs, msKeyRsTesta, *calc, false);
     rs.ChiudiRs(msKeyRsTesta);
     SbloccaRecord(&msKeyLock, true);
     mtOrdine.Conferma();
