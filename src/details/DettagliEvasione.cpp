@@ -1,5 +1,5 @@
-// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows, and
-// the operations of the other roads that have not come yet.
+// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows; the
+// retail-receipt road is handed to Corrispettivi.
 #include "details/DettagliEvasione.h"
 
 #include "company/DbAzienda.h"
@@ -18,12 +18,6 @@
 #include <unordered_map>
 
 namespace {
-
-[[noreturn]] void NonDisponibile(const char* operazione) {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: %1").arg(QLatin1String(operazione)),
-                 QStringLiteral("DettagliEvasione"));
-}
 
 const QString kPassoDett = QStringLiteral("Evasione dettagli");
 

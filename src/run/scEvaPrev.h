@@ -125,12 +125,6 @@ public:
     void CreaAcq(bool& pbEsci, bool pbRipri);
     // Expenses, the quote's state and the release of its lock.
     void PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci);
-    // Re-opens what the pipeline holds while a quote is converted: the quote, the document
-    // made from it and its lock, the in-progress rows and, for a retail receipt, the
-    // movement's lock. psErrori says what is missing.
-    void RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
-                        int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
-                        int16_t piAnnoRegMov, int32_t plNumRegMov);
     // The manual selection hands over the lock it took on a quote header of the group it is
     // about to run (the key of its recordset in gRsLock): the run releases it with the quote.
     void ConsegnaLockPre(int16_t piAnno, int32_t plNumRif, const QString& psChiave);
