@@ -15,6 +15,15 @@ class Dravek;
 class GestRecordset;
 class IndicatoreAvanz;
 
+// What scEvaPrev::PrepSqlDett writes for the quote on which the selection stands.
+enum class SqlDett : int16_t {
+    Righe,                 // the query of its rows (with their level rows, levels managed)
+    SegnaRighe,            // the UPDATE that marks its rows "4": taken by this run
+    SegnaLivelli,          // the same for their level rows (levels managed only)
+    SegnaRigheAcquisto,    // the UPDATE that marks its rows "N": to buy
+    SegnaLivelliAcquisto,  // the same for their level rows (levels managed only)
+};
+
 // The conversion engine. The parameter form writes the run's filters and options into the
 // public fields; the manual selection receives the same object and sets `obSoloASaldo` and
 // `ogCambi` per group. The public fields are read and written directly.
@@ -81,10 +90,9 @@ public:
 
     // ---- Quote rows (scEvaPrevRighe.cpp) ----
 
-    // For the quote on which the selection stands: piSegna 0 the row query, 1 and 3 the
-    // UPDATE that marks its rows "4" or "N", 2 and 4 the same for their level rows (levels
-    // managed only). pbRipri: the re-run variant (rows whose marker is set).
-    QString PrepSqlDett(int16_t piSegna, bool pbRipri);
+    // For the quote on which the selection stands, the query or marking peSegna names.
+    // pbRipri: the re-run variant (rows whose marker is set).
+    QString PrepSqlDett(SqlDett peSegna, bool pbRipri);
     // Re-read of the one quote row, or level row, on which the recordset psRPreDet of the
     // engine's set stands.
     QString PrepSqlRilettPreDett(const QString& psRPreDet);

@@ -249,9 +249,9 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
                      QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     }
     GestConnessione& conn = ConnAzienda();
-    conn.EseguiSql(gsNomeDb, PrepSqlDett(3, false));
+    conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaRigheAcquisto, false));
     if (msGesTaglie == u"S") {
-        conn.EseguiSql(gsNomeDb, PrepSqlDett(4, false));
+        conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaLivelliAcquisto, false));
     }
     if (!mgServizi.creaAcq) {
         throw Errore(ErrMembroMancante,
