@@ -1,3 +1,5 @@
+// The load of a form: an optional step of it that fails is skipped, the form loads all the
+// same.
 #include "company/CaricaMaschera.h"
 
 #include "company/ContestoAzienda.h"
@@ -7,21 +9,13 @@
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/values/Errore.h"
+#include "suite/values/SenzaErrori.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 namespace {
-
-template <typename F>
-void Prova(F&& passo) {
-    try {
-        passo();
-    } catch (...) {
-        // This step of the form's start is optional: the form loads all the same.
-    }
-}
 
 // The controls of the form, without the inner parts of Qt's compound widgets.
 QList<QWidget*> Controlli(const QWidget* frm) {
@@ -37,7 +31,7 @@ QList<QWidget*> Controlli(const QWidget* frm) {
 void ColoraMaschera(QWidget* frm, const QString& psEscluse) {
     ImpostaColoreSfondo(frm, glColForm);
     for (QWidget* w : Controlli(frm)) {
-        Prova([&] {
+        SenzaErrori([&] {
             const QString nome = w->objectName() + u',';
             if (!psEscluse.contains(nome, Qt::CaseInsensitive) &&
                 ColoreSfondo(w) == kColFacciaPulsante) {
@@ -80,10 +74,10 @@ QString TitoloMaschera(const QString& psTitolo) {
 void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,
                     const QString& psEscluse) {
     if (glColForm != 0) {
-        Prova([&] { ColoraMaschera(frm, psEscluse); });
+        SenzaErrori([&] { ColoraMaschera(frm, psEscluse); });
     }
     if (!pbNoSplash) {
-        Prova([&] { MostraSplash(frm); });
+        SenzaErrori([&] { MostraSplash(frm); });
     }
     for (QLabel* etichetta : frm->findChildren<QLabel*>()) {
         etichetta->setBuddy(nullptr);
@@ -96,7 +90,7 @@ void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattor
         frm->setProperty("oiAbilRW", LancioSolaLettura(param) ? 0 : 1);
     }
     if (pbFattore) {
-        Prova([&] {
+        SenzaErrori([&] {
             double fattore = -2;
             AdattaRisoluzione(frm, true, fattore);
         });
@@ -121,10 +115,10 @@ void FineCaricaMaschera(QWidget* frm, bool pbTieniSplash, bool pbAdatta,
         }
     }
     if (!pbTieniSplash) {
-        Prova([] { frmConn::Scarica(); });
+        SenzaErrori([] { frmConn::Scarica(); });
     }
     if (pbAdatta) {
-        Prova([&] {
+        SenzaErrori([&] {
             double fattore = -2;
             AdattaRisoluzione(frm, false, fattore, pvEccezioni.value_or(Variant::Array{}));
         });

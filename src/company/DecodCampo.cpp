@@ -6,15 +6,12 @@
 #include "frame/MsgCom.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/ProprietaControlli.h"
+#include "suite/values/ConfrontaTesti.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 
 namespace {
-
-bool UgualeA(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 bool Vero(const Variant& v) {
     return !v.isVuotoONull() && UtilDbase::Valore(v) == -1;
@@ -33,10 +30,10 @@ int16_t TastoDecodifica(const QString& tabella) {
             return static_cast<int16_t>(111 + n);
         }
     }
-    if (UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("C"))) {
+    if (Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("C"))) {
         return 113;
     }
-    if (UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("D"))) {
+    if (Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("D"))) {
         return 114;
     }
     const int16_t n = UtilDbase::Intero(AziendaPrg().gsDecodHelpAbil);
@@ -61,7 +58,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
         const Variant risposta = aiuto.Decodifica(tabella, pcCampo, pcDescrizione, pvTipo,
                                                   piSoloDecod, psTesto, pvFlag, copia, filtroDecod);
         if (UtilDbase::Vuoto(TestoCampo(pcCampo)) || Vero(risposta) || !primoGiro ||
-            UgualeA(AziendaPrg().gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
+            Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
             MsgComVisibile()) {
             if (pvCampi) {
                 *pvCampi = copia;
@@ -72,7 +69,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             QCoreApplication::processEvents();
         }
         primoGiro = false;
-        if (UgualeA(tabella, QStringLiteral("ArticoloCod"))) {
+        if (Uguale(tabella, QStringLiteral("ArticoloCod"))) {
             tabella = QStringLiteral("Articolo");
         }
         int16_t tasto = TastoDecodifica(tabella);
@@ -91,7 +88,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
                                             QString(), int16_t{0}, psFiltro);
                 const bool nienteTrovato =
                     r.isNumero() && r.numero() == 1 &&
-                    UgualeA(TestoControllo(pcDescrizione), kDescrizioneInesistente);
+                    Uguale(TestoControllo(pcDescrizione), kDescrizioneInesistente);
                 if (!nienteTrovato) {
                     break;
                 }
@@ -113,7 +110,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             AziendaPrg().giStatoAiuto = 0;
             return false;
         }
-        if (UgualeA(tabella, QStringLiteral("Conto")) && sostituito && pcCampo) {
+        if (Uguale(tabella, QStringLiteral("Conto")) && sostituito && pcCampo) {
             pcCampo->setText(UtilDbase::FormattaNumero(pcCampo->text(), u"conto"));
         }
         AziendaPrg().giStatoAiuto = 0;
@@ -130,7 +127,7 @@ Variant DecodCodice(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDes
         return ComponenteAiuto().Decodifica(psTabella, pcCampo, pcDescrizione, pvTipo, piSoloDecod,
                                             psTesto, pvFlag, pvCampi ? *pvCampi : nessuno, filtro);
     }
-    const QString ricerca = UgualeA(psTabella, QStringLiteral("Conto"))
+    const QString ricerca = Uguale(psTabella, QStringLiteral("Conto"))
                                 ? UtilDbase::FormattaCodice(TestoCampo(pcCampo), u"Conto")
                                 : QString();
     return DecodCampo(psTabella, pcCampo, pcDescrizione, pvTipo, piSoloDecod, pvFlag, psTesto,

@@ -1,3 +1,5 @@
+// The set-up of a lookup list: a set-up step that fails leaves the previous value, the list
+// opens all the same.
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ParametriAzienda.h"
@@ -5,7 +7,9 @@
 #include "frame/FunVarie.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/Schermo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Numeri.h"
+#include "suite/values/SenzaErrori.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,19 +24,6 @@ int32_t mlImgSpazio = 0;
 namespace {
 
 constexpr int16_t kValore = 12;
-
-template <typename F>
-void Prova(F&& passo) {
-    try {
-        passo();
-    } catch (...) {
-        // A set-up step that fails leaves the previous value: the list opens all the same.
-    }
-}
-
-bool UgualeA(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString Personal(const QString& sezione, const QString& chiave, const QString& predefinito) {
     return LeggiPersonal(sezione, chiave, predefinito).testo();
@@ -55,7 +46,7 @@ void LeggiImmagini() {
     if (msImmagini.isEmpty()) {
         msImmagini =
             Personal(QStringLiteral("Articoli"), QStringLiteral("Immagini"), QStringLiteral("N"));
-        if (UgualeA(msImmagini, QStringLiteral("S"))) {
+        if (Uguale(msImmagini, QStringLiteral("S"))) {
             QString cartella;
             if (LeggiIni(u"Base", u"DirImgArt", QString(), cartella) == u"0") {
                 LeggiIni(u"Base", u"DirImmagini", QString(), cartella);
@@ -76,14 +67,14 @@ void LeggiImmagini() {
     if (msImgDove.isEmpty()) {
         mdImgRapVertOriz = UtilDbase::Valore(Personal(
             QStringLiteral("Articoli"), QStringLiteral("ImgRapVertOriz"), QStringLiteral("0")));
-        mbImgDimReali = UgualeA(Personal(QStringLiteral("Articoli"), QStringLiteral("ImgDimReali"),
-                                         QStringLiteral("S")),
-                                QStringLiteral("S"));
+        mbImgDimReali = Uguale(Personal(QStringLiteral("Articoli"), QStringLiteral("ImgDimReali"),
+                                        QStringLiteral("S")),
+                               QStringLiteral("S"));
         const QString dove =
             Personal(QStringLiteral("Articoli"), QStringLiteral("ImgDove"), QStringLiteral("D"));
         const Schermo& schermo = SchermoAttivo();
         const bool verticale =
-            UgualeA(dove, QStringLiteral("A")) || UgualeA(dove, QStringLiteral("B"));
+            Uguale(dove, QStringLiteral("A")) || Uguale(dove, QStringLiteral("B"));
         const double meta = verticale
                                 ? schermo.DimensioniPixel().height() * schermo.TwipsPerPixelY() / 2
                                 : schermo.DimensioniPixel().width() * schermo.TwipsPerPixelX() / 2;
@@ -99,17 +90,16 @@ void LeggiImmagini() {
 void ImpostaImmagini(ParametriAiuto& elenco) {
     TeskAiuto& aiuto = ComponenteAiuto();
     LeggiImmagini();
-    if (!UgualeA(msImmagini, QStringLiteral("S"))) {
+    if (!Uguale(msImmagini, QStringLiteral("S"))) {
         return;
     }
     aiuto.ImpostaValore(QStringLiteral("MostraImg"), kValore, true);
     elenco.ovLeggiPar(QStringLiteral("MostraImg"), true);
     aiuto.ImpostaValore(QStringLiteral("DoveMostraImg"), kValore, msImgDove);
-    const QString margine = UgualeA(msImgDove, QStringLiteral("A"))   ? QStringLiteral("MargSopra")
-                            : UgualeA(msImgDove, QStringLiteral("B")) ? QStringLiteral("MargSotto")
-                            : UgualeA(msImgDove, QStringLiteral("S"))
-                                ? QStringLiteral("MargSin")
-                                : QStringLiteral("MargDestra");
+    const QString margine = Uguale(msImgDove, QStringLiteral("A"))   ? QStringLiteral("MargSopra")
+                            : Uguale(msImgDove, QStringLiteral("B")) ? QStringLiteral("MargSotto")
+                            : Uguale(msImgDove, QStringLiteral("S")) ? QStringLiteral("MargSin")
+                                                                     : QStringLiteral("MargDestra");
     elenco.ogComlin().ovLeggiPar(margine, mlImgSpazio);
     aiuto.ImpostaValore(QStringLiteral("NomeColImg"), kValore, QStringLiteral("Immagine"));
     aiuto.ImpostaValore(QStringLiteral("DirImgArt"), kValore, msDirImgArt);
@@ -165,29 +155,29 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
         return {};
     }
     TeskAiuto& aiuto = ComponenteAiuto();
-    const bool conto = UgualeA(psTabella, QStringLiteral("Conto"));
+    const bool conto = Uguale(psTabella, QStringLiteral("Conto"));
     QString chiaveColonne = psTabella + QStringLiteral("Campi");
     if (conto) {
-        Prova([&] {
+        SenzaErrori([&] {
             const QString tipo = NormValoreAiuto(pvTipo.isVuotoONull() ? QString() : pvTipo.testo(),
                                                  piTasto, pcCampo ? pcCampo->text() : QString());
             if (tipo != u"0") {
                 chiaveColonne += tipo;
             }
         });
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ParametriRicerca().ovLeggiPar(
                 QStringLiteral("CFHelpRic11"),
                 Personal(QStringLiteral("Tutti"), QStringLiteral("CFHelpRic11"), QString()));
         });
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ParametriRicerca().ovLeggiPar(
                 QStringLiteral("CFHelpRic12"),
                 Personal(QStringLiteral("Tutti"), QStringLiteral("CFHelpRic12"), QString()));
         });
     }
     QString colonne;
-    Prova([&] {
+    SenzaErrori([&] {
         colonne = Personal(QStringLiteral("Help"), chiaveColonne, QString());
         if (conto && UtilDbase::Vuoto(colonne)) {
             colonne =
@@ -198,8 +188,8 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
         }
     });
     colonne += psCampiAgg;
-    Prova([&] {
-        const bool passThrough = UgualeA(
+    SenzaErrori([&] {
+        const bool passThrough = Uguale(
             Personal(QStringLiteral("Help"), psTabella + QStringLiteral("SQLPass"), QString()),
             QStringLiteral("S"));
         aiuto.ParametriElenco().ogComlin().ovLeggiPar(QStringLiteral("ForzaPassThrough"),
@@ -211,15 +201,15 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
     for (const char* margine : {"MargSopra", "MargSotto", "MargSin", "MargDestra"}) {
         elenco.ogComlin().ovLeggiPar(QString::fromLatin1(margine), 0);
     }
-    if (UgualeA(psTabella, QStringLiteral("Articolo"))) {
-        Prova([&] { ImpostaImmagini(elenco); });
+    if (Uguale(psTabella, QStringLiteral("Articolo"))) {
+        SenzaErrori([&] { ImpostaImmagini(elenco); });
     } else {
-        Prova([&] {
+        SenzaErrori([&] {
             aiuto.ImpostaValore(QStringLiteral("MostraImg"), kValore, false);
             elenco.ovLeggiPar(QStringLiteral("MostraImg"), false);
         });
     }
-    Prova([] { NascondiForms(); });
+    SenzaErrori([] { NascondiForms(); });
 
     const Variant risultato =
         aiuto.MostraAiuto(psTabella, pcCampo, pcDescrizione, piTasto, QApplication::activeWindow(),

@@ -156,7 +156,6 @@ void Corrispettivi::CreaTestMovMagCorr(scEvaPrev& e, bool& pbEsci) {
         s.msKeyLockDoc = a.psChiaveLock;
         miAnnoMov = a.piAnno;
         mlNumRegMov = a.plNumReg;
-        s.mlNumRegMov = a.plNumReg;
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         msKeyMovTes = a.psChiaveRs;

@@ -96,9 +96,9 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
     mlRigheMov = 0;
     try {
         // 1. The rows taken by this run, outside any transaction.
-        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(1, pbRipri));
+        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
         if (livelli) {
-            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(2, pbRipri));
+            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaLivelli, pbRipri));
         }
 
         // 2. The movement header, locked.
@@ -110,7 +110,7 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
 
         // 3-4. The rows, and the staging recordsets only ever added to.
         s.msPasso = QStringLiteral("Evasione dettagli a corrispettivo");
-        const QString sql = e.PrepSqlDett(0, pbRipri);
+        const QString sql = e.PrepSqlDett(SqlDett::Righe, pbRipri);
         s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset");
         msKeyDettCorr = recs.ApriRs(conn, gsNomeDb, msKeyDettCorr, sql, false, kRsModificabile);
         if (!recs.NessunRecord(msKeyDettCorr)) {

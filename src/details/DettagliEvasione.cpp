@@ -1,5 +1,5 @@
-// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows, and
-// the operations of the other roads that have not come yet.
+// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows; the
+// retail-receipt road is handed to Corrispettivi.
 #include "details/DettagliEvasione.h"
 
 #include "company/DbAzienda.h"
@@ -18,12 +18,6 @@
 #include <unordered_map>
 
 namespace {
-
-[[noreturn]] void NonDisponibile(const char* operazione) {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: %1").arg(QLatin1String(operazione)),
-                 QStringLiteral("DettagliEvasione"));
-}
 
 const QString kPassoDett = QStringLiteral("Evasione dettagli");
 
@@ -58,14 +52,14 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         v.lNumRifDoc = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
 
         // 2. The rows of the selection, and their level rows, marked as taken by this run.
-        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(1, false));
+        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, false));
         if (livelli) {
-            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(2, false));
+            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaLivelli, false));
         }
 
         // 3. The rows; none: nothing to write.
-        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(0, pbRipri), false,
-                                kRsModificabile);
+        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(SqlDett::Righe, pbRipri),
+                                false, kRsModificabile);
         if (recs.NessunRecord(msKeyDett)) {
             return;
         }

@@ -233,7 +233,7 @@ void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
         return;
     }
     s.msPasso = QStringLiteral("Evasione dettagli solo a saldo");
-    const QString sql = e.PrepSqlDett(0, false);
+    const QString sql = e.PrepSqlDett(SqlDett::Righe, false);
     s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset della fattura");
     msKeyDettSaldo = recs.ApriRs(conn, gsNomeDb, msKeyDettSaldo, sql, false, kRsModificabile);
     const bool ordine = Uguale(e.osDocEvaTipo, "O");

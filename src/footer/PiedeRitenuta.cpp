@@ -4,7 +4,6 @@
 #include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/GestRecordset.h"
@@ -68,7 +67,7 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
     }
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
-    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
+    PrimaSpesa();
     GestRecordset& rs = *mRs;
     const auto testo = [&](const QString& campo) {
         return rs.LeggiCampo(msRsSpese, campo).testo();
@@ -130,8 +129,6 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
         m_spese.Funzione24(rifStampa, true, perRif + contributo);
         odTotSpese += contributo;
     }
-    rs.ChiudiRs(msRsSpese);
-    msRsSpese.clear();
     if (!trovata) {
         return;
     }

@@ -28,6 +28,14 @@ QString scCalcPiedeFat::PrepSqlSpese() const {
            QStringLiteral(".Riga");
 }
 
+void scCalcPiedeFat::PrimaSpesa() {
+    if (msRsSpese.isEmpty()) {
+        msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
+    } else {
+        mRs->MuoviPrimo(msRsSpese);
+    }
+}
+
 void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
     msFase = QStringLiteral("Lettura Spese");
     m_lavoro.bolli.daSpesa = false;
@@ -36,7 +44,7 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
     }
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
-    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
+    PrimaSpesa();
     GestRecordset& rs = *mRs;
     const auto testo = [&](const QString& campo) {
         return rs.LeggiCampo(msRsSpese, campo).testo();
@@ -88,8 +96,6 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc) {
         m_spese.Funzione24(rifStampa, true, perRif + netto);
         odTotSpese += netto;
     }
-    rs.ChiudiRs(msRsSpese);
-    msRsSpese.clear();
 }
 
 Currency scCalcPiedeFat::ImportoSpesa(const QString& psTipo, const QString& psRiga) {

@@ -130,6 +130,10 @@ private:
     QString PrepSqlTestata() const;
     QString PrepSqlDettagli() const;
     QString PrepSqlSpese() const;
+    // The document's expense rows, read once per calculation (the expense stage and the
+    // pension-fund stage both go through them): opened on the first call, then back on
+    // their first row.
+    void PrimaSpesa();
     // The amount of one expense row by its kind (percentage, weight, fixed) and bounds.
     Currency ImportoSpesa(const QString& psTipo, const QString& psRiga);
     // A stamp-duty expense row of a document paid by bills of exchange: its stamp parameters.

@@ -1,9 +1,11 @@
+// The scaling of forms to the screen's resolution: a step of it that fails is skipped.
 #include "frame/RisVid.h"
 
 #include "frame/StatoFrame.h"
 #include "frame/Windll.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/Schermo.h"
+#include "suite/values/SenzaErrori.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,15 +39,6 @@ double gdRisStaVid = 0;
 namespace {
 
 const QString kSezione = QStringLiteral("Risoluzione Video");
-
-template <typename F>
-void Prova(F&& passo) {
-    try {
-        passo();
-    } catch (...) {
-        // A step of the scaling that fails is skipped.
-    }
-}
 
 double LeggiFattore(const QString& chiave, const QString& predefinito) {
     QString valore;
@@ -93,7 +86,7 @@ struct Eccezione {
 std::vector<Eccezione> LeggiEccezioni(const Variant::Array& lista) {
     std::vector<Eccezione> eccezioni;
     for (size_t i = 0; i + 2 < lista.size(); i += 3) {
-        Prova([&] {
+        SenzaErrori([&] {
             eccezioni.push_back({lista[i].testo(),
                                  static_cast<int>(UtilDbase::Valore(lista[i + 1])),
                                  UtilDbase::Intero(lista[i + 2])});
@@ -220,7 +213,7 @@ void ScalaLayout(QLayout* layout, double f) {
     QList<QLayout*> tutti{layout};
     tutti << layout->findChildren<QLayout*>();
     for (QLayout* l : tutti) {
-        Prova([&] {
+        SenzaErrori([&] {
             const QMargins m = l->contentsMargins();
             l->setContentsMargins(Scala(m.left(), f), Scala(m.top(), f), Scala(m.right(), f),
                                   Scala(m.bottom(), f));
@@ -265,13 +258,13 @@ double AdattaRisoluzione(QWidget* pgForm, bool pbSoloFattore, double& pdFattore,
     if (!pgForm) {
         return 1;
     }
-    Prova([&] { ImpostaRisVidVal(pgForm, 1); });
+    SenzaErrori([&] { ImpostaRisVidVal(pgForm, 1); });
     if (pdFattore == -2) {
         if (gdRisGenerale == -1) {
             return 1;
         }
         if (gdRisGenerale == -2) {
-            Prova([&] {
+            SenzaErrori([&] {
                 const std::optional<QString> chiave = ChiaveFinestra(pgForm);
                 double valore = gdRisPersBase;
                 if (chiave) {
@@ -294,14 +287,14 @@ double AdattaRisoluzione(QWidget* pgForm, bool pbSoloFattore, double& pdFattore,
     }
     int adattamento = 0;
     if (pdFattore == 0) {
-        Prova([&] { pdFattore = FattoreRisoluzione(); });
+        SenzaErrori([&] { pdFattore = FattoreRisoluzione(); });
         adattamento = 2;
     }
     if (pdFattore <= 0) {
         pdFattore = 1;
     }
     if (pdFattore != 1 && !pbSoloFattore) {
-        Prova([&] {
+        SenzaErrori([&] {
             // Pixels on both sides: the twips of the limit and of the window cancel out.
             const QSize schermo = SchermoAttivo().DimensioniPixel();
             int limite = schermo.height();
@@ -324,7 +317,7 @@ double AdattaRisoluzione(QWidget* pgForm, bool pbSoloFattore, double& pdFattore,
             }
         });
     }
-    Prova([&] { ImpostaRisVidVal(pgForm, pdFattore); });
+    SenzaErrori([&] { ImpostaRisVidVal(pgForm, pdFattore); });
     if (!pbSoloFattore) {
         RidimensionaControlli(pgForm, pdFattore, pvEccezioni);
     }
@@ -354,9 +347,9 @@ void RidimensionaControlli(QWidget* pgForm, double pdFattore, const Variant::Arr
         }
     }
 
-    Prova([&] { pgForm->resize(Scala(pgForm->width(), f), pgForm->height()); });
-    Prova([&] { pgForm->resize(pgForm->width(), Scala(pgForm->height(), f)); });
-    Prova([&] { pgForm->setFont(FontScalato(caratteri.value(pgForm), f)); });
+    SenzaErrori([&] { pgForm->resize(Scala(pgForm->width(), f), pgForm->height()); });
+    SenzaErrori([&] { pgForm->resize(pgForm->width(), Scala(pgForm->height(), f)); });
+    SenzaErrori([&] { pgForm->setFont(FontScalato(caratteri.value(pgForm), f)); });
     for (QWidget* contenitore : contenitori) {
         if (contenitore->layout()) {
             ScalaLayout(contenitore->layout(), f);
@@ -364,7 +357,7 @@ void RidimensionaControlli(QWidget* pgForm, double pdFattore, const Variant::Arr
     }
 
     for (QWidget* c : controlli) {
-        Prova([&] {
+        SenzaErrori([&] {
             const int modo = ModoControllo(c, eccezioni);
             if (EImmagine(c) && !static_cast<QLabel*>(c)->hasScaledContents()) {
                 c->setFont(caratteri.value(c));

@@ -14,6 +14,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
 
@@ -24,10 +25,6 @@ namespace {
 
 // A failure already in the log (a step with its own handler): the row is rolled back only.
 struct GiaRegistrato {};
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 int32_t Lungo(const Variant& v) {
     const double d = std::nearbyint(v.numero());

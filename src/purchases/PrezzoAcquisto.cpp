@@ -16,13 +16,10 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/ErroreCorrente.h"
 
 namespace {
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A prices-include-VAT flag left empty means the prices do not include it.
 QString FlagIvato(const QString& psFlag) {

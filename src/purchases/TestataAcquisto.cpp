@@ -11,22 +11,20 @@
 #include "frame/ParametriMenu.h"
 #include "purchases/scCreaAcq.h"
 #include "run/RegistroErrori.h"
+#include "run/TotaliPiede.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/ErroreCorrente.h"
 
 namespace {
 
 constexpr int kTentativiTestata = 10;
 const QString kNotaGenerata = QStringLiteral("Generato da prev. (rif.): ");
-
-bool Uguale(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString Lett(const Variant& v, int tipo = kTipoTesto) {
     return UtilDbase::FormattaSql(v, tipo);
@@ -335,13 +333,8 @@ void scCreaAcq::ChiudiAcquisto() {
         return;
     }
 
-    rs.Modifica(msKeyRsTesta);
-    rs.ScriviCampo(msKeyRsTesta, u"TotMerce", calc->odTotMerce);
-    rs.ScriviCampo(msKeyRsTesta, u"TotSpese", calc->odTotSpese);
-    rs.ScriviCampo(msKeyRsTesta, u"TotIva", calc->odTotIva);
-    rs.ScriviCampo(msKeyRsTesta, u"TotDocum", calc->odTotFattura);
-    rs.ScriviCampo(msKeyRsTesta, u"TotImpon", calc->odTotImponibile);
-    rs.Aggiorna(msKeyRsTesta);
+    // A purchase order has no withholding-tax base.
+    ScriviTotaliPiede(rs, msKeyRsTesta, *calc, false);
     rs.ChiudiRs(msKeyRsTesta);
     SbloccaRecord(&msKeyLock, true);
     mtOrdine.Conferma();

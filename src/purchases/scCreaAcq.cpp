@@ -11,6 +11,7 @@
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
 #include "suite/values/CodiciTipo.h"
+#include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 QString Testo(const QString& s) {
     return UtilDbase::FormattaSql(s, kTipoTesto);
-}
-
-bool UgualeTesto(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -88,10 +85,10 @@ void scCreaAcq::LanciaCreaz() {
         }
         miAnnoAcq = UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr")));
         mtDataAcq = Variant(AziendaPrg().gtDataLavoro);
-        msGesTaglie = UgualeTesto(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(),
-                                  QStringLiteral("S"))
-                          ? QStringLiteral("S")
-                          : QStringLiteral("N");
+        msGesTaglie =
+            Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), QStringLiteral("S"))
+                ? QStringLiteral("S")
+                : QStringLiteral("N");
         msPasso = QStringLiteral("Lettura righe di preventivo");
         msKeyRsRighe =
             rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsRighe, SqlRighe(), false, kRsModificabile);
@@ -120,7 +117,7 @@ void scCreaAcq::LanciaCreaz() {
                 const QString g = CampoRiga(u"PianoConti.Gruppo").testo();
                 const QString m = CampoRiga(u"PianoConti.Mastro").testo();
                 const QString c = CampoRiga(u"PianoConti.Conto").testo();
-                if (!UgualeTesto(g, gruppo) || !UgualeTesto(m, mastro) || !UgualeTesto(c, conto)) {
+                if (!Uguale(g, gruppo) || !Uguale(m, mastro) || !Uguale(c, conto)) {
                     if (!(gruppo.isEmpty() && mastro.isEmpty() && conto.isEmpty()) &&
                         ordineAperto) {
                         ChiudiAcquisto();

@@ -65,10 +65,6 @@ AvvioEvasione::AvvioEvasione()
 
 AvvioEvasione::~AvvioEvasione() = default;
 
-bool AvvioEvasione::Avvia(ValoriAvvio& v) {
-    return Controlla(v) && Prepara(v) && Lancia(v.osKeySec);
-}
-
 bool AvvioEvasione::Lancia(const QString& psKeySec) {
     if (mgEvaPrev->obEvasManule) {
         AvviaManuale(psKeySec);

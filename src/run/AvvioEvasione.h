@@ -86,12 +86,12 @@ public:
     // The form's engine, null until a start passed the first check.
     const std::shared_ptr<scEvaPrev>& Motore() const { return mgEvaPrev; }
 
-    // One "&Ok": the checks, then the start. False when a check refused (its message shown) or
-    // the user cancelled; field 70 of `v` may have taken the evasion date, the form shows it.
-    bool Avvia(ValoriAvvio& v);
+    // One "&Ok" runs the next three steps in their order, each only when the one before
+    // passed; each answers false when a check refused (its message shown) or the user
+    // cancelled.
 
-    // The steps of Avvia, in its order.
-    // The checks of the selection, up to the field ranges.
+    // The checks of the selection, up to the field ranges. Field 70 of `v` may have taken the
+    // evasion date: the form shows it.
     bool Controlla(ValoriAvvio& v);
     // The copy of the selection and options into the engine and the retail-receipt check.
     bool Prepara(const ValoriAvvio& v);

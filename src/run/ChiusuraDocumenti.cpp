@@ -6,6 +6,7 @@
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "run/StatoEvaPrev.h"
+#include "run/TotaliPiede.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -139,14 +140,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
             }
         }
 
-        recs.Modifica(chiaveTesta);
-        recs.ScriviCampo(chiaveTesta, u"TotMerce", calc->odTotMerce);
-        recs.ScriviCampo(chiaveTesta, u"TotSpese", calc->odTotSpese);
-        recs.ScriviCampo(chiaveTesta, u"TotIva", calc->odTotIva);
-        recs.ScriviCampo(chiaveTesta, u"TotDocum", calc->odTotFattura);
-        recs.ScriviCampo(chiaveTesta, u"TotImpon", calc->odTotImponibile);
-        recs.ScriviCampo(chiaveTesta, u"ImponRitAcc", calc->odTotImpRitAcc);
-        recs.Aggiorna(chiaveTesta);
+        ScriviTotaliPiede(recs, chiaveTesta, *calc, true);
         recs.ChiudiRs(chiaveTesta);
 
         recs.Elimina(psKeyDocDaElab);

@@ -24,8 +24,6 @@ struct StatoEvaPrev {
     // Keys of lock recordsets in gRsLock.
     QString msKeyLockPre;  // lock of the current quote header
     QString msKeyLockDoc;  // lock of the current target document or warehouse movement
-    QString msKeyLockMov;  // lock of a re-opened warehouse movement (RileggiDocEOrd)
-    int32_t mlNumRegMov = 0;
 
     QString msPasso;          // caption of the current step, quoted by every run-log line
     int32_t mlProgresso = 0;  // value of the progress indicator

@@ -16,6 +16,15 @@ struct ContestoAzienda;
 class GestRecordset;
 class IndicatoreAvanz;
 
+// What scEvaPrev::PrepSqlDett writes for the quote on which the selection stands.
+enum class SqlDett : int16_t {
+    Righe,                 // the query of its rows (with their level rows, levels managed)
+    SegnaRighe,            // the UPDATE that marks its rows "4": taken by this run
+    SegnaLivelli,          // the same for their level rows (levels managed only)
+    SegnaRigheAcquisto,    // the UPDATE that marks its rows "N": to buy
+    SegnaLivelliAcquisto,  // the same for their level rows (levels managed only)
+};
+
 // The conversion engine. The parameter form writes the run's filters and options into the
 // public fields; the manual selection receives the same object and sets `obSoloASaldo` and
 // `ogCambi` per group. The public fields are read and written directly.
@@ -85,10 +94,9 @@ public:
 
     // ---- Quote rows (scEvaPrevRighe.cpp) ----
 
-    // For the quote on which the selection stands: piSegna 0 the row query, 1 and 3 the
-    // UPDATE that marks its rows "4" or "N", 2 and 4 the same for their level rows (levels
-    // managed only). pbRipri: the re-run variant (rows whose marker is set).
-    QString PrepSqlDett(int16_t piSegna, bool pbRipri);
+    // For the quote on which the selection stands, the query or marking peSegna names.
+    // pbRipri: the re-run variant (rows whose marker is set).
+    QString PrepSqlDett(SqlDett peSegna, bool pbRipri);
     // Re-read of the one quote row, or level row, on which the recordset psRPreDet of the
     // engine's set stands.
     QString PrepSqlRilettPreDett(const QString& psRPreDet);
@@ -129,12 +137,6 @@ public:
     void CreaAcq(bool& pbEsci, bool pbRipri);
     // Expenses, the quote's state and the release of its lock.
     void PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci);
-    // Re-opens what the pipeline holds while a quote is converted: the quote, the document
-    // made from it and its lock, the in-progress rows and, for a retail receipt, the
-    // movement's lock. psErrori says what is missing.
-    void RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
-                        int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
-                        int16_t piAnnoRegMov, int32_t plNumRegMov);
     // The manual selection hands over the lock it took on a quote header of the group it is
     // about to run (the key of its recordset in gRsLock): the run releases it with the quote.
     void ConsegnaLockPre(int16_t piAnno, int32_t plNumRif, const QString& psChiave);

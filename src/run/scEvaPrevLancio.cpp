@@ -14,6 +14,7 @@
 #include "suite/host/MenuClient.h"
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/ErroreCorrente.h"
+#include "suite/values/SenzaErrori.h"
 
 #include <exception>
 
@@ -24,15 +25,6 @@ const QString kProgramma = QStringLiteral("scEvaPrev");
 // A read-only launch ("/RO" in the host's launch parameters) may look but not convert.
 bool LancioHostSolaLettura() {
     return LancioSolaLettura(HostAzienda().ParametriLancio().osParam);
-}
-
-template <typename F>
-void SenzaErrori(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        // The exit section goes on whatever fails.
-    }
 }
 
 }  // namespace
@@ -50,7 +42,7 @@ void scEvaPrev::LanciaEvasionePrev() {
         SenzaErrori([&] { msgCom(osErrori); });
     }
 
-    // Exit section: reached at the end and after every early stop.
+    // Exit section: reached at the end and after every early stop; it goes on whatever fails.
     SenzaErrori([] { Clessidra(false); });
     // Closed whenever it was started (the setup may fail after starting it).
     if (mgAvanz) {

@@ -249,9 +249,9 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
                      QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     }
     GestConnessione& conn = ConnAzienda();
-    conn.EseguiSql(gsNomeDb, PrepSqlDett(3, false));
+    conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaRigheAcquisto, false));
     if (msGesTaglie == u"S") {
-        conn.EseguiSql(gsNomeDb, PrepSqlDett(4, false));
+        conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaLivelliAcquisto, false));
     }
     if (!mgServizi.creaAcq) {
         throw Errore(ErrMembroMancante,
@@ -328,50 +328,4 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
     SbloccaRecord(&msKeyLockPre, true);
     recs.ChiudiRs(msKeyTesDoc);
     msKeyTesDoc.clear();
-}
-
-void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
-                               int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
-                               int16_t piAnnoRegMov, int32_t plNumRegMov) {
-    GestRecordset& recs = Recs();
-    GestConnessione& conn = ConnAzienda();
-    psErrori.clear();
-    msKeyPre = recs.ApriRs(conn, gsNomeDb, msKeyPre, PrepSqlSelPre(false, piAnnoOrd, plNumRifOrd),
-                           false, kRsModificabile);
-    if (recs.NessunRecord(msKeyPre)) {
-        psErrori =
-            QStringLiteral("Manca la testata dell'ordine n.%1/%2").arg(piAnnoOrd).arg(plNumRifOrd);
-    } else if (piAnnoDoc > 0) {
-        const QString& t = msTabTesta;
-        msKeyTesDoc = recs.ApriRs(conn, gsNomeDb, msKeyTesDoc,
-                                  QStringLiteral("select * from ") + t + QStringLiteral(" Where ") +
-                                      t + QStringLiteral(".Anno = ") +
-                                      Lett(piAnnoDoc, kTipoIntero) + QStringLiteral(" and ") + t +
-                                      QStringLiteral(".NumRif = ") + Lett(plNumRifDoc, kTipoLungo),
-                                  false, kRsModificabile);
-        if (recs.NessunRecord(msKeyTesDoc)) {
-            psErrori = QStringLiteral("Manca la testata del documento n.%1/%2")
-                           .arg(piAnnoDoc)
-                           .arg(plNumRifDoc);
-        }
-        bool nuovo = true;
-        QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
-        BloccaRecord(QString(), msTipoLock, piAnnoDoc, plNumRifDoc, nuovo, false, msKeyLockDoc,
-                     QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
-                     statoLetto);
-    }
-    msKeyDocDaElab = recs.ApriRs(
-        conn, gsNomeDb, msKeyDocDaElab,
-        QStringLiteral("Select * from DocDaElab Where Utente = ") + Lett(psUtente, kTipoTesto) +
-            QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, kTipoTesto) +
-            QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, kTipoIntero),
-        false, kRsModificabile);
-    if (obEvACorrisp) {
-        bool nuovo = true;
-        QString utente, gestione = QStringLiteral("3"), varie, statoLetto;
-        BloccaRecord(QString(), QStringLiteral("M"), piAnnoRegMov, plNumRegMov, nuovo, false,
-                     msKeyLockMov, QStringLiteral("Movimenti di magazzino"), utente, gestione,
-                     varie, true, QString(), 0, 0, 0, statoLetto);
-        mlNumRegMov = plNumRegMov;
-    }
 }

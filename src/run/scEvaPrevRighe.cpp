@@ -30,7 +30,7 @@ bool PassanoSenzaData(const Variant& dataTestata, const Variant& da, const Varia
 
 }  // namespace
 
-QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
+QString scEvaPrev::PrepSqlDett(SqlDett peSegna, bool pbRipri) {
     GestRecordset& recs = Recs();
     const bool livelli = msGesTaglie.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
     const bool senzaData =
@@ -118,7 +118,8 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
         }
     }
 
-    if ((piSegna == 3 || piSegna == 4) && obEvACorrisp) {
+    if ((peSegna == SqlDett::SegnaRigheAcquisto || peSegna == SqlDett::SegnaLivelliAcquisto) &&
+        obEvACorrisp) {
         // Rows an earlier retail run bought keep "A" until they are delivered: a movement that
         // failed after its purchase orders were committed must not have them bought again.
         dove += QStringLiteral(" AND (PreVenDett.FlagStato IS NULL OR PreVenDett.FlagStato <> ") +
@@ -129,11 +130,12 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
     // chosen by their own columns alone: they are marked in place, with no list of keys
     // gathered first.
     const bool soloRighe = !obEvasManule && !(pbRipri && livelli);
-    switch (piSegna) {
-        case 1:
-        case 3: {
+    switch (peSegna) {
+        case SqlDett::SegnaRighe:
+        case SqlDett::SegnaRigheAcquisto: {
             const QString segno =
-                Lett(piSegna == 1 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
+                Lett(peSegna == SqlDett::SegnaRighe ? QStringLiteral("4") : QStringLiteral("N"),
+                     kTipoTesto);
             if (soloRighe) {
                 return QStringLiteral("UPDATE PreVenDett SET FlagStato = ") + segno + dove;
             }
@@ -142,10 +144,11 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
                 {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")},
                 origine + dove);
         }
-        case 2:
-        case 4: {
+        case SqlDett::SegnaLivelli:
+        case SqlDett::SegnaLivelliAcquisto: {
             const QString segno =
-                Lett(piSegna == 2 ? QStringLiteral("4") : QStringLiteral("N"), kTipoTesto);
+                Lett(peSegna == SqlDett::SegnaLivelli ? QStringLiteral("4") : QStringLiteral("N"),
+                     kTipoTesto);
             if (soloRighe && livelli) {
                 return QStringLiteral("UPDATE PreVenLiv SET FlagStato = ") + segno +
                        QStringLiteral(" WHERE PreVenLiv.Anno = ") + anno +
@@ -161,7 +164,7 @@ QString scEvaPrev::PrepSqlDett(int16_t piSegna, bool pbRipri) {
                  QStringLiteral("Livello1"), QStringLiteral("Livello2")},
                 origine + dove + QStringLiteral(" AND LENGTH(PreVenLiv.Livello1) > 0"));
         }
-        default:
+        case SqlDett::Righe:
             break;
     }
     QString sql = livelli ? QStringLiteral(

@@ -2,14 +2,7 @@
 #include "run/scEvaPrev.h"
 
 #include "suite/db/GestRecordset.h"
-
-namespace {
-
-bool UgualiTesto(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
+#include "suite/values/ConfrontaTesti.h"
 
 void scEvaPrev::CampiRotLeggi(GestRecordset& pgRecs, const QString& psRid) {
     const auto leggi = [&](const char* colonna) {
@@ -66,13 +59,13 @@ bool scEvaPrev::CampiRotDiversi() const {
         &CampiRottura::CUP,        &CampiRottura::ScoPagSuDett, &CampiRottura::PdcDicIntenti,
     };
     for (const auto campo : campi) {
-        if (!UgualiTesto(n.*campo, o.*campo)) {
+        if (!Uguale(n.*campo, o.*campo)) {
             return true;
         }
     }
     // A quote in mode "N" never shares a document; in mode "C" only with its own contract.
-    if (UgualiTesto(n.RagOrd, QStringLiteral("N"))) {
+    if (Uguale(n.RagOrd, QStringLiteral("N"))) {
         return true;
     }
-    return UgualiTesto(n.RagOrd, QStringLiteral("C")) && !UgualiTesto(n.Contratto, o.Contratto);
+    return Uguale(n.RagOrd, QStringLiteral("C")) && !Uguale(n.Contratto, o.Contratto);
 }

@@ -155,7 +155,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
         AvvioProva prova;
         ValoriAvvio v = AvvioProva::Valori();
         c.cambia(v);
-        const bool avviato = prova.avvio.Avvia(v);
+        const bool avviato = prova.Ok(v);
         if (c.atteso.isEmpty()) {
             EXPECT_TRUE(avviato);
             EXPECT_EQ(prova.avvii, 1);
@@ -171,7 +171,7 @@ TEST(AvvioEvasioneCasi, IControlliNelLoroOrdine) {
 TEST_F(AvvioEvasioneTest, SenzaParametriDellEsercizioLaDataNonPassa) {
     p.a.host.parametri.remove("Mag.DataFine");
     ValoriAvvio v = AvvioProva::Valori();
-    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_FALSE(p.Ok(v));
     EXPECT_EQ(p.Messaggi(),
               QStringList{"Data evasione di un esercizio errato (O errore nel controllo data "
                           "esercizio)"});
@@ -198,7 +198,7 @@ TEST(AvvioEvasioneCasi, AvvisoDiMagazzinoDelCorrispettivo) {
         v.txt[kCampoDocEva].clear();
         v.corrispettivo = true;
         v.msMagCausaleRientro = QString::fromLatin1(c.causale);
-        EXPECT_EQ(prova.avvio.Avvia(v), c.avviato);
+        EXPECT_EQ(prova.Ok(v), c.avviato);
         EXPECT_EQ(prova.avvii, c.avviato ? 1 : 0);
         if (c.domanda) {
             ASSERT_EQ(prova.a.box->boxes.size(), 1u);
@@ -213,22 +213,22 @@ TEST(AvvioEvasioneCasi, AvvisoDiMagazzinoDelCorrispettivo) {
 TEST_F(AvvioEvasioneTest, IlMotoreNasceDopoIlPrimoControlloEPoiRestaLoStesso) {
     ValoriAvvio v = AvvioProva::Valori();
     v.msRegMargPre = QStringLiteral("S");
-    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_FALSE(p.Ok(v));
     EXPECT_EQ(p.avvio.Motore(), nullptr);
 
     v = AvvioProva::Valori();
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     const std::shared_ptr<scEvaPrev> primo = p.avvio.Motore();
     ASSERT_NE(primo, nullptr);
     v = AvvioProva::Valori();
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_EQ(p.avvio.Motore(), primo);
 }
 
 // A refused start leaves in the engine only the evasion date and its year.
 TEST_F(AvvioEvasioneTest, UnRifiutoScriveSoloDataEAnno) {
     ValoriAvvio v = AvvioProva::Valori();
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     scEvaPrev& e = *p.avvio.Motore();
 
     v = AvvioProva::Valori();
@@ -236,7 +236,7 @@ TEST_F(AvvioEvasioneTest, UnRifiutoScriveSoloDataEAnno) {
     v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
     v.txt[kCampoNumDocDa] = QStringLiteral("10");
     v.txt[kCampoNumDocA] = QStringLiteral("9");
-    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_FALSE(p.Ok(v));
     EXPECT_EQ(e.otDataEvasione, Data::daGma(2025, 3, 15));
     EXPECT_EQ(e.oiAnno, 2025);
     EXPECT_EQ(e.osFattDocPre, u"PRE");
@@ -275,7 +275,7 @@ TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
     v.msRegMargEva = QStringLiteral("n");
     v.miSplitPay = 2;
     v.osKeySec = QStringLiteral("K9");
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     const scEvaPrev& e = *p.avvio.Motore();
     EXPECT_FALSE(e.obEvasManule);
     EXPECT_EQ(e.otDataEvasione, Data::daGma(2026, 6, 30));
@@ -311,7 +311,7 @@ TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
     v = AvvioProva::Valori();
     v.txt[kCampoNumRifDa].clear();
     v.creaAcq = -1;
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_TRUE(e.ovDataConsDa.isVuotoONull());
     EXPECT_TRUE(e.ovDataDocA.isVuotoONull());
     EXPECT_EQ(e.olNumRifDa, 0);
@@ -338,7 +338,7 @@ TEST_F(AvvioEvasioneTest, IlCorrispettivoSenzaImpostazioniNonParte) {
     v.corrispettivo = true;
     v.msMagCausaleRientro = QStringLiteral("RIE");
     v.miSplitPay = 2;
-    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_FALSE(p.Ok(v));
     EXPECT_EQ(p.Messaggi(),
               QStringList{"Nel PRE manca la causale di magazzino per evasione a corrispettivo"});
     EXPECT_EQ(p.a.finti.dettagli->chiamate, QStringList{"LetCtrFatDocOrdErr:PRE"});
@@ -348,7 +348,7 @@ TEST_F(AvvioEvasioneTest, IlCorrispettivoSenzaImpostazioniNonParte) {
 
     // A run that is no retail receipt does not ask.
     v = AvvioProva::Valori();
-    EXPECT_TRUE(p.avvio.Avvia(v));
+    EXPECT_TRUE(p.Ok(v));
     EXPECT_EQ(p.a.finti.dettagli->chiamate.size(), 1);
 }
 
@@ -359,7 +359,7 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
     // A second quote in dollars: still one line.
     p.a.db.Esegui(QStringLiteral("update PreVenTest set Moneta = 'USD' where NumRif = 1"));
     ValoriAvvio v = AvvioProva::Valori();
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_EQ(p.finestreCambi, 1);
     EXPECT_EQ(p.cambiChiesti, QStringList{"USD|Dollaro USA|1.0856|30/06/2026"});
     EXPECT_EQ(p.aiuto.finto.chiamate.filter(u"Esegui"), QStringList{"Esegui|USD|30/06/2026"});
@@ -372,7 +372,7 @@ TEST_F(AvvioEvasioneTest, ICambiDelleMoneteEstere) {
     v.txt[kCampoTipoDocPrev] = QStringLiteral("PRX");
     v.txt[kCampoNumRifDa] = QStringLiteral("9");
     v.txt[kCampoNumRifA] = QStringLiteral("9");
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_EQ(p.cambiChiesti, QStringList{"CHF||0|-"});
     // The collection of the run holds only this run's currencies.
     EXPECT_EQ(p.avvio.Motore()->ogCambi->Voci().size(), 1u);
@@ -382,7 +382,7 @@ TEST_F(AvvioEvasioneTest, SoloMoneteComunitarieNessunaFinestraDeiCambi) {
     ValoriAvvio v = AvvioProva::Valori();
     v.txt[kCampoNumRifDa] = QStringLiteral("1");
     v.txt[kCampoNumRifA] = QStringLiteral("2");
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_EQ(p.finestreCambi, 0);
     EXPECT_EQ(p.avvii, 1);
     EXPECT_TRUE(p.avvio.Motore()->ogCambi->Voci().empty());
@@ -391,7 +391,7 @@ TEST_F(AvvioEvasioneTest, SoloMoneteComunitarieNessunaFinestraDeiCambi) {
 TEST_F(AvvioEvasioneTest, CambiAnnullatiNessunaEvasione) {
     p.confermaCambi = false;
     ValoriAvvio v = AvvioProva::Valori();
-    EXPECT_FALSE(p.avvio.Avvia(v));
+    EXPECT_FALSE(p.Ok(v));
     EXPECT_EQ(p.finestreCambi, 1);
     EXPECT_EQ(p.avvii, 0);
 }
@@ -415,13 +415,13 @@ TEST_F(AvvioEvasioneTest, IlManualeConsegnaLoStessoMotore) {
     p.avvio.selezione = [sel] { return sel; };
     ValoriAvvio v = AvvioProva::Valori();
     v.manuale = true;
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     scEvaPrev* motore = p.avvio.Motore().get();
     motore->ogCambi->Funzione22(QStringLiteral("USD"), true, 1.1);
     v = AvvioProva::Valori();
     v.manuale = true;
     v.osKeySec = QStringLiteral("K2");
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     EXPECT_EQ(sel->motori, (std::vector<scEvaPrev*>{motore, motore}));
     EXPECT_EQ(sel->chiavi, (QStringList{QString::fromLatin1(kKeySec), "K2"}));
     EXPECT_TRUE(motore->obEvasManule);
@@ -436,7 +436,7 @@ TEST_F(AvvioEvasioneTest, SenzaSelezioneManualeUnErroreChiaro) {
     p.avvio.selezione = [] { return std::shared_ptr<SelezioneManuale>(); };
     ValoriAvvio v = AvvioProva::Valori();
     v.manuale = true;
-    EXPECT_EQ(NumeroErrore([&] { p.avvio.Avvia(v); }), 438);
+    EXPECT_EQ(NumeroErrore([&] { p.Ok(v); }), 438);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -446,7 +446,7 @@ TEST_F(AvvioEvasioneTest, LaCorsaParteDavvero) {
     p.eseguiRun = true;
     p.aiuto.finto.cambi.insert(QStringLiteral("USD"), 1.0856);
     ValoriAvvio v = AvvioProva::Valori();
-    ASSERT_TRUE(p.avvio.Avvia(v));
+    ASSERT_TRUE(p.Ok(v));
     for (int n : {1, 2, 3}) {
         EXPECT_EQ(p.a.Stato(n), u"E") << n;
     }

@@ -67,6 +67,11 @@ public:
         return v;
     }
 
+    // "&Ok" as the form runs it: the checks, the copy into the engine, the start.
+    bool Ok(ValoriAvvio& v) {
+        return avvio.Controlla(v) && avvio.Prepara(v) && avvio.Lancia(v.osKeySec);
+    }
+
     QStringList Messaggi() const { return a.box->Testi(); }
 
 private:

@@ -34,7 +34,8 @@ protected:
     QStringList Righe(int anno, int numRif, bool ripri = false) {
         AccessoEvaPrev::SuPreventivo(e, anno, numRif);
         GestRecordset& recs = AccessoEvaPrev::Recs(e);
-        const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, ripri));
+        const QString k =
+            recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, ripri));
         QStringList righe;
         for (; !recs.Eof(k); recs.MuoviSucc(k)) {
             QString r = recs.LeggiCampo(k, u"PreVenDett.RigLiv").testo();
@@ -51,7 +52,7 @@ protected:
     }
 
     // Runs a marking mode on a quote; the rows it changed.
-    int64_t Segna(int anno, int numRif, int16_t modo) {
+    int64_t Segna(int anno, int numRif, SqlDett modo) {
         AccessoEvaPrev::SuPreventivo(e, anno, numRif);
         return db->Esegui(e.PrepSqlDett(modo, false));
     }
@@ -190,7 +191,7 @@ TEST_P(RigheTest, IlSegnoCadeSulleRigheCheLaQueryLegge) {
         e.osArticoloDa.clear();
         e.osArticoloA.clear();
         caso.imposta(e);
-        Segna(caso.anno, caso.numRif, 1);
+        Segna(caso.anno, caso.numRif, SqlDett::SegnaRighe);
         QStringList segnate;
         for (const QString& r : Segni(caso.anno, caso.numRif).split(u' ')) {
             if (r.endsWith(u":4")) {
@@ -205,11 +206,11 @@ TEST_P(RigheTest, IlSegnoCadeSulleRigheCheLaQueryLegge) {
 TEST_P(RigheTest, IModiDiSegnoSenzaLivelli) {
     e.ovDataConsDa = G(2026, 4, 10);
     e.ovDataConsA = G(2026, 4, 30);
-    EXPECT_EQ(Segna(2026, 1, 1), 2);
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaRighe), 2);
     EXPECT_EQ(Segni(2026, 1), "1:4 2:- 3:4 4:-");
     EXPECT_EQ(Segni(2025, 1), "1:-");
     e.ovDataConsDa = e.ovDataConsA = Variant();
-    EXPECT_EQ(Segna(2026, 1, 3), 3);
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaRigheAcquisto), 3);
     EXPECT_EQ(Segni(2026, 1), "1:N 2:N 3:N 4:-");
     EXPECT_EQ(Segni(2026, 2), "1:- 2:- 3:-");
 }
@@ -221,10 +222,10 @@ TEST_P(RigheTest, LaRigaGiaAcquistataInUnCorrispettivoNonESegnata) {
         "update PreVenDett set FlagStato = 'A' where Anno = 2026 and NumRif = 1 and "
         "RigLiv = 2");
     e.obEvACorrisp = true;
-    EXPECT_EQ(Segna(2026, 1, 3), 2);
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaRigheAcquisto), 2);
     EXPECT_EQ(Segni(2026, 1), "1:N 2:A 3:N 4:-");
     e.obEvACorrisp = false;
-    EXPECT_EQ(Segna(2026, 1, 3), 3);
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaRigheAcquisto), 3);
     EXPECT_EQ(Segni(2026, 1), "1:N 2:N 3:N 4:-");
 }
 
@@ -244,17 +245,17 @@ TEST_P(RigheTest, ConILivelliUnRecordPerLivello) {
 
 TEST_P(RigheTest, IModiDiSegnoConILivelli) {
     Livelli("s");
-    EXPECT_EQ(Segna(2026, 3, 1), 2);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaRighe), 2);
     EXPECT_EQ(Segni(2026, 3), "1:4 2:4 3:-");
     EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:- 1/XL:-");
-    EXPECT_EQ(Segna(2026, 3, 2), 3);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaLivelli), 3);
     EXPECT_EQ(SegniLivelli(2026, 3), "1/L:4 1/M:4 1/XL:4");
-    EXPECT_EQ(Segna(2026, 3, 3), 2);
-    EXPECT_EQ(Segna(2026, 3, 4), 3);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaRigheAcquisto), 2);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaLivelliAcquisto), 3);
     EXPECT_EQ(Segni(2026, 3), "1:N 2:N 3:-");
     EXPECT_EQ(SegniLivelli(2026, 3), "1/L:N 1/M:N 1/XL:N");
-    // A quote without level rows: mode 2 touches nothing.
-    EXPECT_EQ(Segna(2026, 1, 2), 0);
+    // A quote without level rows: marking the level rows touches nothing.
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaLivelli), 0);
 }
 
 class RigheManualiTest : public RigheTest {
@@ -284,7 +285,7 @@ TEST_P(RigheManualiTest, LeRigheScelteDallUtente) {
     e.ovDataConsDa = G(2030, 1, 1);
     e.osArticoloA = QStringLiteral("A");
     EXPECT_EQ(Righe(2026, 1), (QStringList{"1", "2"}));
-    EXPECT_EQ(Segna(2026, 1, 1), 2);
+    EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaRighe), 2);
     EXPECT_EQ(Segni(2026, 1), "1:4 2:4 3:- 4:-");
     EXPECT_EQ(Segni(2025, 1), "1:-");
     host.utente = QStringLiteral("ANNA");
@@ -294,14 +295,15 @@ TEST_P(RigheManualiTest, LeRigheScelteDallUtente) {
 TEST_P(RigheManualiTest, LeRigheScelteConILivelli) {
     Livelli("S");
     EXPECT_EQ(Righe(2026, 3), (QStringList{"1/M", "2"}));
-    EXPECT_EQ(Segna(2026, 3, 1), 2);
-    EXPECT_EQ(Segna(2026, 3, 2), 1);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaRighe), 2);
+    EXPECT_EQ(Segna(2026, 3, SqlDett::SegnaLivelli), 1);
     EXPECT_EQ(Segni(2026, 3), "1:4 2:4 3:-");
     EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:4 1/XL:-");
     // The manual lines of the quote read back with each record.
     AccessoEvaPrev::SuPreventivo(e, 2026, 3);
     GestRecordset& recs = AccessoEvaPrev::Recs(e);
-    const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, false));
+    const QString k =
+        recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, false));
     EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.QtaDaEva").numero(), 2);
     recs.MuoviSucc(k);
     EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.ASaldo").testo(), "S");
@@ -310,7 +312,7 @@ TEST_P(RigheManualiTest, LeRigheScelteConILivelli) {
 
 // The re-run variant takes the rows whose marker is set: not "0", not empty, not Null.
 TEST_P(RigheTest, LaRipresaPrendeLeRigheSegnate) {
-    Segna(2026, 1, 1);
+    Segna(2026, 1, SqlDett::SegnaRighe);
     db->Esegui(
         "UPDATE PreVenDett SET FlagStato = '0' WHERE Anno = 2026 AND NumRif = 1 AND RigLiv = 2");
     db->Esegui(
@@ -319,8 +321,8 @@ TEST_P(RigheTest, LaRipresaPrendeLeRigheSegnate) {
     EXPECT_EQ(Righe(2026, 1, true), (QStringList{"1"}));
     Livelli("S");
     e.ovDataConsDa = Variant();
-    Segna(2026, 3, 1);
-    Segna(2026, 3, 2);
+    Segna(2026, 3, SqlDett::SegnaRighe);
+    Segna(2026, 3, SqlDett::SegnaLivelli);
     db->Esegui("UPDATE PreVenLiv SET FlagStato = '0' WHERE Livello1 = 'L'");
     // Row 2 has no level rows, so no level marker: out.
     EXPECT_EQ(Righe(2026, 3, true), (QStringList{"1/M", "1/XL"}));
@@ -331,7 +333,8 @@ TEST_P(RigheTest, LaRiletturaDellaRigaCorrente) {
     Livelli("S");
     AccessoEvaPrev::SuPreventivo(e, 2026, 3);
     GestRecordset& recs = AccessoEvaPrev::Recs(e);
-    const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, false));
+    const QString k =
+        recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, false));
     recs.MuoviSucc(k);  // 1/M
     const QString liv = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlRilettPreDettLiv(k));
     ASSERT_EQ(recs.NumRecord(liv), 1);
@@ -352,7 +355,7 @@ TEST_P(RigheTest, LaRiletturaDellaRigaCorrente) {
 
 TEST_P(RigheTest, SenzaPreventivoCorrenteLErroreVaAlChiamante) {
     try {
-        e.PrepSqlDett(0, false);
+        e.PrepSqlDett(SqlDett::Righe, false);
         FAIL() << "nessun errore";
     } catch (const Errore& err) {
         EXPECT_EQ(err.numero(), ErrIndice);

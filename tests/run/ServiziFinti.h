@@ -207,11 +207,12 @@ public:
         if (vuoti.contains(numPrev)) {
             return;
         }
-        gConn->EseguiSql(gsNomeDb, e.PrepSqlDett(1, pbRipri));
+        gConn->EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
         const int16_t anno = recs.LeggiCampo(s.msKeyTesDoc, u"Anno").intero16();
         const int32_t numero = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
-        const QString k = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(0, pbRipri), false,
-                                      kRsSoloLettura);
+        const QString k =
+            recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, pbRipri), false,
+                        kRsSoloLettura);
         int riga = ProssimaRiga(anno, numero);
         for (; !recs.Eof(k); recs.MuoviSucc(k)) {
             const Variant rigLiv = recs.LeggiCampo(k, u"PreVenDett.RigLiv");

@@ -152,13 +152,6 @@ TEST_P(Confronti, PezziCheCambianoTraMotori) {
     EXPECT_EQ(db.Valore("SELECT count(*) FROM LockGest WHERE Ora IS NULL OR Ora < " +
                         d.LetteraleData(Data::daGma(2030, 1, 1), true)),
               Variant(3));
-    // An update over a join writes the target table from the other.
-    db.Esegui(
-        d.AggiornaConJoin("LockGest", {"LockGest.Varie = L2.Stato"}, "LockGest AS L2",
-                          "L2.Tipo = LockGest.Tipo AND L2.Anno = LockGest.Anno AND L2.NumReg = 1 "
-                          "AND LockGest.NumReg = 7"));
-    EXPECT_EQ(db.Valore("SELECT Varie FROM LockGest WHERE NumReg = 7"), Variant("A"));
-    EXPECT_EQ(db.Valore("SELECT Varie FROM LockGest WHERE NumReg = 3"), Variant("y"));
 }
 
 TEST_P(Confronti, UnValoreLegatoSiConfrontaSenzaRiguardoAlleMaiuscole) {

@@ -143,6 +143,37 @@ TEST(ValoriServer, DateOreFlagETestiComeIlServerLiScrive) {
               Variant("infinity"));
 }
 
+// A whole number takes the kind of its column, by one rule for every engine: the server's
+// text and the ODBC driver's value give the same cell as the number itself.
+TEST(ValoriServer, UnInteroPrendeIlTipoDellaColonna) {
+    ArenaTesti arena;
+    const struct {
+        int64_t numero;
+        TipoCampo tipo;
+        Variant atteso;
+    } casi[] = {
+        {-1, TipoCampo::Flag, Variant(true)},
+        {0, TipoCampo::Flag, Variant(false)},
+        {2, TipoCampo::Flag, Variant(true)},
+        {7, TipoCampo::Importo, Variant(Currency::daDecimillesimi(70000))},
+        {-3, TipoCampo::Doppio, Variant(-3.0)},
+        {7, TipoCampo::Intero, Variant(7)},
+        {7, TipoCampo::Sconosciuto, Variant(7)},
+        {5000000000, TipoCampo::Intero, Variant(5000000000.0)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.numero) + " tipo " + std::to_string(int(c.tipo)));
+        const Variant diretto = VariantDa(CellaDaIntero(c.numero, c.tipo));
+        EXPECT_EQ(diretto, c.atteso);
+        EXPECT_EQ(diretto.tipo(), c.atteso.tipo());
+        const std::string testo = std::to_string(c.numero);
+        EXPECT_EQ(VariantDa(Leggi(FamigliaValore::Intero, c.tipo, testo.c_str(), arena)), diretto);
+        EXPECT_EQ(VariantDa(CellaDaQVariant(FamigliaValore::Intero, c.tipo,
+                                            QVariant(qlonglong(c.numero)), arena)),
+                  diretto);
+    }
+}
+
 std::string Legato(const Variant& v, TipoCampo t) {
     std::string testo;
     return TestoDaLegare(v, t, testo) ? testo : std::string("NULL");

@@ -26,6 +26,22 @@ enum class TipoCampo : uint8_t {
     Flag,         // -1 true, 0 false
 };
 
+// A whole number the engine handed back, into a cell of the kind the layer asks for: a flag
+// (true when not 0), an amount, a double, else the whole number. A text column is read by the
+// backend itself, which has the engine's own digits at hand.
+inline Cella CellaDaIntero(int64_t v, TipoCampo tipo) {
+    switch (tipo) {
+        case TipoCampo::Flag:
+            return Cella::DaFlag(v != 0);
+        case TipoCampo::Importo:
+            return Cella::DaValuta(Currency::daIntero(v));
+        case TipoCampo::Doppio:
+            return Cella::DaDoppio(static_cast<double>(v));
+        default:
+            return Cella::DaIntero(v);
+    }
+}
+
 // One column of a result, as the engine describes it.
 struct InfoColonna {
     QString nome;            // the name in the result (alias or column name)

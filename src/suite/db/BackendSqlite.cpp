@@ -179,18 +179,8 @@ public:
                 return Variant::Null();
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_column_int64(m_st, i);
-                switch (tipo) {
-                    case TipoCampo::Flag:
-                        return Variant(v != 0);
-                    case TipoCampo::Importo:
-                        return Variant(Currency::daIntero(v));
-                    case TipoCampo::Doppio:
-                        return Variant(static_cast<double>(v));
-                    case TipoCampo::Testo:
-                        return Variant(QString::number(v));
-                    default:
-                        return Variant(static_cast<long long>(v));
-                }
+                return tipo == TipoCampo::Testo ? Variant(QString::number(v))
+                                                : VariantDa(CellaDaIntero(v, tipo));
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(m_st, i);
@@ -226,21 +216,10 @@ public:
         switch (sqlite3_column_type(m_st, i)) {
             case SQLITE_NULL:
                 return Cella();
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(m_st, i);
-                switch (tipo) {
-                    case TipoCampo::Flag:
-                        return Cella::DaFlag(v != 0);
-                    case TipoCampo::Importo:
-                        return Cella::DaValuta(Currency::daIntero(v));
-                    case TipoCampo::Doppio:
-                        return Cella::DaDoppio(static_cast<double>(v));
-                    case TipoCampo::Testo:
-                        return TestoColonna(i, arena);
-                    default:
-                        return Cella::DaIntero(v);
-                }
-            }
+            case SQLITE_INTEGER:
+                return tipo == TipoCampo::Testo
+                           ? TestoColonna(i, arena)
+                           : CellaDaIntero(sqlite3_column_int64(m_st, i), tipo);
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(m_st, i);
                 switch (tipo) {

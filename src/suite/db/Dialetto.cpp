@@ -59,26 +59,6 @@ QString Dialetto::Concatena(const QStringList& parti) const {
     return u'(' + p.join(QStringLiteral(" || ")) + u')';
 }
 
-QString Dialetto::AggiornaConJoin(const QString& tabella, const QStringList& assegnazioni,
-                                  const QString& altreTabelle, const QString& condizione) const {
-    // Both engines take UPDATE ... FROM with the assigned columns unqualified.
-    QStringList set;
-    const QString prefisso = tabella + u'.';
-    for (QString a : assegnazioni) {
-        a = a.trimmed();
-        if (a.startsWith(prefisso, Qt::CaseInsensitive)) {
-            a.remove(0, prefisso.size());
-        }
-        set << a;
-    }
-    QString sql = QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET ") +
-                  set.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + altreTabelle;
-    if (!condizione.trimmed().isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + condizione;
-    }
-    return sql;
-}
-
 const Dialetto& Dialetto::Sqlite() {
     static const DialettoSqlite d;
     return d;

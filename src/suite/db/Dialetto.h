@@ -31,11 +31,6 @@ public:
     virtual QString ConfrontoTesto(const QString& a, QStringView op, const QString& b) const = 0;
     // Text expressions joined, a Null part taken as "" (the suite's "&").
     virtual QString Concatena(const QStringList& parti) const;
-    // An UPDATE of `tabella` over a join: `assegnazioni` "Column = expression" (the column
-    // may be qualified with `tabella`), `altreTabelle` the other tables (a FROM list),
-    // `condizione` the join condition and any filter.
-    virtual QString AggiornaConJoin(const QString& tabella, const QStringList& assegnazioni,
-                                    const QString& altreTabelle, const QString& condizione) const;
 
     // ---- For the layer ----
 

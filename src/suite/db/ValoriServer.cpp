@@ -85,19 +85,6 @@ Cella Testo(const char* p, size_t n, ArenaTesti& arena) {
     return Cella::DaTesto(arena.Copia(p, n), static_cast<uint32_t>(n));
 }
 
-Cella DaIntero(int64_t v, TipoCampo tipo) {
-    switch (tipo) {
-        case TipoCampo::Flag:
-            return Cella::DaFlag(v != 0);
-        case TipoCampo::Importo:
-            return Cella::DaValuta(Currency::daIntero(v));
-        case TipoCampo::Doppio:
-            return Cella::DaDoppio(static_cast<double>(v));
-        default:
-            return Cella::DaIntero(v);
-    }
-}
-
 Cella DaReale(double v, TipoCampo tipo) {
     switch (tipo) {
         case TipoCampo::Flag:
@@ -132,7 +119,7 @@ Cella CellaDaTestoPg(FamigliaValore famiglia, TipoCampo tipo, const char* p, siz
         case FamigliaValore::Intero: {
             int64_t v = 0;
             if (LeggiIntero(p, n, v)) {
-                return DaIntero(v, tipo);
+                return CellaDaIntero(v, tipo);
             }
             break;
         }
@@ -194,7 +181,7 @@ Cella CellaDaQVariant(FamigliaValore famiglia, TipoCampo tipo, const QVariant& v
     }
     switch (famiglia) {
         case FamigliaValore::Intero:
-            return DaIntero(valore.toLongLong(), tipo);
+            return CellaDaIntero(valore.toLongLong(), tipo);
         case FamigliaValore::Decimale:
         case FamigliaValore::Reale:
             if (valore.typeId() == QMetaType::QString) {
