@@ -2,13 +2,11 @@
 // the operations of the other roads that have not come yet.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -45,7 +43,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
                                     bool pbRipri) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    GestConnessione& conn = ConnAzienda();
+    const BaseDati& db = Azienda(e).db;
     const bool livelli = Uguale(s.msGesTaglie, "S");
     try {
         // 1. What the whole call needs.
@@ -58,14 +56,13 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         v.lNumRifDoc = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
 
         // 2. The rows of the selection, and their level rows, marked as taken by this run.
-        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(1, false));
+        db.EseguiSql(e.PrepSqlDett(1, false));
         if (livelli) {
-            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(2, false));
+            db.EseguiSql(e.PrepSqlDett(2, false));
         }
 
         // 3. The rows; none: nothing to write.
-        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(0, pbRipri), false,
-                                kRsModificabile);
+        msKeyDett = recs.ApriRs(db, msKeyDett, e.PrepSqlDett(0, pbRipri), false, kRsModificabile);
         if (recs.NessunRecord(msKeyDett)) {
             return;
         }
@@ -75,12 +72,12 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         v.numDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
         v.numDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
         msKeyDocDett = recs.ApriRs(
-            conn, gsNomeDb, msKeyDocDett,
+            db, msKeyDocDett,
             QStringLiteral("Select * from ") + s.msTabDett + QStringLiteral(" Where 0=1"), false,
             kRsModificabile);
         if (livelli) {
             msKeyDocLiv = recs.ApriRs(
-                conn, gsNomeDb, msKeyDocLiv,
+                db, msKeyDocLiv,
                 QStringLiteral("Select * from ") + s.msTabLiv + QStringLiteral(" Where 0=1"), false,
                 kRsModificabile);
         }
@@ -95,7 +92,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         // (Modifica reads a row again when anything may have changed it since).
         s.msPasso = kPassoDett + QStringLiteral(": lettura delle righe del preventivo");
         msKeyRilDett = recs.ApriRs(
-            conn, gsNomeDb, msKeyRilDett,
+            db, msKeyRilDett,
             QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
                 Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), kTipoIntero) +
                 QStringLiteral(" AND PreVenDett.NumRif = ") +
