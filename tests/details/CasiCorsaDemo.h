@@ -3,7 +3,9 @@
 // engine: SQLite in CorsaDemo_test.cpp, PostgreSQL in CorsaDemo_pg_test.cpp.
 #pragma once
 
+#include "GlobaleProva.h"
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "common/TeskAiutoFinto.h"
 #include "run/AmbienteRun.h"
 
@@ -22,9 +24,9 @@ protected:
         PreparaHost(host, QStringLiteral("mario"));
         host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         EsercizioProva(host);
-        gMenuClient = &host;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.host = &host;
         PreparaMotore(e, finti);
         // The demo's quotes 1 and 2, in Euro: no rate to ask.
         e.olNumRifA = 2;
@@ -36,18 +38,20 @@ protected:
         e.ImpostaServizi(s);
     }
     void TearDown() override {
-        gMenuClient = nullptr;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
         gRsLock.reset();
         frmInElab::Scarica();
     }
 
     std::optional<DbProva> db;
     MenuClientFinto host;
+    // The program's own host link and keys, for the frame services the run still reaches
+    // without a context.
+    GlobaleProva<MenuClient*> menu{gMenuClient, &host};
+    GlobaleProva<QString> chiavePrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> chiaveSec{gsKeySec, QString::fromLatin1(kKeySec)};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    std::optional<ContestoProva> ctx;  // the company on db, from SetUp
     scEvaPrev e;
 };
 
