@@ -3,13 +3,11 @@
 // and the row's processing mark.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "details/ProgImpegni.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -69,12 +67,11 @@ void DettagliEvasione::CollegaRaee(scEvaPrev& e, ValoriDett& v) {
     }
     const int32_t articolo = v.raee.Raee(v.lRigLivPre);
     if (articolo != 0) {
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("update ") + s.msTabDett +
-                          QStringLiteral(" Set RigLivRAEE = ") + Lett(v.lRigLiv, kTipoLungo) +
-                          QStringLiteral(" WHERE Anno =") + Lett(e.oiAnno, kTipoIntero) +
-                          QStringLiteral(" AND NumRif = ") + Lett(v.lNumRifDoc, kTipoLungo) +
-                          QStringLiteral(" AND RigLiv = ") + Lett(articolo, kTipoLungo));
+        Azienda(e).db.EseguiSql(QStringLiteral("update ") + s.msTabDett +
+                                QStringLiteral(" Set RigLivRAEE = ") + Lett(v.lRigLiv, kTipoLungo) +
+                                QStringLiteral(" WHERE Anno =") + Lett(e.oiAnno, kTipoIntero) +
+                                QStringLiteral(" AND NumRif = ") + Lett(v.lNumRifDoc, kTipoLungo) +
+                                QStringLiteral(" AND RigLiv = ") + Lett(articolo, kTipoLungo));
     }
 }
 
@@ -125,7 +122,7 @@ bool DettagliEvasione::RegistraRigaPreventivo(scEvaPrev& e, ValoriDett& v, bool 
             a.pvQta = v.uQtaEntroResiduo * fatCon;
             a.pvValEuro = pbCreata ? v.vValEuro : Variant(Currency());
             a.pvValLire = pbCreata ? v.vValLire : Variant(Currency());
-            AggProgImpegni(a);
+            AggProgImpegni(Azienda(e), a);
         }
     }
 

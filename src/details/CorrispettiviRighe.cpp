@@ -5,16 +5,13 @@
 #include "company/CalcoliIva.h"
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
-#include "company/DbAzienda.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "stock/AggiornaMovimento.h"
 #include "stock/ValoriRiga.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -46,9 +43,9 @@ struct ValoriConsegna {
 // and its lire and euro twins, VAT as the quote has it: the whole row's or level's as the quote
 // stores them, a part priced again from its unit price and the row's discount chain, at the
 // quote's rate.
-ValoriConsegna ValoriDellaConsegna(GestRecordset& recs, const QString& d, const QString& pre,
-                                   const QString& tabella, double qtaIntera, double qta,
-                                   int16_t numDec, int16_t numDecGest) {
+ValoriConsegna ValoriDellaConsegna(const ContestoAzienda& az, GestRecordset& recs, const QString& d,
+                                   const QString& pre, const QString& tabella, double qtaIntera,
+                                   double qta, int16_t numDec, int16_t numDecGest) {
     const auto campo = [&](const char* nome) -> QString {
         return tabella + u'.' + QLatin1String(nome);
     };
@@ -62,7 +59,7 @@ ValoriConsegna ValoriDellaConsegna(GestRecordset& recs, const QString& d, const 
     const double sconto =
         CalcScontoEquivalente(recs.LeggiCampo(d, u"PreVenDett.ScontoTot").testo(), nullptr, 0, 6);
     v.totale = CalcImportoRiga(recs.LeggiCampo(d, campo("ValUnitario")), qta, sconto,
-                               AziendaPrg().gbArrUnitIntermedio, numDecGest);
+                               az.gbArrUnitIntermedio, numDecGest);
     v.totale = UtilDbase::Arrotonda(v.totale, u"A", 1, -numDec);
     Variant vLire, vEuro, vMoneta;
     ConvertiValori(v.totale, recs.LeggiCampo(pre, u"PreVenTest.Cambio"),
@@ -90,15 +87,15 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
     mControllaDettaglio = pControllaDettaglio;
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    GestConnessione& conn = ConnAzienda();
+    const BaseDati& db = Azienda(e).db;
     const bool livelli = Uguale(s.msGesTaglie, "S");
     bool testata = false;
     mlRigheMov = 0;
     try {
         // 1. The rows taken by this run, outside any transaction.
-        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
+        db.EseguiSql(e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
         if (livelli) {
-            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaLivelli, pbRipri));
+            db.EseguiSql(e.PrepSqlDett(SqlDett::SegnaLivelli, pbRipri));
         }
 
         // 2. The movement header, locked.
@@ -112,25 +109,23 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
         s.msPasso = QStringLiteral("Evasione dettagli a corrispettivo");
         const QString sql = e.PrepSqlDett(SqlDett::Righe, pbRipri);
         s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset");
-        msKeyDettCorr = recs.ApriRs(conn, gsNomeDb, msKeyDettCorr, sql, false, kRsModificabile);
+        msKeyDettCorr = recs.ApriRs(db, msKeyDettCorr, sql, false, kRsModificabile);
         if (!recs.NessunRecord(msKeyDettCorr)) {
-            msKeyMovDett =
-                recs.ApriRs(conn, gsNomeDb, msKeyMovDett,
-                            QStringLiteral("Select * from MovMagDettApp where Anno = -1"), false,
-                            kRsModificabile);
+            msKeyMovDett = recs.ApriRs(
+                db, msKeyMovDett, QStringLiteral("Select * from MovMagDettApp where Anno = -1"),
+                false, kRsModificabile);
             if (livelli) {
-                msKeyMovLiv =
-                    recs.ApriRs(conn, gsNomeDb, msKeyMovLiv,
-                                QStringLiteral("Select * from MovMagLivApp where Anno = -1"), false,
-                                kRsModificabile);
+                msKeyMovLiv = recs.ApriRs(
+                    db, msKeyMovLiv, QStringLiteral("Select * from MovMagLivApp where Anno = -1"),
+                    false, kRsModificabile);
             }
         }
 
         // 5-6. Row by row, each in a transaction of its own; then its levels.
         while (!recs.NessunRecord(msKeyDettCorr) && !recs.Eof(msKeyDettCorr) && !pbEsci) {
             msKeyRilDettCorr =
-                recs.ApriRs(conn, gsNomeDb, msKeyRilDettCorr, e.PrepSqlRilettPreDett(msKeyDettCorr),
-                            false, kRsModificabile);
+                recs.ApriRs(db, msKeyRilDettCorr, e.PrepSqlRilettPreDett(msKeyDettCorr), false,
+                            kRsModificabile);
             s.msPasso = kPassoRiga;
             const double qtaRiga = Num(recs, msKeyDettCorr, u"PreVenDett.Qta");
             const double residuo = qtaRiga - Num(recs, msKeyDettCorr, u"PreVenDett.QtaEvasa");
@@ -212,8 +207,9 @@ void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
     miNumDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
     miNumDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
 
-    const ValoriConsegna v = ValoriDellaConsegna(recs, d, s.msKeyPre, QStringLiteral("PreVenDett"),
-                                                 qtaRiga, q, miNumDec, miNumDecGest);
+    const ValoriConsegna v =
+        ValoriDellaConsegna(Azienda(e), recs, d, s.msKeyPre, QStringLiteral("PreVenDett"), qtaRiga,
+                            q, miNumDec, miNumDecGest);
     double unitario = 0, netto = 0, nettoLire = 0, nettoEuro = 0;
     ScorporaValoriRiga(q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest, v.totale,
                        v.lire, v.euro, unitario, netto, nettoLire, nettoEuro);
@@ -253,7 +249,7 @@ void Corrispettivi::SegnaRiga(scEvaPrev& e, double b, bool conLivelli) {
 void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    GestConnessione& conn = ConnAzienda();
+    const ContestoAzienda& az = Azienda(e);
     const QString& d = msKeyDettCorr;
     const bool prenota = Uguale(s.msPrevAperto, "N");
     const bool ivati = Uguale(msPrezziIvati, "S") && (msTipoIva == u"0" || msTipoIva == u"1");
@@ -273,16 +269,16 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
             e.obEvasManule ? UtilDbase::Valore(UtilDbase::MinMax({residuo, qtaDaEva})) : qtaLiv;
         const double f = FattoreConv(Num(recs, d, u"PreVenLiv.FatCon"));
         if (prenota) {
-            msKeyRilLiv = recs.ApriRs(conn, gsNomeDb, msKeyRilLiv, e.PrepSqlRilettPreDettLiv(d),
-                                      false, kRsModificabile);
+            msKeyRilLiv = recs.ApriRs(az.db, msKeyRilLiv, e.PrepSqlRilettPreDettLiv(d), false,
+                                      kRsModificabile);
         }
         // The level's values follow what it stages, as a row's do.
         const ValoriConsegna v =
-            ValoriDellaConsegna(recs, d, s.msKeyPre, QStringLiteral("PreVenLiv"),
+            ValoriDellaConsegna(az, recs, d, s.msKeyPre, QStringLiteral("PreVenLiv"),
                                 Num(recs, d, u"PreVenLiv.Qta"), qtaLiv, miNumDec, miNumDecGest);
         const double totale = netto(v.totale, miNumDec);
-        const double lire = netto(v.lire, AziendaPrg().giNumDecLire);
-        const double euro = netto(v.euro, AziendaPrg().giNumDecEuro);
+        const double lire = netto(v.lire, az.giNumDecLire);
+        const double euro = netto(v.euro, az.giNumDecEuro);
 
         AmbitoTrans livello = IniziaTransazione();
         // A row that was not staged (no stock article) has no movement rows to carry.
@@ -350,15 +346,14 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
         recs.ScriviCampo(m, u"QtaAggMag", qtaAggMagTot);
         recs.Aggiorna(m);
     }
-    conn.EseguiSql(
-        gsNomeDb, QStringLiteral("update PreVenLiv Set FlagStato = ") +
-                      UtilDbase::FormattaSql(QStringLiteral("0"), kTipoTesto) +
-                      QStringLiteral(" WHERE PreVenLiv.Anno=") +
-                      UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.Anno"), kTipoIntero) +
-                      QStringLiteral(" AND PreVenLiv.NumRif=") +
-                      UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.NumRif"), kTipoLungo) +
-                      QStringLiteral(" AND PreVenLiv.RigLiv=") +
-                      UtilDbase::FormattaSql(rigLiv, kTipoLungo));
+    az.db.EseguiSql(QStringLiteral("update PreVenLiv Set FlagStato = ") +
+                    UtilDbase::FormattaSql(QStringLiteral("0"), kTipoTesto) +
+                    QStringLiteral(" WHERE PreVenLiv.Anno=") +
+                    UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.Anno"), kTipoIntero) +
+                    QStringLiteral(" AND PreVenLiv.NumRif=") +
+                    UtilDbase::FormattaSql(recs.LeggiCampo(d, u"PreVenDett.NumRif"), kTipoLungo) +
+                    QStringLiteral(" AND PreVenLiv.RigLiv=") +
+                    UtilDbase::FormattaSql(rigLiv, kTipoLungo));
     recs.Modifica(msKeyRilDettCorr);
     recs.ScriviCampo(msKeyRilDettCorr, u"PreVenDett.FlagStato", QStringLiteral("0"));
     recs.Aggiorna(msKeyRilDettCorr);
@@ -404,7 +399,7 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     QString stato = QStringLiteral("E");
     if (e.obEvasManule) {
         msKeyRigheAperte = recs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeyRigheAperte,
+            Azienda(e).db, msKeyRigheAperte,
             QStringLiteral("Select PreVenDett.* from PreVenDett Where PreVenDett.Anno = ") +
                 UtilDbase::FormattaSql(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"),
                                        kTipoIntero) +

@@ -1,14 +1,12 @@
-// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows; the
-// retail-receipt road is handed to Corrispettivi.
+// The detail phase of a normal run: the frame that marks, opens and walks the quote's rows, and
+// the operations of the other roads that have not come yet.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -18,6 +16,12 @@
 #include <unordered_map>
 
 namespace {
+
+[[noreturn]] void NonDisponibile(const char* operazione) {
+    throw Errore(ErrMembroMancante,
+                 QStringLiteral("Operazione non disponibile: %1").arg(QLatin1String(operazione)),
+                 QStringLiteral("DettagliEvasione"));
+}
 
 const QString kPassoDett = QStringLiteral("Evasione dettagli");
 
@@ -39,7 +43,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
                                     bool pbRipri) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    GestConnessione& conn = ConnAzienda();
+    const BaseDati& db = Azienda(e).db;
     const bool livelli = Uguale(s.msGesTaglie, "S");
     try {
         // 1. What the whole call needs.
@@ -52,14 +56,14 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         v.lNumRifDoc = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
 
         // 2. The rows of the selection, and their level rows, marked as taken by this run.
-        conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, false));
+        db.EseguiSql(e.PrepSqlDett(SqlDett::SegnaRighe, false));
         if (livelli) {
-            conn.EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaLivelli, false));
+            db.EseguiSql(e.PrepSqlDett(SqlDett::SegnaLivelli, false));
         }
 
         // 3. The rows; none: nothing to write.
-        msKeyDett = recs.ApriRs(conn, gsNomeDb, msKeyDett, e.PrepSqlDett(SqlDett::Righe, pbRipri),
-                                false, kRsModificabile);
+        msKeyDett = recs.ApriRs(db, msKeyDett, e.PrepSqlDett(SqlDett::Righe, pbRipri), false,
+                                kRsModificabile);
         if (recs.NessunRecord(msKeyDett)) {
             return;
         }
@@ -69,12 +73,12 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         v.numDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
         v.numDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
         msKeyDocDett = recs.ApriRs(
-            conn, gsNomeDb, msKeyDocDett,
+            db, msKeyDocDett,
             QStringLiteral("Select * from ") + s.msTabDett + QStringLiteral(" Where 0=1"), false,
             kRsModificabile);
         if (livelli) {
             msKeyDocLiv = recs.ApriRs(
-                conn, gsNomeDb, msKeyDocLiv,
+                db, msKeyDocLiv,
                 QStringLiteral("Select * from ") + s.msTabLiv + QStringLiteral(" Where 0=1"), false,
                 kRsModificabile);
         }
@@ -89,7 +93,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         // (Modifica reads a row again when anything may have changed it since).
         s.msPasso = kPassoDett + QStringLiteral(": lettura delle righe del preventivo");
         msKeyRilDett = recs.ApriRs(
-            conn, gsNomeDb, msKeyRilDett,
+            db, msKeyRilDett,
             QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
                 Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), kTipoIntero) +
                 QStringLiteral(" AND PreVenDett.NumRif = ") +

@@ -3,14 +3,12 @@
 // target row then carries the sums of its level rows.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "details/ProgImpegni.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -71,6 +69,7 @@ bool DettagliEvasione::LivelliConConsegna(scEvaPrev& e) {
 }
 
 void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRigaCreata) {
+    const ContestoAzienda& az = Azienda(e);
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
     s.msPasso =
@@ -126,8 +125,8 @@ void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRiga
 
         if (!aperto) {
             const QString aSaldo = recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo").testo();
-            msKeyRilLiv = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRilLiv,
-                                      e.PrepSqlRilettPreDettLiv(msKeyDett), false, kRsModificabile);
+            msKeyRilLiv = recs.ApriRs(az.db, msKeyRilLiv, e.PrepSqlRilettPreDettLiv(msKeyDett),
+                                      false, kRsModificabile);
             const Currency evasaPrec =
                 RegistraConsegna(recs, msKeyRilLiv, q.entroResiduo, Uguale(aSaldo, "S"));
             recs.ScriviCampo(msKeyRilLiv, u"FlagStato", QStringLiteral("D"));
@@ -142,7 +141,7 @@ void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRiga
                 a.pvQta = q.entroResiduo * fatCon;
                 a.pvValEuro = imp.valEuro;
                 a.pvValLire = imp.valLire;
-                AggProgImpegni(a);
+                AggProgImpegni(az, a);
             }
         }
         recs.MuoviSucc(msKeyDett);
@@ -161,13 +160,12 @@ void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRiga
         recs.ScriviCampo(msKeyDocDett, u"ValEuro", totEuro);
         recs.Aggiorna(msKeyDocDett);
     }
-    ConnAzienda().EseguiSql(
-        gsNomeDb, QStringLiteral("update PreVenLiv Set FlagStato = ") +
-                      UtilDbase::FormattaSql(QStringLiteral("0")) + QStringLiteral(" WHERE Anno=") +
-                      UtilDbase::FormattaSql(recs.LeggiCampo(msKeyDett, u"PreVenDett.Anno")) +
-                      QStringLiteral(" AND NumRif=") +
-                      UtilDbase::FormattaSql(recs.LeggiCampo(msKeyDett, u"PreVenDett.NumRif")) +
-                      QStringLiteral(" AND RigLiv=") + UtilDbase::FormattaSql(Variant(rigLivPre)));
+    az.db.EseguiSql(QStringLiteral("update PreVenLiv Set FlagStato = ") +
+                    UtilDbase::FormattaSql(QStringLiteral("0")) + QStringLiteral(" WHERE Anno=") +
+                    UtilDbase::FormattaSql(recs.LeggiCampo(msKeyDett, u"PreVenDett.Anno")) +
+                    QStringLiteral(" AND NumRif=") +
+                    UtilDbase::FormattaSql(recs.LeggiCampo(msKeyDett, u"PreVenDett.NumRif")) +
+                    QStringLiteral(" AND RigLiv=") + UtilDbase::FormattaSql(Variant(rigLivPre)));
     recs.Modifica(msKeyRilDett);
     recs.ScriviCampo(msKeyRilDett, u"FlagStato", QStringLiteral("0"));
     recs.Aggiorna(msKeyRilDett);
@@ -214,7 +212,7 @@ void DettagliEvasione::ControllaDettaglioEvaso(scEvaPrev& e, const QString& psRP
                             QStringLiteral(" AND (PreVenLiv.StatoRiga<>") +
                             Lett(QStringLiteral("E"), kTipoTesto) +
                             QStringLiteral(" OR PreVenLiv.StatoRiga Is Null)");
-        msKeyCtrLiv = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyCtrLiv, sql, false, kRsSoloLettura);
+        msKeyCtrLiv = recs.ApriRs(Azienda(e).db, msKeyCtrLiv, sql, false, kRsSoloLettura);
         evaso = recs.NessunRecord(msKeyCtrLiv);
         recs.ChiudiRs(msKeyCtrLiv);
     }
@@ -228,14 +226,14 @@ void DettagliEvasione::ControllaDettaglioEvaso(scEvaPrev& e, const QString& psRP
 void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    GestConnessione& conn = ConnAzienda();
+    const ContestoAzienda& az = Azienda(e);
     if (Uguale(s.msPrevAperto, "S")) {
         return;
     }
     s.msPasso = QStringLiteral("Evasione dettagli solo a saldo");
     const QString sql = e.PrepSqlDett(SqlDett::Righe, false);
     s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset della fattura");
-    msKeyDettSaldo = recs.ApriRs(conn, gsNomeDb, msKeyDettSaldo, sql, false, kRsModificabile);
+    msKeyDettSaldo = recs.ApriRs(az.db, msKeyDettSaldo, sql, false, kRsModificabile);
     const bool ordine = Uguale(e.osDocEvaTipo, "O");
     // Closes a row or level: its state only, its delivered quantity as it is; an order's
     // committed stock gets a booking of nothing, which creates the year's progressive row
@@ -243,7 +241,7 @@ void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
     const auto chiudi = [&](const QString& chiave, const QString& sqlRiga, bool livello) {
         const QString tab = livello ? QStringLiteral("PreVenLiv.") : QStringLiteral("PreVenDett.");
         QString& rilettura = livello ? msKeyRilLivSaldo : msKeyRilDettSaldo;
-        rilettura = recs.ApriRs(conn, gsNomeDb, rilettura, sqlRiga, false, kRsModificabile);
+        rilettura = recs.ApriRs(az.db, rilettura, sqlRiga, false, kRsModificabile);
         const double evasaPrec = recs.LeggiCampo(rilettura, u"QtaEvasa").numero();
         recs.Modifica(rilettura);
         recs.ScriviCampo(rilettura, u"StatoRiga", QStringLiteral("E"));
@@ -256,7 +254,7 @@ void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
             a.pvQta = 0.0;
             a.pvValEuro = recs.LeggiCampo(chiave, tab + QStringLiteral("ValEuro"));
             a.pvValLire = recs.LeggiCampo(chiave, tab + QStringLiteral("ValLire"));
-            AggProgImpegni(a);
+            AggProgImpegni(az, a);
         }
     };
 
@@ -278,8 +276,8 @@ void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
             if (livelli) {
                 // The row's own state; its levels booked their stock.
                 msKeyRilDettSaldo =
-                    recs.ApriRs(conn, gsNomeDb, msKeyRilDettSaldo,
-                                e.PrepSqlRilettPreDett(msKeyDettSaldo), false, kRsModificabile);
+                    recs.ApriRs(az.db, msKeyRilDettSaldo, e.PrepSqlRilettPreDett(msKeyDettSaldo),
+                                false, kRsModificabile);
                 recs.Modifica(msKeyRilDettSaldo);
                 recs.ScriviCampo(msKeyRilDettSaldo, u"StatoRiga", QStringLiteral("E"));
                 recs.Aggiorna(msKeyRilDettSaldo);

@@ -2,8 +2,7 @@
 // database, because earlier quotes of the run (or another program) may have added rows.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
@@ -30,6 +29,7 @@ void DettagliEvasione::NumeraRighe(scEvaPrev& e, ValoriDett& v) {
 
 void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int32_t& plUltRigLiv,
                                          int32_t plNumRif) {
+    const BaseDati& db = Azienda(e).db;
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
     s.msPasso = PassoUltimeRighe();
@@ -42,7 +42,7 @@ void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int
                 QStringLiteral(" AND NumRif = ") + Lett(plNumRif, kTipoLungo) +
                 QStringLiteral(" order by ") + colonna + QStringLiteral(" DESC"),
             1);
-        msKeyUltRig = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyUltRig, sql, false, kRsSoloLettura);
+        msKeyUltRig = recs.ApriRs(db, msKeyUltRig, sql, false, kRsSoloLettura);
         const bool vuoto = recs.NessunRecord(msKeyUltRig);
         const int32_t valore = vuoto ? 0 : recs.LeggiCampo(msKeyUltRig, colonna).intero();
         recs.ChiudiRs(msKeyUltRig);

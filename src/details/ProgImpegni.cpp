@@ -3,12 +3,9 @@
 
 #include "company/CalcoliIva.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Livelli.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "stock/ArticoliRighe.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -49,7 +46,7 @@ QString Lit(const Variant& v) {
 
 }  // namespace
 
-ImportiImpegno CalcImportiImpegno(const ArgProgImpegni& a) {
+ImportiImpegno CalcImportiImpegno(const ContestoAzienda& az, const ArgProgImpegni& a) {
     const Currency totale = a.pvQtaRiga.valuta();
     Currency q = a.pvQta.valuta();
     if (a.pbStorno && Uguale(a.psASaldo, "S")) {
@@ -73,10 +70,8 @@ ImportiImpegno CalcImportiImpegno(const ArgProgImpegni& a) {
         }
         if (Uguale(a.psPrezziIvati, "S") &&
             (Uguale(a.psTipoIva, "0") || Uguale(a.psTipoIva, "1"))) {
-            r.v = Currency::daDouble(
-                ScorporaIva(Variant(r.v), a.pvAliquota, AziendaPrg().giNumDecEuro));
-            r.w = Currency::daDouble(
-                ScorporaIva(Variant(r.w), a.pvAliquota, AziendaPrg().giNumDecLire));
+            r.v = Currency::daDouble(ScorporaIva(Variant(r.v), a.pvAliquota, az.giNumDecEuro));
+            r.w = Currency::daDouble(ScorporaIva(Variant(r.w), a.pvAliquota, az.giNumDecLire));
         }
     }
     if (a.pbStorno) {
@@ -87,20 +82,20 @@ ImportiImpegno CalcImportiImpegno(const ArgProgImpegni& a) {
     return r;
 }
 
-void AggProgImpegni(const ArgProgImpegni& a) {
+void AggProgImpegni(const ContestoAzienda& az, const ArgProgImpegni& a) {
     GestRecordset recs;
     QString chiave;
-    AggProgImpegniRs(a, recs, chiave, false);
+    AggProgImpegniRs(az, a, recs, chiave, false);
 }
 
-void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& psChiave,
-                      bool pbRiusa) {
+void AggProgImpegniRs(const ContestoAzienda& az, const ArgProgImpegni& a, GestRecordset& pgRecs,
+                      QString& psChiave, bool pbRiusa) {
     if (!Uguale(a.psArtMag.trimmed(), "S") || Uguale(a.psCarScar.trimmed(), "N")) {
         return;
     }
     const Campi c = CampiLato(a.pbFornitore);
     const auto livelli = LivelliProg(a.psLivello1, a.psLivello2);
-    const ImportiImpegno imp = CalcImportiImpegno(a);
+    const ImportiImpegno imp = CalcImportiImpegno(az, a);
 
     const QString chiave = QStringLiteral(" And Magazzino=") + Lit(a.psMagazzino) +
                            QStringLiteral(" And Articolo=") + Lit(a.psArticolo) +
@@ -126,8 +121,7 @@ void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& p
         QStringLiteral(", ") + valore(c.val, imp.v) + QStringLiteral(", ") +
         valore(c.valLire, imp.w) + QStringLiteral(" where Anno>=") + anno + chiave + salta;
 
-    GestConnessione& conn = ConnAzienda();
-    AmbitoTrans ambito = conn.IniziaTrans(gsNomeDb);
+    AmbitoTrans ambito = az.db.IniziaTrans();
     if (a.pbCreaMancante) {
         // The year's own row, looked up by its key; another workstation may create it
         // meanwhile, and then its row is the one booked.
@@ -136,7 +130,7 @@ void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& p
         if (pbRiusa) {
             pgRecs.ImpostaRs(psChiave, cerca, kRsModificabile);
         } else {
-            psChiave = pgRecs.ApriRs(conn, gsNomeDb, psChiave, cerca, false, kRsSoloLettura);
+            psChiave = pgRecs.ApriRs(az.db, psChiave, cerca, false, kRsSoloLettura);
         }
         const bool manca = pgRecs.NessunRecord(psChiave);
         if (!pbRiusa) {
@@ -151,6 +145,6 @@ void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& p
                              {QStringLiteral("Livello2"), Variant(livelli.second)}});
         }
     }
-    conn.EseguiSql(gsNomeDb, aggiorna);
+    az.db.EseguiSql(aggiorna);
     ambito.Conferma();
 }

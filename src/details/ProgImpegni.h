@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Committed-to-customer (QtaImpCli, ValImpCli, ValImpCliLire) and ordered-from-supplier
 // (QtaOrdFor, ValOrdFor, ValOrdForLire) totals of an article's yearly progressives
@@ -51,11 +52,11 @@ struct ImportiImpegno {
 // The quantity booked and its share of the values, net of VAT when the prices include it.
 // The values follow the quantity booked: a share q / pvQtaRiga of them, nothing when q is 0
 // or when they belong to no quantity.
-ImportiImpegno CalcImportiImpegno(const ArgProgImpegni& a);
+ImportiImpegno CalcImportiImpegno(const ContestoAzienda& az, const ArgProgImpegni& a);
 
-// With a recordset set of its own.
-void AggProgImpegni(const ArgProgImpegni& a);
+// On the company az, with a recordset set of its own.
+void AggProgImpegni(const ContestoAzienda& az, const ArgProgImpegni& a);
 // With the caller's recordset set: psChiave is the key of the recordset that looks for the
 // article's rows (written back when opened); pbRiusa: it is already open and stays open.
-void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& psChiave,
-                      bool pbRiusa);
+void AggProgImpegniRs(const ContestoAzienda& az, const ArgProgImpegni& a, GestRecordset& pgRecs,
+                      QString& psChiave, bool pbRiusa);

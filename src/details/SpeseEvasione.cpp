@@ -1,8 +1,7 @@
 // The quote's expenses the user ticked, carried into the target document's expense rows.
 #include "details/DettagliEvasione.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "headers/RigheSpesa.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
@@ -33,11 +32,12 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
     StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
     GestRecordset& doc = RsSpese();
+    const BaseDati& db = Azienda(e).db;
     s.msPasso = QStringLiteral("Evasione spese");
     const int32_t numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
     try {
         msKeySpesePre = recs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeySpesePre,
+            db, msKeySpesePre,
             QStringLiteral("Select PreVenEvaSpese.Selez, PreVenSpese.*, Spese.*") +
                 QStringLiteral(" from PreVenEvaSpese left join PreVenSpese") +
                 QStringLiteral(" on PreVenEvaSpese.Anno = PreVenSpese.Anno") +
@@ -86,7 +86,7 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
                     nuova = true;
                 }
                 if (nuova) {
-                    msKeySpeseDoc = doc.ApriRs(ConnAzienda(), gsNomeDb, msKeySpeseDoc,
+                    msKeySpeseDoc = doc.ApriRs(db, msKeySpeseDoc,
                                                QStringLiteral("Select * from ") + s.msTabSpese +
                                                    QStringLiteral(" Where 0=1"),
                                                false, kRsModificabile);

@@ -70,7 +70,7 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
     const QString sconto = recs.LeggiCampo(msKeyDocDett, u"ScontoTot").testo();
     bool errato = false;
     const Currency valore =
-        ValoreRigaParziale(pvValUnitario, sconto, puQtaEvadere, AziendaPrg().gbArrUnitIntermedio,
+        ValoreRigaParziale(pvValUnitario, sconto, puQtaEvadere, Azienda(e).gbArrUnitIntermedio,
                            v.numDecGest, v.numDec, &errato);
     if (errato && !v.scontoSegnalato) {
         // The row goes on at its undiscounted value: whoever reads the log sees it.

@@ -161,7 +161,7 @@ void scCreaAcq::AggOrdinato(const QString& psArticolo, const QString& psLiv1, co
     a.psCarScar = rs.LeggiCampo(msKeyRsTabAcq, u"MagCausali.CarScar").testo();
     a.pbFornitore = true;
     a.pbCreaMancante = true;
-    AggProgImpegniRs(a, rs, msKeyRsProg, true);
+    AggProgImpegniRs(Azienda(), a, rs, msKeyRsProg, true);
     rs.ChiudiRs(msKeyRsProg);
 }
 

@@ -4,9 +4,11 @@
 // stand-ins of run/ServiziFinti.h where a test keeps a step of another subsystem out.
 
 #include "app/ServiziProgramma.h"
-#include "company/ContestoAzienda.h"
+#include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "common/ProvaAmbiente.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "company/MascheraProva.h"
 #include "run/AmbienteRun.h"
 #include "run/AvvioEvasione.h"
@@ -38,23 +40,24 @@ protected:
     void Prepara() override {
         PreparaHost(host, QStringLiteral("mario"));
         EsercizioProva(host);
-        gMenuClient = &host;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.host = &host;
         PreparaMotore(e, finti);
     }
     void TearDown() override {
-        gMenuClient = nullptr;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
         gRsLock.reset();
         frmInElab::Scarica();
     }
 
     MenuClientFinto host;
+    // The frame's host link and keys, for the frame services the run reaches.
+    GlobaleProva<MenuClient*> menu{gMenuClient, &host};
+    GlobaleProva<QString> chiavePrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> chiaveSec{gsKeySec, QString::fromLatin1(kKeySec)};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    std::optional<ContestoProva> ctx;  // the company on db, from Prepara
     scEvaPrev e;
 };
 

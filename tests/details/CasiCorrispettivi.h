@@ -6,6 +6,7 @@
 // quotes' prices, so a gross 122 is a net 100.
 #pragma once
 
+#include "common/ContestoProva.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
@@ -20,7 +21,6 @@
 #include <QRegularExpression>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -50,11 +50,12 @@ protected:
         if (Finita()) {
             return;
         }
-        m_dec = {AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro,
-                 AziendaPrg().giNumDecGestEuro};
-        AziendaPrg().giNumDecLire = 0;
-        AziendaPrg().giNumDecEuro = 2;
-        AziendaPrg().giNumDecGestEuro = 4;
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.host = &host;
+        ctx->az.giNumDecLire = 0;
+        ctx->az.giNumDecEuro = 2;
+        ctx->az.giNumDecGestEuro = 4;
         EsercizioProva(host);
         host.parametri.insert(QStringLiteral("CauCon.GruppoCliCorr"), QStringLiteral("09"));
         host.parametri.insert(QStringLiteral("CauCon.MastroCliCorr"), QStringLiteral("09"));
@@ -105,11 +106,6 @@ protected:
         }
         gRsLock.reset();
         gsKeyLock.clear();
-        if (!m_dec.empty()) {
-            AziendaPrg().giNumDecLire = m_dec[0];
-            AziendaPrg().giNumDecEuro = m_dec[1];
-            AziendaPrg().giNumDecGestEuro = m_dec[2];
-        }
         ProvaPreventivi::TearDown();
     }
 
@@ -119,7 +115,7 @@ protected:
     }
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+        const QString k = rs.ApriRs(db->Base(), QString(), sql, false, kRsSoloLettura);
         QStringList righe;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             QStringList r;
@@ -187,7 +183,7 @@ protected:
 
 private:
     std::unique_ptr<FinestraErrAggMov> m_finestra;
-    std::vector<int16_t> m_dec;
+    std::optional<ContestoProva> ctx;  // the company on db, from SetUp
 };
 
 // ---- The movement header ----

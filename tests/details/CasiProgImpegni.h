@@ -5,7 +5,9 @@
 #pragma once
 
 #include "common/AltraPostazione.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/ProvaAmbiente.h"
 #include "company/ContestoAzienda.h"
@@ -43,10 +45,10 @@ ArgProgImpegni Impegno(double qta, double qtaRiga = 10) {
     return a;
 }
 
-void Decimali() {
-    AziendaPrg().giNumDecEuro = 2;
-    AziendaPrg().giNumDecLire = 0;
-    AziendaPrg().gsArrotIvaEuro = QStringLiteral("N");
+void Decimali(ContestoAzienda& az) {
+    az.giNumDecEuro = 2;
+    az.giNumDecLire = 0;
+    az.gsArrotIvaEuro = QStringLiteral("N");
 }
 
 // ---- On the table ----
@@ -55,10 +57,11 @@ class ProgImpegniTest : public ProvaAmbiente<DbProva> {
 protected:
     void Crea() override { db.emplace(Opzioni({QStringLiteral("ArticoliProg")})); }
     void Prepara() override {
-        gMenuClient = &host;
-        Decimali();
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.host = &host;
+        Decimali(ctx->az);
     }
-    void TearDown() override { gMenuClient = nullptr; }
 
     // "Anno|Magazzino|Articolo|Livello1|Livello2|qty|value|lire value" of every row, by key.
     QStringList Righe(bool fornitore = false) {
@@ -72,6 +75,7 @@ protected:
     }
 
     MenuClientFinto host;
+    std::optional<ContestoProva> ctx;  // the company on db
 };
 
 // No row for 2026: the year's row is created and gets the booking, as does the later year's;
@@ -81,7 +85,7 @@ TEST_P(ProgImpegniTest, RigaCreataQuandoManca) {
         Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaImpCli | ValImpCli
         2025 | M1        | ART1     | ~ç~      | ~ç~      | 3         | 30
         2027 | M1        | ART1     | ~ç~      | ~ç~      | 1         | 5)");
-    AggProgImpegni(Impegno(4));
+    AggProgImpegni(ctx->az, Impegno(4));
     EXPECT_EQ(Righe(),
               (QStringList{"2025|M1|ART1|~ç~|~ç~|3|30|-", "2026|M1|ART1|~ç~|~ç~|4|40|77450,8",
                            "2027|M1|ART1|~ç~|~ç~|5|45|77450,8"}));
@@ -100,7 +104,7 @@ TEST_P(ProgImpegniTest, AnnoEAnniSuccessivi) {
         2027 | M1        | ART1     | ~ç~      | ~ç~      |           |           |
         2028 | M1        | ART1     | ~ç~      | ~ç~      | 2         | 20        | 38725
         2026 | M2        | ART1     | ~ç~      | ~ç~      | 2         | 20        | 38725)");
-    AggProgImpegni(Impegno(10));
+    AggProgImpegni(ctx->az, Impegno(10));
     EXPECT_EQ(Righe(),
               (QStringList{"2025|M1|ART1|~ç~|~ç~|1|10|19363", "2026|M1|ART1|~ç~|~ç~|12|120|232352",
                            "2026|M2|ART1|~ç~|~ç~|2|20|38725", "2027|M1|ART1|~ç~|~ç~|10|100|193627",
@@ -111,12 +115,12 @@ TEST_P(ProgImpegniTest, AnnoEAnniSuccessivi) {
 TEST_P(ProgImpegniTest, Livelli) {
     ArgProgImpegni a = Impegno(1);
     a.psLivello2 = QStringLiteral("M");
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     a.psLivello1 = QStringLiteral("ROSSO");
     a.psLivello2.clear();
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     a.psLivello2 = QStringLiteral("XL");
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     EXPECT_EQ(Righe(), (QStringList{"2026|M1|ART1|ROSSO|XL|1|10|19362,7",
                                     "2026|M1|ART1|ROSSO|~ç~|1|10|19362,7",
                                     "2026|M1|ART1|~ç~|~ç~|1|10|19362,7"}));
@@ -127,13 +131,13 @@ TEST_P(ProgImpegniTest, Livelli) {
 TEST_P(ProgImpegniTest, NienteDaPrenotare) {
     ArgProgImpegni a = Impegno(4);
     a.psArtMag = QStringLiteral("N");
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     a = Impegno(4);
     a.psCarScar = QStringLiteral("n");
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     a = Impegno(4);
     a.pbCreaMancante = false;
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     EXPECT_EQ(db->Conta("ArticoliProg"), 0);
 }
 
@@ -144,11 +148,11 @@ TEST_P(ProgImpegniTest, TotaleAZero) {
         Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaImpCli | ValImpCli | ValImpCliLire
         2026 | M1        | ART1     | ~ç~      | ~ç~      | 4         | 40        | 77451
         2027 | M1        | ART1     | ~ç~      | ~ç~      | 3         | 35        | 67770)");
-    AggProgImpegni(Impegno(-4));
+    AggProgImpegni(ctx->az, Impegno(-4));
     EXPECT_EQ(Righe(), (QStringList{"2026|M1|ART1|~ç~|~ç~|0|0|0", "2027|M1|ART1|~ç~|~ç~|-1|0|0"}));
     db->Esegui("update ArticoliProg set ValImpCli = 7 where Anno = 2026");
     db->Esegui("update ArticoliProg set QtaImpCli = 2, ValImpCli = 5 where Anno = 2027");
-    AggProgImpegni(Impegno(0));
+    AggProgImpegni(ctx->az, Impegno(0));
     EXPECT_EQ(Righe(), (QStringList{"2026|M1|ART1|~ç~|~ç~|0|0|0", "2027|M1|ART1|~ç~|~ç~|2|5|0"}));
 }
 
@@ -161,7 +165,7 @@ TEST_P(ProgImpegniTest, StornoSaltaAnniVuoti) {
         2028 | M1        | ART1     | ~ç~      | ~ç~      | 12        | 130       | 250000)");
     ArgProgImpegni a = Impegno(4);
     a.pbStorno = true;
-    AggProgImpegni(a);
+    AggProgImpegni(ctx->az, a);
     EXPECT_EQ(Righe(),
               (QStringList{"2026|M1|ART1|~ç~|~ç~|6|60|116176,2", "2027|M1|ART1|~ç~|~ç~|0|0|0",
                            "2028|M1|ART1|~ç~|~ç~|8|90|172549,2"}));
@@ -174,14 +178,14 @@ TEST_P(ProgImpegniTest, LatoFornitoreConRecordsetRiusato) {
         Anno | Magazzino | Articolo | Livello1 | Livello2 | QtaImpCli | QtaOrdFor | ValOrdFor
         2026 | M1        | ART1     | ~ç~      | ~ç~      | 5         | 1         | 10)");
     GestRecordset recs;
-    QString chiave = recs.ApriRs(*gConn, gsNomeDb, QString(),
+    QString chiave = recs.ApriRs(db->Base(), QString(),
                                  QStringLiteral("select * from ArticoliProg where Anno = -1"),
                                  false, kRsModificabile);
     ArgProgImpegni a = Impegno(10);
     a.pbFornitore = true;
-    AggProgImpegniRs(a, recs, chiave, true);
+    AggProgImpegniRs(ctx->az, a, recs, chiave, true);
     a.psArticolo = QStringLiteral("ART2");
-    AggProgImpegniRs(a, recs, chiave, true);
+    AggProgImpegniRs(ctx->az, a, recs, chiave, true);
     EXPECT_EQ(Righe(true), (QStringList{"2026|M1|ART1|~ç~|~ç~|11|110|193627",
                                         "2026|M1|ART2|~ç~|~ç~|10|100|193627"}));
     EXPECT_EQ(db->Valore("select QtaImpCli from ArticoliProg where Articolo = 'ART1'").testo(),
@@ -200,20 +204,21 @@ TEST(AiutoImpegni, Esegui) {
         GTEST_SKIP() << "only as the other process of the two-process tests";
     }
     MenuClientFinto host;
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_IMP_DB"));
-    Decimali();
+    // The row a booking creates goes through the primary connection.
+    GlobaleProva<std::unique_ptr<GestConnessione>> conn(gConn, std::make_unique<GestConnessione>());
+    GlobaleProva<QString> nome(gsNomeDb, gConn->ApriDb(qEnvironmentVariable("EVASPRE_IMP_DB")));
+    ContestoProva ctx;
+    ctx.az.db = BaseDati(*gConn, gsNomeDb);
+    ctx.az.host = &host;
+    Decimali(ctx.az);
     {
-        AmbitoTrans ambito = UtilDbase::IniziaTrans(*gConn);
-        AggProgImpegni(Impegno(10));
+        AmbitoTrans ambito = ctx.az.db.IniziaTrans();
+        AggProgImpegni(ctx.az, Impegno(10));
         SegnalaRiga(QStringLiteral("DENTRO"));
         QThread::sleep(3);
         ambito.Conferma();
     }
     SegnalaRiga(QStringLiteral("CONFERMATO"));
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 TEST_P(ProgImpegniTest, DuePostazioniStessoArticolo) {
@@ -222,7 +227,7 @@ TEST_P(ProgImpegniTest, DuePostazioniStessoArticolo) {
     ASSERT_TRUE(luigi.Attendi("DENTRO"));
     {
         AmbitoTrans ambito = UtilDbase::IniziaTrans(db->Conn());
-        AggProgImpegni(Impegno(4));
+        AggProgImpegni(ctx->az, Impegno(4));
         ambito.Conferma();
     }
     EXPECT_TRUE(luigi.Attendi("CONFERMATO"));

@@ -22,8 +22,7 @@ protected:
             return;
         }
         ValuteEImpegni();
-        arrUnit = AziendaPrg().gbArrUnitIntermedio;
-        AziendaPrg().gbArrUnitIntermedio = false;
+        ctx->az.gbArrUnitIntermedio = false;
         // Row 3 (7 of 7, delivered whole) carries values that do not agree with each other.
         db->Esegui(
             "update PreVenDett set ValTotale = 22.4, ValLire = 99999, ValEuro = 22.41 "
@@ -31,10 +30,6 @@ protected:
         db->Esegui(
             "update PreVenTest set MagazzProv = 'M1', PrezziIvati = 'N', "
             "Contratto = 'C-77' where NumRif = 30");
-    }
-    void TearDown() override {
-        AziendaPrg().gbArrUnitIntermedio = arrUnit;
-        DettagliTest::TearDown();
     }
     // Rows 1-3 of quote 30 (row 4 is delivered later).
     void SoloRighe1a3() {
@@ -64,8 +59,6 @@ protected:
         return Righe("select * from ArticoliProg order by Articolo, Anno",
                      {"Anno", "Magazzino", "Articolo", "QtaImpCli", "ValImpCli", "ValImpCliLire"});
     }
-
-    bool arrUnit = false;
 };
 
 // Row 1, 6 of 10 now: 12.50 less 10+5 (14.5%) = 10.6875 x 6 = 64.125 -> 64.13; euro quote:

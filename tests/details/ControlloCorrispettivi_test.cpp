@@ -1,8 +1,10 @@
 // The set-up check of a retail-receipt run, against a stand-in lookup component and host: its
 // messages, the first problem winning, and the set-up it leaves for the movement headers.
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/TeskAiutoFinto.h"
 #include "details/Corrispettivi.h"
+#include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +35,7 @@ void PrintTo(const CasoControllo& c, std::ostream* os) {
 
 class ControlloCorrispettivi : public ::testing::TestWithParam<CasoControllo> {
 protected:
-    void SetUp() override {
-        host.utente = QStringLiteral("mario");
-        gMenuClient = &host;
-    }
-    void TearDown() override { gMenuClient = nullptr; }
+    void SetUp() override { host.utente = QStringLiteral("mario"); }
 
     QString Campi() const {
         return QStringList{c.CauMagDoc(),     c.CauMagCorr(),    c.DestCorr(),
@@ -46,6 +44,7 @@ protected:
     }
 
     MenuClientFinto host;
+    GlobaleProva<MenuClient*> menu{gMenuClient, &host};
     AiutoProva aiuto;
     scEvaPrev e;
     Corrispettivi c;
@@ -121,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlloCorrispettivi, ::testing::ValuesIn(kCasi
 // A second check keeps nothing of the first: another type's reason, no retail customer.
 TEST(ControlloCorrispettiviRipetuto, SoloLUltimoConta) {
     MenuClientFinto host;
-    gMenuClient = &host;
+    GlobaleProva<MenuClient*> menu(gMenuClient, &host);
     AiutoProva aiuto;
     aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
                          {{QStringLiteral("MagCausale"), QString()},
@@ -146,7 +145,6 @@ TEST(ControlloCorrispettiviRipetuto, SoloLUltimoConta) {
     EXPECT_EQ(c.CauMagCorr(), u"RES");
     EXPECT_EQ(c.DestCorr(), u"M");
     EXPECT_EQ(c.ContoCliCorr(), u"");
-    gMenuClient = nullptr;
 }
 
 }  // namespace

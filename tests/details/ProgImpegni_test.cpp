@@ -12,11 +12,13 @@ struct CasoImporti {
 
 class ImportiImpegnoTest : public ::testing::TestWithParam<CasoImporti> {
 protected:
-    void SetUp() override { Decimali(); }
+    void SetUp() override { Decimali(ctx.az); }
+
+    ContestoProva ctx;
 };
 
 TEST_P(ImportiImpegnoTest, QuantitaEValori) {
-    const ImportiImpegno r = CalcImportiImpegno(GetParam().a);
+    const ImportiImpegno r = CalcImportiImpegno(ctx.az, GetParam().a);
     EXPECT_EQ(r.q, Currency::daDouble(GetParam().q));
     EXPECT_EQ(r.v, Currency::daDouble(GetParam().v));
     EXPECT_EQ(r.w, Currency::daDouble(GetParam().w));

@@ -3,7 +3,7 @@
 // phase leaves it.
 #pragma once
 
-#include "company/ParametriProva.h"
+#include "common/ContestoProva.h"
 #include "details/DettagliEvasione.h"
 #include "run/AccessoEvaPrev.h"
 #include "run/ProvaPreventivi.h"
@@ -28,6 +28,10 @@ protected:
         if (Finita()) {
             return;
         }
+        // The engine (made without a context of its own) works on the test's company.
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.host = &host;
         db->Inserisci("Articoli", R"(
             Articolo | Descrizione | ArtMag | PezziPerConf
             SFUSO    | Sfuso       | N      | 0)");
@@ -61,16 +65,20 @@ protected:
         s.mdDivPezziConf = 1;
     }
 
-    void TearDown() override {
-        parametri.reset();
-        ProvaPreventivi::TearDown();
-    }
-
-    // For the values and the committed stock: the company's lire and euro (ParametriProva),
-    // the quote's own rate 1 on every target header, a warehouse reason that unloads, a quote
-    // that does not stay open.
+    // For the values and the committed stock: a company that keeps its books in euro (lire
+    // with 0 decimals at 1936,27, euro with 2, quantities with 3), the quote's own rate 1 on
+    // every target header, a warehouse reason that unloads, a quote that does not stay open.
     void ValuteEImpegni() {
-        parametri.emplace();
+        ContestoAzienda& az = ctx->az;
+        az.gsMoneta = QStringLiteral("Euro");
+        az.gsCodLira = QStringLiteral("L.");
+        az.gsCodEuro = QStringLiteral("Euro");
+        az.gsOperCambio = QStringLiteral("/");
+        az.gsCambioLiraEuro = QStringLiteral("1936,27");
+        az.giNumDecLire = 0;
+        az.giNumDecEuro = 2;
+        az.giNumDecQta = 3;
+        az.gsArrotIvaEuro = QStringLiteral("A");
         for (const char* t : {"FatTest", "DdtTest", "OrdVenTest"}) {
             db->Esegui(QStringLiteral("update %1 set Cambio = 1").arg(QLatin1String(t)));
         }
@@ -95,7 +103,7 @@ protected:
         AccessoEvaPrev::SuPreventivo(e, 2026, numRif);
         StatoEvaPrev& s = AccessoEvaPrev::Stato(e);
         s.msKeyTesDoc = AccessoEvaPrev::Recs(e).ApriRs(
-            *gConn, gsNomeDb, s.msKeyTesDoc,
+            ctx->az.db, s.msKeyTesDoc,
             QStringLiteral("select * from %1 where Anno = 2026 and NumRif = %2")
                 .arg(s.msTabTesta)
                 .arg(documento));
@@ -123,7 +131,7 @@ protected:
                      {"RigLiv", "FlagStato"});
     }
 
-    std::optional<ParametriProva> parametri;
+    std::optional<ContestoProva> ctx;  // the company on db, from SetUp
     DettagliEvasione d;
     bool esci = false;
     int16_t create = -1;
