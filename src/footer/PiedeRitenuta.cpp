@@ -1,11 +1,10 @@
 // The footer's withholding tax, on a second calculation of the document restricted to the rows
 // subject to it, and the pension-fund contributions of the expense rows.
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -28,6 +27,8 @@ void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
 
 void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
     scCalcPiedeFat annidato;
+    // The same company: its database and parameters, not the program's.
+    annidato.az = &Azienda();
     annidato.osTabTesta = osTabTesta;
     annidato.osTabDett = osTabDett;
     annidato.osTabLiv = osTabLiv;
@@ -68,7 +69,7 @@ void scCalcPiedeFat::CassaPrevidenza(double pdPercRitAcc) {
     }
     const int16_t n = m_lavoro.numDec;
     const QString riga = osTabSpese + u'.';
-    msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
+    msRsSpese = mRs->ApriRs(Azienda().db, QString(), PrepSqlSpese(), false, kRsSoloLettura);
     GestRecordset& rs = *mRs;
     const auto testo = [&](const QString& campo) {
         return rs.LeggiCampo(msRsSpese, campo).testo();
