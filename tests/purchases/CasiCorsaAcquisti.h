@@ -4,8 +4,9 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "common/TeskAiutoFinto.h"
-#include "company/ContestoAzienda.h"
+#include "footer/ValoreProvvisorio.h"
 #include "run/AmbienteRun.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,12 @@ protected:
             return;
         }
         db.emplace(Opzioni({}, true));
+        ctx.az.db = db->Base();
+        ctx.az.host = &host;
+        ctx.az.gtDataLavoro = kDataEvasioneProva;
         PreparaHost(host, QStringLiteral("mario"));
         EsercizioProva(host);
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-        gMenuClient = &host;
-        AziendaPrg().gtDataLavoro = kDataEvasioneProva;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
         PreparaMotore(e, finti);
         e.olNumRifA = 2;
         e.oiCreAcq = 1;
@@ -66,10 +66,6 @@ protected:
             "'000902' where Articolo = 'TAVOLO01'");
     }
     void TearDown() override {
-        gMenuClient = nullptr;
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
         gRsLock.reset();
         frmInElab::Scarica();
     }
@@ -98,11 +94,14 @@ protected:
     std::optional<DbProva> db;
     AiutoProva aiuto;
     MenuClientFinto host;
+    // The frame's own state the run reads: its host link and the program's keys.
+    ValoreProvvisorio<MenuClient*> link{gMenuClient, &host};
+    ValoreProvvisorio<QString> keyPrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    ValoreProvvisorio<QString> keySec{gsKeySec, QString::fromLatin1(kKeySec)};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    scEvaPrev e;
+    ContestoProva ctx;  // the company the run is handed
+    scEvaPrev e{ctx.az};
 };
 
 // Both quotes buy their chairs into one order of 000901, closed after each quote: its totals
@@ -212,7 +211,7 @@ TEST_P(CorsaAcquistiOrdineInUso, RiprovaDopoLAnnullo) {
     int livello = -1;
     box->risposta = [&](const ArgomentiMsgCom& a) {
         if (a.psLabel.startsWith(QStringLiteral("Fattura in uso"))) {
-            livello = gConn->LivelloTrans(gsNomeDb);
+            livello = ctx.az.db.LivelloTrans();
             db->Esegui("delete from LockGest where Utente = 'luigi'");
         }
         return 1;

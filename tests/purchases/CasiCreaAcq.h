@@ -8,7 +8,6 @@
 #include "run/AmbienteRun.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/AmbitoTrans.h"
-#include "suite/db/GestConnessione.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,6 +57,7 @@ protected:
     // Runs the creator on quote 2026/1; it is left for the test to look at.
     std::unique_ptr<CreaAcqContato> Lancia(int16_t opzione, bool corrisp = false) {
         auto c = std::make_unique<CreaAcqContato>();
+        c->az = &a->ctx.az;
         c->oiAnnoPrev = 2026;
         c->olNumRifPrev = 1;
         c->oiCreAcq = opzione;
@@ -193,8 +193,7 @@ const CasoListino kCasiListino[] = {
 };
 
 TEST_P(CreaAcq, IlListinoDellaTestata) {
-    const QString moneta = AziendaPrg().gsMoneta;
-    AziendaPrg().gsMoneta = QStringLiteral("Euro");
+    a->ctx.az.gsMoneta = QStringLiteral("Euro");
     a->aiuto.finto.cambi[QStringLiteral("USD")] = 1.1;
     a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
     a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
@@ -224,7 +223,6 @@ TEST_P(CreaAcq, IlListinoDellaTestata) {
             Righe(QStringLiteral("select * from OrdAcqTes"), {"Listino", "Moneta", "PrezziIvati"}),
             QStringList{QString::fromUtf8(caso.attesa)});
     }
-    AziendaPrg().gsMoneta = moneta;
 }
 
 // Articles naming their supplier's account in different case are one supplier: one order.
@@ -308,7 +306,7 @@ TEST_P(CreaAcq, OrdineInUsoNelPreventivoLaDomandaVaAlMotore) {
         QStringLiteral("insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, "
                        "Gestione) values ('A', 2026, 4, 'luigi', '0', '5')"));
     Installato<Riquadri, BoxRun> box(ImpostaRiquadri, std::make_unique<BoxRun>());
-    AmbitoTrans preventivo = gConn->IniziaTrans(gsNomeDb);
+    AmbitoTrans preventivo = a->ctx.az.db.IniziaTrans();
     const auto c = Lancia(1);
     preventivo.Annulla();
     EXPECT_TRUE(c->obEsci);
@@ -331,7 +329,7 @@ TEST_P(CreaAcq, OrdineInUsoSullaStradaDeiCorrispettivi) {
     Installato<Riquadri, BoxRun> box(ImpostaRiquadri, std::make_unique<BoxRun>());
     int livello = -1;
     box->risposta = [&](const ArgomentiMsgCom&) {
-        livello = gConn->LivelloTrans(gsNomeDb);
+        livello = a->ctx.az.db.LivelloTrans();
         return 2;
     };
     const auto esci = Lancia(1, true);
@@ -444,6 +442,7 @@ TEST_P(CreaAcq, IlRegistroDelPiedeEIlPiedeFallito) {
         a->db.Esegui(QStringLiteral("delete from NumeriRiservati"));
         a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
         CreaAcqContato c;
+        c.az = &a->ctx.az;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = 1;
