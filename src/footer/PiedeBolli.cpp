@@ -1,11 +1,10 @@
 // The footer's last stages: the stamp duty (on exempt invoices, on bills of exchange and bank
 // receipts) with its VAT line, and the amount to pay.
+#include "company/ContestoAzienda.h"
 #include "footer/ScadUtil.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -24,7 +23,7 @@ void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
     const ParametriBolli& b = m_lavoro.bolli;
     // The VAT code actually used for the stamp, whichever source gave it.
     msRsBolli = rs.ApriRs(
-        *gConn, gsNomeDb, QString(),
+        Azienda().db, QString(),
         QStringLiteral("Select * From TabIva Where TabIva.Iva = ") + UtilDbase::FormattaSql(b.iva),
         false, kRsSoloLettura);
     obBolliEsenti =
@@ -99,7 +98,7 @@ void scCalcPiedeFat::BolliScadenze(Currency pdDaPagare) {
     bollo.modo = b.modoArrotonda;
     bollo.minimo = b.minimo;
     bollo.massimo = b.massimo;
-    const Scadenze sc = CalcolaScadenze(rs.LeggiCampo(msRsTesta, u"DataRif").data(),
+    const Scadenze sc = CalcolaScadenze(Azienda(), rs.LeggiCampo(msRsTesta, u"DataRif").data(),
                                         (pdDaPagare - odTotIva).toDouble(), odTotIva.toDouble(),
                                         testo("Pagamento"), testo("GruppoCli"), testo("MastroCli"),
                                         testo("ContoCli"), m_lavoro.numDec, bollo);

@@ -4,9 +4,6 @@
 #include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
-#include "run/SqlRun.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -16,10 +13,9 @@ namespace {
 
 // The revenue account of a row as one text (a Null part taken as ""): in the select and in
 // the order, so that the rows of an account come together on every engine.
-QString ContoRiga(const QString& d) {
-    return DialettoRun().Concatena({d + QStringLiteral(".gruppoven"),
-                                    d + QStringLiteral(".MastroVen"),
-                                    d + QStringLiteral(".contoVen")});
+QString ContoRiga(const Dialetto& dialetto, const QString& d) {
+    return dialetto.Concatena({d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"),
+                               d + QStringLiteral(".contoVen")});
 }
 
 double Arrotonda(double valore, int16_t decimali) {
@@ -33,7 +29,7 @@ QString scCalcPiedeFat::PrepSqlDettagli() const {
     const QString& l = osTabLiv;
     const bool livelli = m_lavoro.gesTaglie && !UtilDbase::Vuoto(l);
     const bool cauzioni = m_lavoro.gestCauzioni;
-    const QString conto = ContoRiga(d);
+    const QString conto = ContoRiga(Azienda().db.DialettoDb(), d);
 
     QString sql = QStringLiteral("SELECT ") + d + QStringLiteral(".* ,") + conto +
                   QStringLiteral(" AS Conto");
@@ -87,7 +83,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
     const bool livelliLetti = lav.gesTaglie && !UtilDbase::Vuoto(l);
     const int16_t n = lav.numDec;
 
-    msRsDett = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlDettagli(), false, kRsSoloLettura);
+    msRsDett = mRs->ApriRs(Azienda().db, QString(), PrepSqlDettagli(), false, kRsSoloLettura);
     GestRecordset& rs = *mRs;
     if (rs.NessunRecord(msRsDett)) {
         // A notice, not a failure: a document of descriptive rows only closes with totals 0.
@@ -199,6 +195,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
 bool scCalcPiedeFat::LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta,
                                    const QString& psSconti) {
     const int16_t n = m_lavoro.numDec;
+    const bool arrUnitIntermedio = Azienda().gbArrUnitIntermedio;
     const double lordo = pdQta * pdUnitario.toDouble();
     const QString sconti = psSconti.trimmed();
     if (!sconti.isEmpty() && sconti != u"0") {
@@ -214,9 +211,9 @@ bool scCalcPiedeFat::LivelliSconto(scIva& iva, Currency pdUnitario, double pdQta
             bool errore = false;
             const double perc = CalcScontoEquivalente(catena, &errore, 0, 6);
             rifiutata = rifiutata || errore;
-            double importo = CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc,
-                                             AziendaPrg().gbArrUnitIntermedio, n);
-            if (!AziendaPrg().gbArrUnitIntermedio) {
+            double importo =
+                CalcImportoRiga(pdUnitario, pdQta, errore ? 0.0 : perc, arrUnitIntermedio, n);
+            if (!arrUnitIntermedio) {
                 importo = Arrotonda(importo, n);
             }
             iva.odMerceSco(i, iva.odMerceSco(i) + importo);

@@ -1,10 +1,10 @@
 // The footer's withholding tax, on a second calculation of the document restricted to the rows
 // subject to it, and the pension-fund contributions of the expense rows.
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoFrame.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -27,6 +27,8 @@ void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
 
 void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
     scCalcPiedeFat annidato;
+    // The same company: its database and parameters, not the program's.
+    annidato.az = &Azienda();
     annidato.osTabTesta = osTabTesta;
     annidato.osTabDett = osTabDett;
     annidato.osTabLiv = osTabLiv;

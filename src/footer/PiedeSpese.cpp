@@ -1,12 +1,10 @@
 // The footer's expense stage: the document's expense rows into the VAT summary, the expense
 // total and the collections by print reference; stamp-duty rows give the stamp parameters.
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/Arrotondamento.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
-#include "run/SqlRun.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -15,9 +13,9 @@
 QString scCalcPiedeFat::PrepSqlSpese() const {
     const QString& t = osTabSpese;
     // The account of the expense code as one text (a Null part taken as ""), as in the rows.
-    const QString conto =
-        DialettoRun().Concatena({QStringLiteral("Spese.Gruppo"), QStringLiteral("Spese.Mastro"),
-                                 QStringLiteral("Spese.Conto")});
+    const QString conto = Azienda().db.DialettoDb().Concatena({QStringLiteral("Spese.Gruppo"),
+                                                               QStringLiteral("Spese.Mastro"),
+                                                               QStringLiteral("Spese.Conto")});
     return QStringLiteral("SELECT ") + t + QStringLiteral(".*,TabIva.*,Spese.* FROM (") + t +
            QStringLiteral(" LEFT JOIN TabIva ON ") + t +
            QStringLiteral(".Iva = TabIva.Iva) LEFT JOIN Spese ON ") + t +
@@ -30,7 +28,7 @@ QString scCalcPiedeFat::PrepSqlSpese() const {
 
 void scCalcPiedeFat::PrimaSpesa() {
     if (msRsSpese.isEmpty()) {
-        msRsSpese = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlSpese(), false, kRsSoloLettura);
+        msRsSpese = mRs->ApriRs(Azienda().db, QString(), PrepSqlSpese(), false, kRsSoloLettura);
     } else {
         mRs->MuoviPrimo(msRsSpese);
     }

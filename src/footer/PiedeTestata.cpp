@@ -3,10 +3,7 @@
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
-#include "run/SqlRun.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -89,7 +86,7 @@ bool scCalcPiedeFat::LetturaTestata() {
     l.gestCauzioni = Personale("Fatture", "GestVuotiCauz");
     obCassaPrevNoImpon = Personale("Tutti", "CassaPrevNoImpon");
 
-    msRsTesta = mRs->ApriRs(*gConn, gsNomeDb, QString(), PrepSqlTestata(), false, kRsSoloLettura);
+    msRsTesta = mRs->ApriRs(Azienda().db, QString(), PrepSqlTestata(), false, kRsSoloLettura);
     if (mRs->NessunRecord(msRsTesta)) {
         // Nothing to compute: a failure, its totals must not be taken for the document's.
         ErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. %1 %2")
@@ -134,14 +131,15 @@ void scCalcPiedeFat::LetturaBolli() {
     ParametriBolli& b = m_lavoro.bolli;
     b = ParametriBolli();
     const QString& moneta = m_lavoro.moneta;
-    const bool lire = Uguale(moneta, AziendaPrg().gsCodLira);
-    if (!lire && !Uguale(moneta, AziendaPrg().gsCodEuro)) {
+    const ContestoAzienda& azienda = Azienda();
+    const bool lire = Uguale(moneta, azienda.gsCodLira);
+    if (!lire && !Uguale(moneta, azienda.gsCodEuro)) {
         return;
     }
     // The row with the lowest key: "the first row" is the same on every engine.
     msRsBolli = mRs->ApriRs(
-        *gConn, gsNomeDb, QString(),
-        DialettoRun().PrimeRighe(
+        azienda.db, QString(),
+        azienda.db.DialettoDb().PrimeRighe(
             QStringLiteral("Select TaBolli.* , TabIva.* FROM TaBolli left join TabIva on "
                            "TaBolli.CodEseBollo = TabIva.Iva order by TaBolli.Progressivo"),
             1),

@@ -3,9 +3,8 @@
 #include "footer/ScadUtil.h"
 #include "run/RegistroErrori.h"
 
+#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -172,8 +171,8 @@ double LimitaMinMax(double pdMinimo, double pdMassimo, double pdValore) {
     return pdValore;
 }
 
-Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
-                         const QString& psPagamento, const QString& psGruppo,
+Scadenze CalcolaScadenze(const ContestoAzienda& az, const Data& ptDataDoc, double pdImporto,
+                         double pdIva, const QString& psPagamento, const QString& psGruppo,
                          const QString& psMastro, const QString& psConto, int16_t piNumDec,
                          const BolloScadenze& pBollo) {
     Calcolo c(piNumDec, pBollo);
@@ -184,7 +183,7 @@ Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
     GestRecordset rs;
     try {
         const QString pag =
-            rs.ApriRs(*gConn, gsNomeDb, QString(),
+            rs.ApriRs(az.db, QString(),
                       QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") +
                           UtilDbase::FormattaSql(psPagamento),
                       false, kRsSoloLettura);
@@ -192,7 +191,7 @@ Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
             return r;
         }
         const QString cli = rs.ApriRs(
-            *gConn, gsNomeDb, QString(),
+            az.db, QString(),
             QStringLiteral("Select * From PianoConti Where PianoConti.Gruppo = ") +
                 UtilDbase::FormattaSql(psGruppo) + QStringLiteral(" And PianoConti.Mastro = ") +
                 UtilDbase::FormattaSql(psMastro) + QStringLiteral(" And PianoConti.Conto = ") +

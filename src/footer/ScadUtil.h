@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ContestoAzienda;
+
 // What the due dates of one document come to. The arrays are indexed 1 .. numScad; element 0
 // is there and not used. numErrori and errori hold this call's trail ("Errore n°" number " : "
 // text " in Calcolo scadenze", 30 lines at most, then fourteen dots, then only counted).
@@ -29,12 +31,12 @@ struct BolloScadenze {
     double massimo = 0;
 };
 
-// Splits the amount to pay of a document (pdImporto without its VAT, pdIva the VAT) into
-// instalments by the payment terms psPagamento, dates them from ptDataDoc, moves them out of
-// the customer's excluded months and adds each its stamp. Reads Pagamenti and PianoConti;
-// writes nothing and raises nothing: failures are in the trail.
-Scadenze CalcolaScadenze(const Data& ptDataDoc, double pdImporto, double pdIva,
-                         const QString& psPagamento, const QString& psGruppo,
+// Splits the amount to pay of a document of the company az (pdImporto without its VAT, pdIva the
+// VAT) into instalments by the payment terms psPagamento, dates them from ptDataDoc, moves them out
+// of the customer's excluded months and adds each its stamp. Reads Pagamenti and PianoConti; writes
+// nothing and raises nothing: failures are in the trail.
+Scadenze CalcolaScadenze(const ContestoAzienda& az, const Data& ptDataDoc, double pdImporto,
+                         double pdIva, const QString& psPagamento, const QString& psGruppo,
                          const QString& psMastro, const QString& psConto, int16_t piNumDec,
                          const BolloScadenze& pBollo);
 

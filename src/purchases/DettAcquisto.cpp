@@ -6,11 +6,9 @@
 #include "company/Monete.h"
 #include "company/Sconti.h"
 #include "details/ProgImpegni.h"
-#include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
 #include "suite/db/AmbitoTrans.h"
 #include "suite/db/Dialetto.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -49,8 +47,8 @@ double Dividi(double a, double b) {
     return a / b;
 }
 
-double ArrQta(double v) {
-    return UtilDbase::Arrotonda(v, u"A", 1, -AziendaPrg().giNumDecQta);
+double ArrQta(const ContestoAzienda& az, double v) {
+    return UtilDbase::Arrotonda(v, u"A", 1, -az.giNumDecQta);
 }
 
 }  // namespace
@@ -74,10 +72,10 @@ double scCreaAcq::QtaInAcquisto(const UnitaArticolo& u, double pdAperta, double 
     switch (oiCreAcq) {
         case 1:
             if (Uguale(u.umRiga, u.umBase)) {
-                return ArrQta(Dividi(pdAperta, u.fatAcq));
+                return ArrQta(Azienda(), Dividi(pdAperta, u.fatAcq));
             }
             if (Uguale(u.umRiga, u.umVen)) {
-                return ArrQta(Dividi(pdAperta * u.fatVen, u.fatAcq));
+                return ArrQta(Azienda(), Dividi(pdAperta * u.fatVen, u.fatAcq));
             }
             return pdAperta;
         case 2:
@@ -86,7 +84,7 @@ double scCreaAcq::QtaInAcquisto(const UnitaArticolo& u, double pdAperta, double 
             // with its factor, so it is converted the same way.
             const double base =
                 oiCreAcq == 2 ? pdScortaMinima - pdDisponibile : std::fabs(pdDisponibile);
-            return ArrQta(base / u.fatAcq);
+            return ArrQta(Azienda(), base / u.fatAcq);
         }
         default:
             return 0;
@@ -100,8 +98,8 @@ scCreaAcq::ValoriRiga scCreaAcq::ValoriAcquisto(double pdPrezzo, double pdQta) {
     // The purchase rows carry no discount of their own (the supplier's price is net).
     const double sconto = CalcScontoEquivalente(QString(), nullptr, 0, 6);
     v.importo = UtilDbase::Arrotonda(
-        CalcImportoRiga(pdPrezzo, pdQta, sconto, AziendaPrg().gbArrUnitIntermedio, miNumDecGest),
-        u"A", 1, -miNumDec);
+        CalcImportoRiga(pdPrezzo, pdQta, sconto, Azienda().gbArrUnitIntermedio, miNumDecGest), u"A",
+        1, -miNumDec);
     QString operatore;
     LeggiMoneta(msMoneta, nullptr, nullptr, &operatore);
     Variant moneta;
@@ -137,8 +135,8 @@ void scCreaAcq::AggOrdinato(const QString& psArticolo, const QString& psLiv1, co
                             double pdQtaBase, const ValoriRiga& pvValori) {
     GestRecordset& rs = Rs();
     msKeyRsProg =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsProg,
-                  QStringLiteral("Select * from ArticoliProg where 1=2"), false, kRsModificabile);
+        rs.ApriRs(Azienda().db, msKeyRsProg, QStringLiteral("Select * from ArticoliProg where 1=2"),
+                  false, kRsModificabile);
     ArgProgImpegni a;
     a.pbStorno = false;
     a.piAnno = miAnnoAcq;
@@ -170,23 +168,22 @@ void scCreaAcq::CercaUltRigDetLiv() {
     msPasso = QStringLiteral("Ricerca ultimo RigDet e RigLiv");
     // The first row by the order asked for: "top 1" in the engine's own words.
     const auto prima = [&](const char* ordine) {
-        return ConnAzienda().DialettoDb(gsNomeDb).PrimeRighe(
+        return Azienda().db.DialettoDb().PrimeRighe(
             QStringLiteral("Select * from ") + msTabDett + QStringLiteral(" where anno = ") +
                 UtilDbase::FormattaSql(miAnnoAcq, kTipoIntero) + QStringLiteral(" AND NumRif = ") +
                 UtilDbase::FormattaSql(mlNumRifAcq, kTipoLungo) + QStringLiteral(" order by ") +
                 QLatin1String(ordine) + QStringLiteral(" DESC"),
             1);
     };
-    msKeyRsUltRig =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig, prima("RigDet"), false, kRsSoloLettura);
+    msKeyRsUltRig = rs.ApriRs(Azienda().db, msKeyRsUltRig, prima("RigDet"), false, kRsSoloLettura);
     if (rs.NessunRecord(msKeyRsUltRig)) {
         mlRigDet = 0;
         mlRigLiv = 0;
     } else {
         mlRigDet = Lungo(rs.LeggiCampo(msKeyRsUltRig, u"RigDet"));
         rs.ChiudiRs(msKeyRsUltRig);
-        msKeyRsUltRig = rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsUltRig, prima("RigLiv"), false,
-                                  kRsSoloLettura);
+        msKeyRsUltRig =
+            rs.ApriRs(Azienda().db, msKeyRsUltRig, prima("RigLiv"), false, kRsSoloLettura);
         mlRigLiv = Lungo(rs.LeggiCampo(msKeyRsUltRig, u"RigLiv"));
     }
     rs.ChiudiRs(msKeyRsUltRig);
@@ -200,14 +197,14 @@ void scCreaAcq::CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t
     // order's) transaction, a transaction of its own where none is open.
     AmbitoTrans riga;
     try {
-        riga = ConnAzienda().IniziaTrans(gsNomeDb);
+        riga = Azienda().db.IniziaTrans();
         const QString vuoto = QStringLiteral(" Where 0=1");
         msKeyRsDett =
-            rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsDett,
+            rs.ApriRs(Azienda().db, msKeyRsDett,
                       QStringLiteral("Select * from ") + msTabDett + vuoto, false, kRsModificabile);
         const bool gesTaglie = Uguale(msGesTaglie, QStringLiteral("S"));
         if (gesTaglie) {
-            msKeyRsLiv = rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsLiv,
+            msKeyRsLiv = rs.ApriRs(Azienda().db, msKeyRsLiv,
                                    QStringLiteral("Select * from ") + msTabLiv + vuoto, false,
                                    kRsModificabile);
         }
@@ -229,7 +226,7 @@ void scCreaAcq::CreaDettAcq(double pdDisponibile, double pdScortaMinima, int32_t
         }
 
         msKeyRsPreDett = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeyRsPreDett,
+            Azienda().db, msKeyRsPreDett,
             // With its key: a changeable set writes through it.
             QStringLiteral("Select PreVenDett.Anno, PreVenDett.NumRif, PreVenDett.RigLiv,"
                            " PreVenDett.FlagStato from PreVenDett Where PreVenDett.Anno =") +
@@ -419,15 +416,14 @@ void scCreaAcq::CreaLivelliAcq(const UnitaArticolo& u, double pdScortaMinima) {
     rs.ScriviCampo(msKeyRsDett, u"ValEuro", totEuro);
     rs.Aggiorna(msKeyRsDett);
 
-    ConnAzienda().EseguiSql(
-        gsNomeDb, QStringLiteral("update PreVenLiv Set FlagStato = ") +
-                      UtilDbase::FormattaSql(QStringLiteral("0"), kTipoTesto) +
-                      QStringLiteral(" WHERE Anno=") +
-                      UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.Anno"), kTipoIntero) +
-                      QStringLiteral(" AND NumRif=") +
-                      UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.NumRif"), kTipoLungo) +
-                      QStringLiteral(" AND RigLiv=") +
-                      UtilDbase::FormattaSql(CampoRiga(u"PreVenLiv.RigLiv"), kTipoLungo));
+    Azienda().db.EseguiSql(QStringLiteral("update PreVenLiv Set FlagStato = ") +
+                           UtilDbase::FormattaSql(QStringLiteral("0"), kTipoTesto) +
+                           QStringLiteral(" WHERE Anno=") +
+                           UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.Anno"), kTipoIntero) +
+                           QStringLiteral(" AND NumRif=") +
+                           UtilDbase::FormattaSql(CampoRiga(u"PreVenDett.NumRif"), kTipoLungo) +
+                           QStringLiteral(" AND RigLiv=") +
+                           UtilDbase::FormattaSql(CampoRiga(u"PreVenLiv.RigLiv"), kTipoLungo));
     rs.Modifica(msKeyRsPreDett);
     rs.ScriviCampo(msKeyRsPreDett, u"FlagStato", SegnoAcquistata());
     rs.Aggiorna(msKeyRsPreDett);

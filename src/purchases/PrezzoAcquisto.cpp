@@ -10,9 +10,7 @@
 #include "company/Listini.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -45,7 +43,8 @@ double scCreaAcq::CercaListinoDettAcq(
     QString prefisso;
     psPrezzoSconto.clear();
     try {
-        GestConnessione& conn = ConnAzienda();
+        const ContestoAzienda& azienda = Azienda();
+        const BaseDati& db = azienda.db;
         GestRecordset rs;
         QString chiave;
         const bool gesArtFor = Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesArtFor")).testo(),
@@ -57,14 +56,14 @@ double scCreaAcq::CercaListinoDettAcq(
                       UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto) +
                       QStringLiteral(" AND Livello2 = ") +
                       UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto);
-        const bool docLire = Uguale(psMoneta, AziendaPrg().gsCodLira);
-        const bool docEuro = Uguale(psMoneta, AziendaPrg().gsCodEuro);
+        const bool docLire = Uguale(psMoneta, azienda.gsCodLira);
+        const bool docEuro = Uguale(psMoneta, azienda.gsCodEuro);
 
         // The supplier's own data, in the row's unit.
         if (gesArtFor && Uguale(psQualeImporto, QStringLiteral("U")) && psIntTipo == u"2") {
             QString gruppo, mastro, conto;
             SeparaConto(psIntest, gruppo, mastro, conto);
-            chiave = rs.ApriRs(conn, gsNomeDb, {},
+            chiave = rs.ApriRs(db, {},
                                QStringLiteral("Select * from ArticoliFor Where Articolo = ") +
                                    UtilDbase::FormattaSql(psArticolo, kTipoTesto) + livelli +
                                    QStringLiteral(" AND GruppoFor = ") +
@@ -85,9 +84,9 @@ double scCreaAcq::CercaListinoDettAcq(
                 bool daMoneta = true;
                 if (!moneta.isEmpty() && Uguale(moneta, psMoneta)) {
                     prezzo = arrotonda(importo);
-                } else if (Uguale(moneta, AziendaPrg().gsCodEuro) && docLire) {
+                } else if (Uguale(moneta, azienda.gsCodEuro) && docLire) {
                     prezzo = arrotonda(ConvEuroLire(importo, false, true));
-                } else if (Uguale(moneta, AziendaPrg().gsCodLira) && docEuro) {
+                } else if (Uguale(moneta, azienda.gsCodLira) && docEuro) {
                     prezzo = arrotonda(ConvLireEuro(importo, false, true));
                 } else {
                     daMoneta = false;
@@ -103,7 +102,7 @@ double scCreaAcq::CercaListinoDettAcq(
                 Uguale(psQualeImporto, QStringLiteral("U"))) {
                 // Costs are kept in lire and euro only.
                 if (docLire || docEuro) {
-                    chiave = rs.ApriRs(conn, gsNomeDb, {},
+                    chiave = rs.ApriRs(db, {},
                                        QStringLiteral("Select * from ArticoliCosti Where anno = ") +
                                            UtilDbase::FormattaSql(piAnno, kTipoIntero) +
                                            QStringLiteral(" AND Articolo = ") +
@@ -124,8 +123,8 @@ double scCreaAcq::CercaListinoDettAcq(
                 }
             } else if (!psListino.trimmed().isEmpty()) {
                 chiave = rs.ApriRs(
-                    conn, gsNomeDb, {},
-                    conn.DialettoDb(gsNomeDb).PrimeRighe(
+                    db, {},
+                    db.DialettoDb().PrimeRighe(
                         QStringLiteral("Select * from ArtLisPromozioni Where Articolo = ") +
                             UtilDbase::FormattaSql(psArticolo, kTipoTesto) +
                             QStringLiteral(" AND Listino = ") +
@@ -151,8 +150,8 @@ double scCreaAcq::CercaListinoDettAcq(
                     scontoListino.clear();
                 } else {
                     chiave = rs.ApriRs(
-                        conn, gsNomeDb, {},
-                        conn.DialettoDb(gsNomeDb).PrimeRighe(
+                        db, {},
+                        db.DialettoDb().PrimeRighe(
                             QStringLiteral("Select ArtListini.*, Listini.ScoSomSost AS "
                                            "LisScoSomSost, Listini.Sconto AS LisSconto from "
                                            "ArtListini LEFT JOIN Listini ON ArtListini.Listino "

@@ -7,7 +7,6 @@
 #include "company/Giacenze.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/CodiciTipo.h"
@@ -18,8 +17,8 @@
 namespace {
 
 // Stock quantities are compared at the company's quantity decimals, never as raw doubles.
-double Qta(double pdValore) {
-    return UtilDbase::Arrotonda(pdValore, u"A", 1, -AziendaPrg().giNumDecQta);
+double Qta(const ContestoAzienda& az, double pdValore) {
+    return UtilDbase::Arrotonda(pdValore, u"A", 1, -az.giNumDecQta);
 }
 
 // The article tables keep "~ç~" for a level an article does not have.
@@ -67,7 +66,7 @@ void scCreaAcq::CalcDisponibile(double& pdDisponibile) {
             CalcGiacenza(CampoRiga(u"Articoli.Articolo").testo(), anno, Variant(magazzino),
                          Variant(livello1), Variant(livello2), &disponibile, &giacenza);
         }
-        pdDisponibile = Qta((obSuDispon ? disponibile : giacenza) - QtaResiduaMag());
+        pdDisponibile = Qta(Azienda(), (obSuDispon ? disponibile : giacenza) - QtaResiduaMag());
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         MsgErrCreaAcq(errore.numero, errore.descrizione);
@@ -84,7 +83,7 @@ void scCreaAcq::LeggiScortaMinima(double& pdScortaMinima) {
             return;
         }
         msKeyRsScorte = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeyRsScorte,
+            Azienda().db, msKeyRsScorte,
             QStringLiteral(" Select * From ArtScorte where Articolo = ") +
                 UtilDbase::FormattaSql(CampoRiga(u"Articoli.Articolo").testo(), kTipoTesto) +
                 QStringLiteral(" And Magazzino = ") +
@@ -101,7 +100,7 @@ void scCreaAcq::LeggiScortaMinima(double& pdScortaMinima) {
             pdScortaMinima = articolo;
         } else {
             pdScortaMinima = rs.LeggiCampo(msKeyRsScorte, u"ScortaMinima").numero();
-            if (Qta(pdScortaMinima) == 0) {
+            if (Qta(Azienda(), pdScortaMinima) == 0) {
                 pdScortaMinima = articolo;
             }
         }
@@ -117,9 +116,9 @@ bool scCreaAcq::DaAcquistare(double pdDisponibile, double pdScortaMinima) const 
         case 1:
             return true;
         case 2:
-            return Qta(pdDisponibile) < Qta(pdScortaMinima);
+            return Qta(Azienda(), pdDisponibile) < Qta(Azienda(), pdScortaMinima);
         case 3:
-            return Qta(pdDisponibile) < 0;
+            return Qta(Azienda(), pdDisponibile) < 0;
         default:
             return false;
     }
@@ -130,9 +129,9 @@ double scCreaAcq::QtaDaAcquistare(double pdDisponibile, double pdScortaMinima) {
         case 1:
             return QtaResiduaMag();
         case 2:
-            return Qta(pdScortaMinima - pdDisponibile);
+            return Qta(Azienda(), pdScortaMinima - pdDisponibile);
         case 3:
-            return std::fabs(Qta(pdDisponibile));
+            return std::fabs(Qta(Azienda(), pdDisponibile));
         default:
             return 0;
     }

@@ -13,7 +13,6 @@
 #include "run/RegistroErrori.h"
 #include "run/TotaliPiede.h"
 #include "suite/db/Dialetto.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
@@ -58,7 +57,7 @@ QString scCreaAcq::SqlRicercaTestata(const ValoriTestataAcq& v) {
         e("Moneta", msMoneta) + QStringLiteral(" order by NumRif");
     // The first by number ("top 1" in the engine's own words): the same order each time
     // several match.
-    return ConnAzienda().DialettoDb(gsNomeDb).PrimeRighe(sql, 1);
+    return Azienda().db.DialettoDb().PrimeRighe(sql, 1);
 }
 
 scCreaAcq::ValoriTestataAcq scCreaAcq::LeggiValoriTestata() {
@@ -83,7 +82,7 @@ scCreaAcq::ValoriTestataAcq scCreaAcq::LeggiValoriTestata() {
         msMoneta = acq(u"TabAcqListini.Moneta");
         msPrezziIvati = acq(u"TabAcqListini.Ivato");
     } else {
-        msMoneta = AziendaPrg().gsMoneta;
+        msMoneta = Azienda().gsMoneta;
         msPrezziIvati = QStringLiteral("N");
     }
     // The payment's discount is a number here: none when Null or 0 (a Null reads as 0).
@@ -110,10 +109,10 @@ void scCreaAcq::CercaCreaTestAcq() {
         bool nuova = false;
         for (;;) {
             // The order's scope: a savepoint of the quote's transaction, or the creator's own.
-            mtOrdine = ConnAzienda().IniziaTrans(gsNomeDb);
+            mtOrdine = Azienda().db.IniziaTrans();
             msPasso = QStringLiteral("Ricerca di un doc. compatibile");
-            msKeyRsTesta = rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsTesta, SqlRicercaTestata(v),
-                                     false, kRsModificabile);
+            msKeyRsTesta =
+                rs.ApriRs(Azienda().db, msKeyRsTesta, SqlRicercaTestata(v), false, kRsModificabile);
             nuova = rs.NessunRecord(msKeyRsTesta);
             if (nuova) {
                 msPasso = QStringLiteral("Creazione nuova testata");
@@ -211,17 +210,17 @@ int16_t scCreaAcq::BloccaOrdine(QString& psUtente) {
         if (esito == BloccoPreso || esito == BloccoErrore) {
             return esito;
         }
-        if (esito == BloccoOccupato && !ripresa && Uguale(psUtente, gMenuClient->Utente())) {
+        if (esito == BloccoOccupato && !ripresa && Uguale(psUtente, Azienda().Host().Utente())) {
             // The user's own lock, left by a run that ended without closing the order: taken
             // over, so that this closing releases it.
             ripresa = true;
             RsLock().ChiudiRs(msKeyLock);
             msKeyLock.clear();
-            ConnAzienda().EseguiSql(
-                gsNomeDb, QStringLiteral("delete from LockGest where Tipo = ") + Lett(msTipoGest) +
-                              QStringLiteral(" and Anno = ") + Lett(miAnnoAcq, kTipoIntero) +
-                              QStringLiteral(" and NumReg = ") + Lett(mlNumRifAcq, kTipoLungo) +
-                              QStringLiteral(" and Utente = ") + Lett(psUtente));
+            Azienda().db.EseguiSql(QStringLiteral("delete from LockGest where Tipo = ") +
+                                   Lett(msTipoGest) + QStringLiteral(" and Anno = ") +
+                                   Lett(miAnnoAcq, kTipoIntero) + QStringLiteral(" and NumReg = ") +
+                                   Lett(mlNumRifAcq, kTipoLungo) +
+                                   QStringLiteral(" and Utente = ") + Lett(psUtente));
             continue;
         }
         RsLock().ChiudiRs(msKeyLock);

@@ -6,7 +6,6 @@
 #include "company/DbAzienda.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
@@ -60,7 +59,7 @@ void scCreaAcq::LanciaCreaz() {
 
         // Only read here: a snapshot serves as well as a changeable set.
         msKeyRsTabAcq = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeyRsTabAcq,
+            Azienda().db, msKeyRsTabAcq,
             QStringLiteral(
                 // The two price lists under names of their own: by their table's name the
                 // fields of one would answer for the other.
@@ -84,14 +83,13 @@ void scCreaAcq::LanciaCreaz() {
             return;
         }
         miAnnoAcq = UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr")));
-        mtDataAcq = Variant(AziendaPrg().gtDataLavoro);
+        mtDataAcq = Variant(Azienda().gtDataLavoro);
         msGesTaglie =
             Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), QStringLiteral("S"))
                 ? QStringLiteral("S")
                 : QStringLiteral("N");
         msPasso = QStringLiteral("Lettura righe di preventivo");
-        msKeyRsRighe =
-            rs.ApriRs(ConnAzienda(), gsNomeDb, msKeyRsRighe, SqlRighe(), false, kRsModificabile);
+        msKeyRsRighe = rs.ApriRs(Azienda().db, msKeyRsRighe, SqlRighe(), false, kRsModificabile);
         if (rs.NessunRecord(msKeyRsRighe)) {
             ChiudiTutto();
             return;
@@ -207,7 +205,7 @@ QString scCreaAcq::SqlRighe() const {
                    " AND PreVenEvaDett.NumRif = PreVenDett.NumRif"
                    " AND PreVenEvaDett.RigDet = PreVenDett.RigDet"
                    " AND PreVenEvaDett.Utente = ") +
-               Testo(gMenuClient->Utente());
+               Testo(Azienda().Host().Utente());
     }
     sql += QStringLiteral(" WHERE PreVenDett.Anno = ") +
            UtilDbase::FormattaSql(oiAnnoPrev, kTipoIntero) +
@@ -238,7 +236,7 @@ void scCreaAcq::LeggiArticoloFor() {
         QString livello1 = CampoRiga(u"PreVenLiv.Livello1").testo();
         QString livello2 = CampoRiga(u"PreVenLiv.Livello2").testo();
         msKeyRsArtFor = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, msKeyRsArtFor,
+            Azienda().db, msKeyRsArtFor,
             QStringLiteral("Select ArticoliFor.ArticoloFor from ArticoliFor WHERE Articolo = ") +
                 Testo(CampoRiga(u"Articoli.Articolo").testo()) +
                 QStringLiteral(" And Livello1 = ") + Testo(NormLivello(livello1)) +

@@ -4,7 +4,9 @@
 // articles), invoice 2026/1 in euro with the header fields the cases change, and the rows
 // each case writes. The cases run on SQLite (*_test.cpp) and PostgreSQL (*_pg_test.cpp).
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/StatoFrame.h"
@@ -35,7 +37,9 @@ inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore) {
 class AmbientePiede {
 public:
     explicit AmbientePiede(DbProva::Motore motore = DbProva::Motore::Sqlite)
-        : db(OpzioniPiede(motore)), m_hostPrima(gMenuClient) {
+        : db(OpzioniPiede(motore)), link(gMenuClient, &host) {
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
         db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(
             Moneta | Descrizione | NumDec
             Euro   | Euro        | 2
@@ -76,18 +80,19 @@ public:
         host.parametri.insert(QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04"));
         host.parametri.insert(QStringLiteral("CauCon.MastroVen"), QStringLiteral("01"));
         host.parametri.insert(QStringLiteral("CauCon.ContoVen"), QStringLiteral("000001"));
-        gMenuClient = &host;
+        calc.az = &ctx.az;
         calc.osTabTesta = QStringLiteral("FatTest");
         calc.osTabDett = QStringLiteral("FatDett");
         calc.osTabLiv = QStringLiteral("FatLiv");
         calc.osTabSpese = QStringLiteral("FatSpese");
     }
-    ~AmbientePiede() { gMenuClient = m_hostPrima; }
     AmbientePiede(const AmbientePiede&) = delete;
     AmbientePiede& operator=(const AmbientePiede&) = delete;
 
     DbProva db;
     MenuClientFinto host;
+    GlobaleProva<MenuClient*> link;  // the frame's parameter reads go to the fake host
+    ContestoProva ctx;               // the company the calculator is handed
     scCalcPiedeFat calc;
 
     // Changes the header of invoice 2026/1 ("Col = value, ...").
@@ -134,8 +139,6 @@ private:
         }
         db.Inserisci(tabella, linee.join(u'\n'));
     }
-
-    MenuClient* m_hostPrima;
 };
 
 // A fixture of the footer's cases, run once per engine.

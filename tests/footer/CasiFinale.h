@@ -213,9 +213,9 @@ TEST_P(PiedeFinale, Scadenze) {
         const QStringList cli = QString::fromLatin1(c.cliente).split(u'|');
         a.db.Esegui(QStringLiteral("update PianoConti set MeseNoEf1 = %1, GioMesSucc1 = %2")
                         .arg(cli[0].trimmed(), cli[1].trimmed()));
-        const Scadenze s = CalcolaScadenze(c.documento, c.importo, c.iva, QStringLiteral("SC"),
-                                           QStringLiteral("01"), QStringLiteral("01"),
-                                           QStringLiteral("000001"), 2, c.bollo);
+        const Scadenze s = CalcolaScadenze(
+            a.ctx.az, c.documento, c.importo, c.iva, QStringLiteral("SC"), QStringLiteral("01"),
+            QStringLiteral("01"), QStringLiteral("000001"), 2, c.bollo);
         EXPECT_EQ(s.numErrori, 0) << s.errori.toStdString();
         EXPECT_EQ(s.numScad, c.attese.size());
         EXPECT_EQ(Rate(s), c.attese);
@@ -228,15 +228,15 @@ TEST_P(PiedeFinale, ScadenzeSenzaPagamentoOSenzaCliente) {
     const Data giorno = Data::daGma(2026, 1, 15);
     for (const char* pagamento : {"", "NONCE"}) {
         SCOPED_TRACE(pagamento);
-        const Scadenze s =
-            CalcolaScadenze(giorno, 100, 22, QString::fromLatin1(pagamento), QStringLiteral("01"),
-                            QStringLiteral("01"), QStringLiteral("000001"), 2, nessuno);
+        const Scadenze s = CalcolaScadenze(
+            a.ctx.az, giorno, 100, 22, QString::fromLatin1(pagamento), QStringLiteral("01"),
+            QStringLiteral("01"), QStringLiteral("000001"), 2, nessuno);
         EXPECT_EQ(s.numScad, 0);
         EXPECT_EQ(s.numErrori, 0);
         EXPECT_EQ(s.importi.size(), 1U);
     }
     const Scadenze s =
-        CalcolaScadenze(giorno, 100, 22, QStringLiteral("RB30"), QStringLiteral("01"),
+        CalcolaScadenze(a.ctx.az, giorno, 100, 22, QStringLiteral("RB30"), QStringLiteral("01"),
                         QStringLiteral("02"), QStringLiteral("9'9"), 2, nessuno);
     EXPECT_EQ(s.numScad, 0);
     EXPECT_EQ(s.numErrori, 1);
@@ -330,6 +330,26 @@ TEST_P(PiedeFinale, RitenutaNonAggiornataDiventaAvviso) {
     EXPECT_EQ(a.calc.odTotImpRitAcc, Currency());
     EXPECT_EQ(a.calc.odTotFattura, Eur("122"));
     EXPECT_EQ(a.calc.odTotPagare, Eur("122"));
+}
+
+// The calculator works on the company it is handed, the second calculation for the
+// withholding tax included, whatever company the program has open meanwhile (here one without
+// the invoice): base 1000 at 20 %, as in RitenutaDAcconto.
+TEST_P(PiedeFinale, RitenutaSullAziendaDelCalcolo) {
+    AmbientePiede a(GetParam());
+    RigheRitenuta(a);
+    a.Testata(QStringLiteral("PercRitAcc = 20"));
+    DbProva::Opzioni o = OpzioniPiede(GetParam());
+    o.primaria = false;
+    DbProva altra(o);
+    ContestoProva programma;
+    programma.az.db = altra.Base();
+    a.Calcola();
+    ASSERT_EQ(a.calc.osErrori, QString());
+    EXPECT_EQ(a.calc.odTotImpRitAcc, Eur("1000"));
+    EXPECT_EQ(a.calc.odRitAcc, Eur("200"));
+    EXPECT_EQ(a.calc.odTotFattura, Eur("1786"));
+    EXPECT_EQ(a.calc.odTotPagare, Eur("1586"));
 }
 
 // ---- Pension fund ----
@@ -707,8 +727,10 @@ TEST_P(PiedeFinale, FatturaDelProfessionistaDemo) {
     o.demo = true;
     DbProva db(o);
     MenuClientFinto host;
-    MenuClient* prima = gMenuClient;
-    gMenuClient = &host;
+    GlobaleProva<MenuClient*> link(gMenuClient, &host);
+    ContestoProva ctx;
+    ctx.az.db = db.Base();
+    ctx.az.host = &host;
     db.Inserisci(QStringLiteral("FatTest"), QStringLiteral(R"(
         Anno | NumRif | DataRif    | FattDocumento | GruppoCli | MastroCli | ContoCli | Moneta | Pagamento | PrezziIvati | PercRitAcc | Bolli | Iva
         2026 | 1      | 2026-06-15 | FAT           | 01        | 01        | 000003   | Euro   | RB3       | N           | 20         | S     | 22)"));
@@ -719,6 +741,7 @@ TEST_P(PiedeFinale, FatturaDelProfessionistaDemo) {
         Anno | NumRif | Riga | Spesa | SoggRitAcc | CassaPrev | Iva | Percentuale
         2026 | 1      | 1    | CPA   | S          | S         | 22  | 4)"));
     scCalcPiedeFat c;
+    c.az = &ctx.az;
     c.osTabTesta = QStringLiteral("FatTest");
     c.osTabDett = QStringLiteral("FatDett");
     c.osTabLiv = QStringLiteral("FatLiv");
@@ -741,11 +764,10 @@ TEST_P(PiedeFinale, FatturaDelProfessionistaDemo) {
 
     // Its due dates: 846 net in three, the VAT on the first; August moved to 10 September,
     // the third stepped from 31 August.
-    const Scadenze s = CalcolaScadenze(Data::daGma(2026, 6, 15), 846, 228.8, QStringLiteral("RB3"),
-                                       QStringLiteral("01"), QStringLiteral("01"),
-                                       QStringLiteral("000003"), 2, BolloScadenze());
+    const Scadenze s = CalcolaScadenze(
+        ctx.az, Data::daGma(2026, 6, 15), 846, 228.8, QStringLiteral("RB3"), QStringLiteral("01"),
+        QStringLiteral("01"), QStringLiteral("000003"), 2, BolloScadenze());
     EXPECT_EQ(Rate(s), (QStringList{"31/07/2026 510,8 0", "10/09/2026 282 0", "30/09/2026 282 0"}));
-    gMenuClient = prima;
 }
 
 }  // namespace

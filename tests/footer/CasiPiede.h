@@ -294,7 +294,6 @@ TEST_P(Piede, LivelliDiSconto) {
         {"UnitarioNonArrotondato", {{"10,005", 3, "10"}}, {30.015, 27.01}, false},
     };
     AmbientePiede a(GetParam());
-    const bool arrPrima = AziendaPrg().gbArrUnitIntermedio;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         a.db.Esegui(QStringLiteral("delete from FatDett"));
@@ -309,9 +308,8 @@ TEST_P(Piede, LivelliDiSconto) {
                          .arg(QLatin1String(r.unitario), QLatin1String(r.sconti));
         }
         a.Righe(righe);
-        AziendaPrg().gbArrUnitIntermedio = c.arrUnit;
+        a.ctx.az.gbArrUnitIntermedio = c.arrUnit;
         a.Calcola();
-        AziendaPrg().gbArrUnitIntermedio = arrPrima;
         EXPECT_EQ(a.calc.oiNumErrori, c.avvisi) << a.calc.osErrori.toStdString();
         EXPECT_FALSE(a.calc.obFallito);
         const scIva& iva = a.calc.ogIve().ogIva(QStringLiteral("22"));

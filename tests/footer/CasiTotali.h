@@ -287,15 +287,13 @@ TEST_P(PiedeTotali, IvaDellaRiga) {
         {"Esente", "E15", "S", "100", "100", "0", false},
     };
     AmbientePiede a(GetParam());
-    const QString arrotPrima = AziendaPrg().gsArrotIvaEuro;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         a.db.Esegui(QStringLiteral("delete from FatDett"));
         Merci(a, {QLatin1String(c.iva) + u':' + QLatin1String(c.valore)});
         a.Testata(QStringLiteral("PrezziIvati = '%1'").arg(QLatin1String(c.ivati)));
-        AziendaPrg().gsArrotIvaEuro = c.arrotIvaSu ? QStringLiteral("S") : QStringLiteral("N");
+        a.ctx.az.gsArrotIvaEuro = c.arrotIvaSu ? QStringLiteral("S") : QStringLiteral("N");
         a.Calcola();
-        AziendaPrg().gsArrotIvaEuro = arrotPrima;
         const scIva& iva = a.calc.ogIve().ogIva(QLatin1String(c.iva));
         EXPECT_EQ(iva.odImpon, Euro(c.impon));
         EXPECT_EQ(iva.odImpos, Euro(c.impos));

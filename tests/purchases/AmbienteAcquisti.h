@@ -5,10 +5,11 @@
 // warehouse 01. A fake host with the warehouse year 2026 and user "mario"; quantities with 3
 // decimals, lire 0 and euro 2, the lira at 1936,27 per euro; the working date 15/05/2026.
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/TeskAiutoFinto.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
 #include "suite/db/GestRecordset.h"
@@ -19,25 +20,21 @@
 class AmbienteAcquisti {
 public:
     explicit AmbienteAcquisti(DbProva::Motore motore)
-        : db(Opzioni(motore)),
-          m_host(gMenuClient),
-          m_lavoro(AziendaPrg().gtDataLavoro),
-          m_dec{AziendaPrg().giNumDecQta, AziendaPrg().giNumDecLire, AziendaPrg().giNumDecEuro},
-          m_testi{AziendaPrg().gsCodLira, AziendaPrg().gsCodEuro, AziendaPrg().gsCambioLiraEuro,
-                  AziendaPrg().gsOperCambio} {
+        : db(Opzioni(motore)), link(gMenuClient, &host) {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
         host.parametri[QStringLiteral("Mag.GesArtFor")] = QStringLiteral("S");
-        gMenuClient = &host;
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 5, 15);
-        AziendaPrg().giNumDecQta = 3;
-        AziendaPrg().giNumDecLire = 0;
-        AziendaPrg().giNumDecEuro = 2;
-        AziendaPrg().gsCodLira = QStringLiteral("L.");
-        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
-        AziendaPrg().gsCambioLiraEuro = QStringLiteral("1936,27");
-        AziendaPrg().gsOperCambio = QStringLiteral("/");
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
+        ctx.az.gtDataLavoro = Data::daGma(2026, 5, 15);
+        ctx.az.giNumDecQta = 3;
+        ctx.az.giNumDecLire = 0;
+        ctx.az.giNumDecEuro = 2;
+        ctx.az.gsCodLira = QStringLiteral("L.");
+        ctx.az.gsCodEuro = QStringLiteral("Euro");
+        ctx.az.gsCambioLiraEuro = QStringLiteral("1936,27");
+        ctx.az.gsOperCambio = QStringLiteral("/");
         db.Inserisci(QStringLiteral("TabAcq"), QStringLiteral(R"(
             Codice | AcqDocOrd | ListAcq
             1      | OFA       | ACQ)"));
@@ -56,17 +53,6 @@ public:
         db.Inserisci(QStringLiteral("PreVenTest"), QStringLiteral(R"(
             Anno | NumRif | MagazzProv | FattDocumento
             2026 | 1      | 01         | PRV)"));
-    }
-    ~AmbienteAcquisti() {
-        gMenuClient = m_host;
-        AziendaPrg().gtDataLavoro = m_lavoro;
-        AziendaPrg().giNumDecQta = m_dec[0];
-        AziendaPrg().giNumDecLire = m_dec[1];
-        AziendaPrg().giNumDecEuro = m_dec[2];
-        AziendaPrg().gsCodLira = m_testi[0];
-        AziendaPrg().gsCodEuro = m_testi[1];
-        AziendaPrg().gsCambioLiraEuro = m_testi[2];
-        AziendaPrg().gsOperCambio = m_testi[3];
     }
     AmbienteAcquisti(const AmbienteAcquisti&) = delete;
     AmbienteAcquisti& operator=(const AmbienteAcquisti&) = delete;
@@ -129,7 +115,9 @@ public:
 
     DbProva db;
     MenuClientFinto host;
-    AiutoProva aiuto;  // no exchange rates: a new order in euro keeps the rate 0
+    AiutoProva aiuto;                // no exchange rates: a new order in euro keeps the rate 0
+    GlobaleProva<MenuClient*> link;  // the frame's parameter reads go to the fake host
+    ContestoProva ctx;               // the company the creators are handed
 
 private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore) {
@@ -168,11 +156,6 @@ private:
         o.motore = motore;
         return o;
     }
-
-    MenuClient* m_host;
-    Data m_lavoro;
-    int16_t m_dec[3];
-    QString m_testi[4];
 };
 
 // The creator with the order-writing steps recorded instead of done: "T:<account>" for an

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/ProvaDemo.h"
-#include "company/ContestoAzienda.h"
 #include "common/TeskAiutoFinto.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ protected:
     void Prepara() override {
         ProvaDemo::Prepara();
         host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-        AziendaPrg().gtDataLavoro = kDataEvasioneProva;
+        ctx->az.gtDataLavoro = kDataEvasioneProva;
         e.olNumRifA = 2;
         e.oiCreAcq = 1;
         e.ImpostaServizi(ServiziProgramma());
@@ -54,10 +53,7 @@ protected:
             "FatConAcq = 1, GruppoForAb = '20', MastroForAb = '01', ContoForAb = "
             "'000902' where Articolo = 'TAVOLO01'");
     }
-    void TearDown() override {
-        AziendaPrg().gtDataLavoro = lavoro;
-        ProvaDemo::TearDown();
-    }
+    void TearDown() override { ProvaDemo::TearDown(); }
 
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         return db->Righe(sql, colonne);
@@ -81,7 +77,6 @@ protected:
     }
 
     AiutoProva aiuto;
-    Data lavoro = AziendaPrg().gtDataLavoro;
 };
 
 // Both quotes buy their chairs into one order of 000901, closed after each quote: its totals
@@ -191,7 +186,7 @@ TEST_P(CorsaAcquistiOrdineInUso, RiprovaDopoLAnnullo) {
     int livello = -1;
     box->risposta = [&](const ArgomentiMsgCom& a) {
         if (a.psLabel.startsWith(QStringLiteral("Fattura in uso"))) {
-            livello = gConn->LivelloTrans(gsNomeDb);
+            livello = ctx->az.db.LivelloTrans();
             db->Esegui("delete from LockGest where Utente = 'luigi'");
         }
         return 1;

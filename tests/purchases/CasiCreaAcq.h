@@ -4,12 +4,11 @@
 #pragma once
 
 #include "AmbienteAcquisti.h"
-#include "company/ContestoAzienda.h"
 #include "common/ProvaAmbiente.h"
+#include "company/ContestoAzienda.h"
 #include "run/AmbienteRun.h"
 #include "run/RegistroErrori.h"
 #include "suite/db/AmbitoTrans.h"
-#include "suite/db/GestConnessione.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +50,7 @@ protected:
     // Runs the creator on quote 2026/1; it is left for the test to look at.
     std::unique_ptr<CreaAcqContato> Lancia(int16_t opzione, bool corrisp = false) {
         auto c = std::make_unique<CreaAcqContato>();
+        c->az = &a->ctx.az;
         c->oiAnnoPrev = 2026;
         c->olNumRifPrev = 1;
         c->oiCreAcq = opzione;
@@ -185,8 +185,7 @@ const CasoListino kCasiListino[] = {
 };
 
 TEST_P(CreaAcq, IlListinoDellaTestata) {
-    const QString moneta = AziendaPrg().gsMoneta;
-    AziendaPrg().gsMoneta = QStringLiteral("Euro");
+    a->ctx.az.gsMoneta = QStringLiteral("Euro");
     a->aiuto.finto.cambi[QStringLiteral("USD")] = 1.1;
     a->db.Esegui(QStringLiteral("delete from PreVenDett where RigLiv > 1"));
     a->db.Inserisci(QStringLiteral("Listini"), QStringLiteral(R"(
@@ -216,7 +215,6 @@ TEST_P(CreaAcq, IlListinoDellaTestata) {
             Righe(QStringLiteral("select * from OrdAcqTes"), {"Listino", "Moneta", "PrezziIvati"}),
             QStringList{QString::fromUtf8(caso.attesa)});
     }
-    AziendaPrg().gsMoneta = moneta;
 }
 
 // Articles naming their supplier's account in different case are one supplier: one order.
@@ -300,7 +298,7 @@ TEST_P(CreaAcq, OrdineInUsoNelPreventivoLaDomandaVaAlMotore) {
         QStringLiteral("insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, "
                        "Gestione) values ('A', 2026, 4, 'luigi', '0', '5')"));
     Installato<Riquadri, BoxRun> box(ImpostaRiquadri, std::make_unique<BoxRun>());
-    AmbitoTrans preventivo = gConn->IniziaTrans(gsNomeDb);
+    AmbitoTrans preventivo = a->ctx.az.db.IniziaTrans();
     const auto c = Lancia(1);
     preventivo.Annulla();
     EXPECT_TRUE(c->obEsci);
@@ -323,7 +321,7 @@ TEST_P(CreaAcq, OrdineInUsoSullaStradaDeiCorrispettivi) {
     Installato<Riquadri, BoxRun> box(ImpostaRiquadri, std::make_unique<BoxRun>());
     int livello = -1;
     box->risposta = [&](const ArgomentiMsgCom&) {
-        livello = gConn->LivelloTrans(gsNomeDb);
+        livello = a->ctx.az.db.LivelloTrans();
         return 2;
     };
     const auto esci = Lancia(1, true);
@@ -436,6 +434,7 @@ TEST_P(CreaAcq, IlRegistroDelPiedeEIlPiedeFallito) {
         a->db.Esegui(QStringLiteral("delete from NumeriRiservati"));
         a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
         CreaAcqContato c;
+        c.az = &a->ctx.az;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = 1;

@@ -34,6 +34,7 @@ protected:
     void Compra() {
         a->db.Esegui(QStringLiteral("update PreVenDett set FlagStato = 'N'"));
         scCreaAcq c;
+        c.az = &a->ctx.az;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = 1;

@@ -69,6 +69,7 @@ protected:
 
     Risposta Cerca(const Richiesta& r) {
         CreaAcqProva c;
+        c.az = &a->ctx.az;
         Risposta out{};
         out.sconto = QStringLiteral("prima");
         out.modSconto = QStringLiteral("prima");

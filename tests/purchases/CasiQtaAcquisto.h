@@ -16,6 +16,7 @@ protected:
     // Runs a creator on quote 2026/1 with the option; the calls it made.
     QStringList Lancia(int16_t opzione, bool suDispon = false, bool manuale = false) {
         CreaAcqProva c;
+        c.az = &a->ctx.az;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = opzione;
@@ -155,6 +156,7 @@ TEST_P(QtaAcquisto, ImpostazioniEFallimenti) {
     a->Riga(1, QStringLiteral("ART1"), 2);
     a->db.Esegui(QStringLiteral("drop table TabAcq"));
     CreaAcqProva nulla;
+    nulla.az = &a->ctx.az;
     nulla.LanciaCreaz();
     EXPECT_EQ(nulla.oiNumErrori, 0);
     EXPECT_TRUE(nulla.osErrori.isEmpty());
@@ -164,6 +166,7 @@ TEST_P(QtaAcquisto, ImpostazioniEFallimenti) {
                        "    Oggetto text(10)\n    AcqDocOrd text(10)\n"
                        "    ListAcq text(10)\n    primary key Codice\n"));
     CreaAcqProva vuota;
+    vuota.az = &a->ctx.az;
     vuota.oiAnnoPrev = 2026;
     vuota.olNumRifPrev = 1;
     vuota.oiCreAcq = 3;
@@ -177,6 +180,7 @@ TEST_P(QtaAcquisto, ImpostazioniEFallimenti) {
     EXPECT_EQ(Lancia(3).size(), 3);
     EXPECT_EQ(Lancia(1).size(), 3);
     CreaAcqProva scorte;
+    scorte.az = &a->ctx.az;
     scorte.oiAnnoPrev = 2026;
     scorte.olNumRifPrev = 1;
     scorte.oiCreAcq = 2;

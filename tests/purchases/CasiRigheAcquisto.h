@@ -45,6 +45,7 @@ protected:
     // Runs the creator on quote 2026/1; its log.
     QString Lancia(int16_t opzione, bool esito = true) {
         scCreaAcq c;
+        c.az = &a->ctx.az;
         c.oiAnnoPrev = 2026;
         c.olNumRifPrev = 1;
         c.oiCreAcq = opzione;
@@ -92,7 +93,8 @@ protected:
         a->db.Esegui(QStringLiteral("update OrdAcqTes set Iva = '22'"));
     }
     // The footer of order 2026/5, read as a purchase order.
-    static void PiedeOrdine(scCalcPiedeFat& piede, double percRitAcc) {
+    void PiedeOrdine(scCalcPiedeFat& piede, double percRitAcc) {
+        piede.az = &a->ctx.az;
         piede.osTabTesta = QStringLiteral("OrdAcqTes");
         piede.osTabDett = QStringLiteral("OrdAcqDett");
         piede.osTabLiv = QStringLiteral("OrdAcqLiv");
@@ -306,6 +308,7 @@ TEST_P(RigheAcquisto, SenzaGestioneLivelliLaRigaUnaVolta) {
         "insert into PreVenEvaDett (Utente, Anno, NumRif, RigDet, RigLiv, Livello1, Livello2, "
         "QtaDaEva) values ('mario', 2026, 1, 1, 1, ' ', ' ', 4)"));
     scCreaAcq c;
+    c.az = &a->ctx.az;
     c.oiAnnoPrev = 2026;
     c.olNumRifPrev = 1;
     c.oiCreAcq = 1;
