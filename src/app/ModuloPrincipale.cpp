@@ -2,6 +2,7 @@
 
 #include "app/ServiziProgramma.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriDitta.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
@@ -39,7 +40,8 @@ void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString&
 }  // namespace
 
 void AgganciAzienda(AgganciProgramma& a) {
-    a.ParametriAzienda = ImpostaParametriPrg;
+    // The program's own context: the one its forms and their engines work with.
+    a.ParametriAzienda = [] { ImpostaParametriPrg(AziendaPrg()); };
     a.CreaComponenteAiuto = CreaUtilPrg;
 }
 

@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QWidget;
+struct ContestoAzienda;
 
 // The code lookups of the forms' fields, over the help component (gAiuto, AiutoUtilPrg.h).
 // A form opens a field's list from its txt_KeyUp with PrepAiuto (F2 to F5 without Shift, see
@@ -44,14 +45,26 @@ Variant PrepAiuto(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescr
 // description). pvCampi, a field name or an array of them, comes back holding the values of
 // the row. With piNoElenco or piSoloDecod -1, or an empty field, the code is only decoded;
 // otherwise a missing code opens the list by itself as DecodCampo says.
+Variant DecodCodice(ContestoAzienda& az, const QString& psTabella, QLineEdit* pcCampo,
+                    QWidget* pcDescrizione, const Variant& pvTipo = Variant(),
+                    int16_t piSoloDecod = 0, const Variant& pvFlag = int16_t{0},
+                    const QString& psTesto = QString(), Variant* pvCampi = nullptr,
+                    const QString& psFiltro = QString(), int16_t piNoElenco = 0,
+                    int16_t piNoEventi = 0);
+
+// Decodes an account field of kind piTipo: the code goes into its display form and is decoded
+// as "Conto"; a missing one opens the list searching what the user typed.
+Variant DecodConto(ContestoAzienda& az, QLineEdit* pcCampo, QWidget* pcDescrizione,
+                   int16_t piSoloDecod, int16_t piTipo, Variant* pvCampi = nullptr,
+                   int16_t piAiutoAmmesso = -1, const QString& psTesto = QString());
+
+// DecodCodice and DecodConto in the program's context (AziendaPrg), for forms not handed one
+// yet.
 Variant DecodCodice(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescrizione,
                     const Variant& pvTipo = Variant(), int16_t piSoloDecod = 0,
                     const Variant& pvFlag = int16_t{0}, const QString& psTesto = QString(),
                     Variant* pvCampi = nullptr, const QString& psFiltro = QString(),
                     int16_t piNoElenco = 0, int16_t piNoEventi = 0);
-
-// Decodes an account field of kind piTipo: the code goes into its display form and is decoded
-// as "Conto"; a missing one opens the list searching what the user typed.
 Variant DecodConto(QLineEdit* pcCampo, QWidget* pcDescrizione, int16_t piSoloDecod, int16_t piTipo,
                    Variant* pvCampi = nullptr, int16_t piAiutoAmmesso = -1,
                    const QString& psTesto = QString());
@@ -59,14 +72,16 @@ Variant DecodConto(QLineEdit* pcCampo, QWidget* pcDescrizione, int16_t piSoloDec
 // An account field gets the focus: its code in the editing form, its text selected.
 void FormattaConto(QLineEdit* pcCampo);
 
-// The decoding loop: decode; when the code is missing and the settings allow ("Tutti"/
-// "DecodHelpAbil" not "N", piAiutoAmmesso, no message box on screen), open the list once (a
+// The decoding loop: decode; when the code is missing and the settings allow
+// (az.gsDecodHelpAbil not "N", piAiutoAmmesso, no message box on screen), open the list once (a
 // search that finds nothing is tried with the other of F2 and F3), then decode the code
-// picked. Nothing picked: the field gets back its text and the answer is false.
-Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescrizione,
-                   const Variant& pvTipo, int16_t piSoloDecod, const Variant& pvFlag,
-                   const QString& psTesto, Variant* pvCampi, const QString& psFiltro,
-                   int16_t piAiutoAmmesso, const QString& psTestoRicerca, int16_t piNoEventi);
+// picked. Nothing picked: the field gets back its text and the answer is false. While the list
+// is open az.giStatoAiuto is 1 (0 again afterwards, also on an error).
+Variant DecodCampo(ContestoAzienda& az, const QString& psTabella, QLineEdit* pcCampo,
+                   QWidget* pcDescrizione, const Variant& pvTipo, int16_t piSoloDecod,
+                   const Variant& pvFlag, const QString& psTesto, Variant* pvCampi,
+                   const QString& psFiltro, int16_t piAiutoAmmesso, const QString& psTestoRicerca,
+                   int16_t piNoEventi);
 
 // The account kind for the columns setting of an account list, from the kind argument, the
 // key code and the text typed in the field ("0": none).

@@ -1,5 +1,6 @@
 #include "company/AiutoUtilPrg.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/ElencoAiuti.h"
 #include "company/ParametriHost.h"
 #include "frame/Agganci.h"
@@ -62,8 +63,9 @@ void scTeskUtilPrg::mgTeskAiuto_ClsMainMenuFrm() {
         return;
     }
     try {
-        if (gMenuClient) {
-            gMenuClient->PortaInPrimoPiano(QStringLiteral("Tutti"));
+        // The holder is the program's own, as its forms are: its menu host is the program's.
+        if (MenuClient* host = AziendaPrg().host) {
+            host->PortaInPrimoPiano(QStringLiteral("Tutti"));
         }
     } catch (const Errore&) {
         // The menu is gone: the list stays as it is.

@@ -17,24 +17,25 @@ bool TipoLire(const QString& tipo) {
 
 }  // namespace
 
-double ArrotondaTabella(const Variant& pvImporto, QString& psTipo) {
+double ArrotondaTabella(const ContestoAzienda& az, const Variant& pvImporto, QString& psTipo) {
     TabellaArrot& tab = TipoLire(psTipo) ? gTabArrotLire : gTabArrotEuro;
-    const double r = ArrotondaDaTabella(pvImporto, psTipo, tab.FinoA, tab.ValArrot, tab.TipoArrot);
+    const double r =
+        ArrotondaDaTabella(az, pvImporto, psTipo, tab.FinoA, tab.ValArrot, tab.TipoArrot);
     tab.iCaricata = 1;
     return r;
 }
 
-double ArrotondaDaTabella(const Variant& pvImporto, const QString& psTipo,
-                          std::vector<double>& FinoA, std::vector<double>& ValArrot,
-                          std::vector<QString>& TipoArrot) {
+double ArrotondaDaTabella(const ContestoAzienda& az, const Variant& pvImporto,
+                          const QString& psTipo, std::vector<double>& FinoA,
+                          std::vector<double>& ValArrot, std::vector<QString>& TipoArrot) {
     const bool lire = TipoLire(psTipo);
     if ((lire && gTabArrotLire.iCaricata != 1) || (!lire && gTabArrotEuro.iCaricata != 1)) {
-        LeggiTabellaArrot(psTipo, FinoA, ValArrot, TipoArrot);
+        LeggiTabellaArrot(az, psTipo, FinoA, ValArrot, TipoArrot);
     }
     const size_t n = std::min({FinoA.size(), ValArrot.size(), TipoArrot.size()});
     if (n == 0 || TipoArrot.front().compare(u"Nessuno", Qt::CaseInsensitive) == 0) {
-        return UtilDbase::Arrotonda(
-            pvImporto, u"A", 1, -(lire ? AziendaPrg().giNumDecLire : AziendaPrg().giNumDecEuro));
+        return UtilDbase::Arrotonda(pvImporto, u"A", 1,
+                                    -(lire ? az.giNumDecLire : az.giNumDecEuro));
     }
     // Amounts above every bound take the last bracket.
     size_t scelto = n - 1;

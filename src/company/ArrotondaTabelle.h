@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ContestoAzienda;
+
 // Rounding by the company's brackets (tables ArrotLire and ArrotEuro): each bracket holds the
 // amounts up to its bound FinoA and rounds them with its mode ("A", "S", "I", "T") to a
 // multiple of its step. Each table is read once per process into its cache; an empty table,
@@ -24,14 +26,14 @@ extern TabellaArrot gTabArrotLire;
 extern TabellaArrot gTabArrotEuro;
 
 // Rounds by the lire brackets when psTipo is "L", else by the euro brackets.
-double ArrotondaTabella(const Variant& pvImporto, QString& psTipo);
+double ArrotondaTabella(const ContestoAzienda& az, const Variant& pvImporto, QString& psTipo);
 
 // Reads the kind's table into the arrays when its cache is not loaded yet, then rounds.
-double ArrotondaDaTabella(const Variant& pvImporto, const QString& psTipo,
-                          std::vector<double>& FinoA, std::vector<double>& ValArrot,
-                          std::vector<QString>& TipoArrot);
+double ArrotondaDaTabella(const ContestoAzienda& az, const Variant& pvImporto,
+                          const QString& psTipo, std::vector<double>& FinoA,
+                          std::vector<double>& ValArrot, std::vector<QString>& TipoArrot);
 
 // The table read of ArrotondaDaTabella: the rows of ArrotLire ("L") or ArrotEuro, by FinoA.
 // No rows: TipoArrot becomes the one element "Nessuno" and the other arrays stay as they are.
-void LeggiTabellaArrot(const QString& psTipo, std::vector<double>& FinoA,
+void LeggiTabellaArrot(const ContestoAzienda& az, const QString& psTipo, std::vector<double>& FinoA,
                        std::vector<double>& ValArrot, std::vector<QString>& TipoArrot);

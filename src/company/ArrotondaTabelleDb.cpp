@@ -1,15 +1,14 @@
 #include "company/ArrotondaTabelle.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 
-void LeggiTabellaArrot(const QString& psTipo, std::vector<double>& FinoA,
+void LeggiTabellaArrot(const ContestoAzienda& az, const QString& psTipo, std::vector<double>& FinoA,
                        std::vector<double>& ValArrot, std::vector<QString>& TipoArrot) {
     const bool lire = psTipo.compare(u"L", Qt::CaseInsensitive) == 0;
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, {},
+        rs.ApriRs(az.db, {},
                   QStringLiteral("Select * from") +
                       (lire ? QStringLiteral(" ArrotLire") : QStringLiteral(" ArrotEuro")) +
                       QStringLiteral(" Order By FinoA"),

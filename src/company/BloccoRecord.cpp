@@ -1,6 +1,6 @@
 #include "company/BloccoRecord.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/TestiBlocco.h"
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
@@ -65,12 +65,12 @@ namespace {
 constexpr int kTentativiChiaveDuplicata = 10;
 }  // namespace
 
-int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
-                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
-                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
-                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
-                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
-                     QString& psStatoLetto) {
+int16_t BloccaRecord(const ContestoAzienda& az, const QString& psStato, const QString& psTipo,
+                     int16_t piAnno, int32_t plNumReg, bool& pbNuovo, bool pbMessaggio,
+                     QString& psChiave, const QString& psDescrizione, QString& psUtente,
+                     QString& psGestione, QString& psVarie, bool pbSoloTest,
+                     const QString& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNumReg,
+                     int16_t piStessoUtente, QString& psStatoLetto) {
     if (pbSoloTest) {
         pbNuovo = true;
     }
@@ -101,10 +101,9 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                 // caller's): on a file database it first waits for another program's open write,
                 // which may be taking this very lock, and then finds its row, instead of missing
                 // it and failing on the key.
-                AmbitoTrans ambito =
-                    pbSoloTest ? AmbitoTrans() : ConnAzienda().IniziaTrans(gsNomeDb);
+                AmbitoTrans ambito = pbSoloTest ? AmbitoTrans() : az.db.IniziaTrans();
                 chiave = rs.ApriRs(
-                    ConnAzienda(), gsNomeDb, chiave,
+                    az.db, chiave,
                     QStringLiteral("Select * from LockGest Where Tipo = ") +
                         UtilDbase::FormattaSql(psTipo) + QStringLiteral(" AND Anno = ") +
                         UtilDbase::FormattaSql(piAnno) + QStringLiteral(" AND NumReg = ") +
@@ -119,7 +118,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                         rs.ScriviCampo(chiave, u"Tipo", psTipo);
                         rs.ScriviCampo(chiave, u"Anno", piAnno);
                         rs.ScriviCampo(chiave, u"NumReg", plNumReg);
-                        rs.ScriviCampo(chiave, u"Utente", HostAzienda().Utente());
+                        rs.ScriviCampo(chiave, u"Utente", az.Host().Utente());
                         rs.ScriviCampo(chiave, u"Stato", psStato);
                         rs.ScriviCampo(chiave, u"Ora",
                                        ::Data::daQDateTime(QDateTime::currentDateTime()));
@@ -142,7 +141,7 @@ int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAn
                     psStatoLetto = rs.LeggiCampo(chiave, u"Stato").testo();
                     psGestione = rs.LeggiCampo(chiave, u"Gestione").testo();
                     ambito.Conferma();  // before any message: no wait on the user with it open
-                    if (Uguale(psUtente, HostAzienda().Utente()) && piStessoUtente > 0) {
+                    if (Uguale(psUtente, az.Host().Utente()) && piStessoUtente > 0) {
                         esito = BloccoStessoUtente;
                     } else if (pbMessaggio && !pbSoloTest) {
                         msgCom(TestoRecordInUso(psDescrizione, piAnno, plNumReg, psUtente,
@@ -207,4 +206,15 @@ void SbloccaRecord(QString* pvChiave, bool pbChiudi) {
         }
     } catch (const std::exception&) {
     }
+}
+
+int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
+                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
+                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
+                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
+                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
+                     QString& psStatoLetto) {
+    return BloccaRecord(AziendaPrg(), psStato, psTipo, piAnno, plNumReg, pbNuovo, pbMessaggio,
+                        psChiave, psDescrizione, psUtente, psGestione, psVarie, pbSoloTest,
+                        psPadreTipo, piPadreAnno, plPadreNumReg, piStessoUtente, psStatoLetto);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Record locks shared by the programs of the suite: a row of LockGest, unique on Tipo, Anno
 // and NumReg, says who holds which record and in which state of the work. Each lock taken or
@@ -36,12 +37,12 @@ enum EsitoBlocco : int16_t {
 // A take looks for the row and writes it in one transaction (a savepoint inside the caller's):
 // on SQLite it waits for another program's open write (up to "DbSecondiAttesa", then 3260)
 // and then finds its lock; messages come after that transaction has ended.
-int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
-                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
-                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
-                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
-                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
-                     QString& psStatoLetto);
+int16_t BloccaRecord(const ContestoAzienda& az, const QString& psStato, const QString& psTipo,
+                     int16_t piAnno, int32_t plNumReg, bool& pbNuovo, bool pbMessaggio,
+                     QString& psChiave, const QString& psDescrizione, QString& psUtente,
+                     QString& psGestione, QString& psVarie, bool pbSoloTest,
+                     const QString& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNumReg,
+                     int16_t piStessoUtente, QString& psStatoLetto);
 
 // Releases the lock under the key (left out: gsKeyLock) by deleting its row, only when this
 // process took it and the row is still the one it wrote; with pbChiudi also closes the
@@ -54,3 +55,11 @@ void SbloccaRecord(QString* pvChiave = nullptr, bool pbChiudi = false);
 // empty after a call that ended without an error).
 int UltimoErroreBlocco(QString* psDescrizione = nullptr);
 void RegistraErroreBlocco(int plNumero, const QString& psDescrizione);
+
+// BloccaRecord in the program's context (AziendaPrg), for callers not handed one yet.
+int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
+                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
+                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
+                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
+                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
+                     QString& psStatoLetto);

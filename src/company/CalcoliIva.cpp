@@ -11,8 +11,8 @@
 namespace {
 
 // Lire amounts always go the "S" way, whatever the setting.
-bool ArrotondaPerEccesso(int16_t decimali) {
-    return AziendaPrg().gsArrotIvaEuro.compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
+bool ArrotondaPerEccesso(const ContestoAzienda& az, int16_t decimali) {
+    return az.gsArrotIvaEuro.compare(u"S", Qt::CaseInsensitive) == 0 || decimali < 2;
 }
 
 double Arrotondato(double valore, const QString& modo, int decimali) {
@@ -25,28 +25,30 @@ bool Zero(double valore) {
 
 }  // namespace
 
-double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali) {
+double CalcImpostaIva(const ContestoAzienda& az, const Variant& pvImponibile,
+                      const Variant& pvAliquota, int16_t piDecimali) {
     const double imponibile = pvImponibile.numero();
     QString modo = QStringLiteral("A");
-    if (ArrotondaPerEccesso(piDecimali)) {
+    if (ArrotondaPerEccesso(az, piDecimali)) {
         modo = imponibile >= 0 ? QStringLiteral("S") : QStringLiteral("I");
     }
     return Arrotondato(pvAliquota.numero() * imponibile / 100, modo, piDecimali);
 }
 
-double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
-                   const QString& psModo) {
+double AggiungiIva(const ContestoAzienda& az, const Variant& pvImporto, const Variant& pvAliquota,
+                   int16_t piDecimali, const QString& psModo) {
     const double aliquota = pvAliquota.numero();
     if (Zero(aliquota)) {
         return pvImporto.numero();
     }
     const double x = Arrotondato(pvImporto.numero(), psModo, piDecimali);
-    return x + CalcImpostaIva(x, aliquota, piDecimali);
+    return x + CalcImpostaIva(az, x, aliquota, piDecimali);
 }
 
-double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali) {
+double ScorporaIva(const ContestoAzienda& az, const Variant& pvLordo, const Variant& pvAliquota,
+                   int16_t piDecimali) {
     const QString modo =
-        ArrotondaPerEccesso(piDecimali) ? QStringLiteral("T") : QStringLiteral("A");
+        ArrotondaPerEccesso(az, piDecimali) ? QStringLiteral("T") : QStringLiteral("A");
     const double aliquota = pvAliquota.numero();
     const double lordo = pvLordo.numero();
     if (Zero(aliquota)) {
@@ -56,7 +58,7 @@ double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t pi
     const double esatto = lordo * 100 / (aliquota + 100);
     double netto = Arrotondato(esatto, modo, n);
     if (modo == u"A") {
-        const double iva = CalcImpostaIva(netto, aliquota, piDecimali);
+        const double iva = CalcImpostaIva(az, netto, aliquota, piDecimali);
         if (ConfrontaValori(netto + iva, lordo, -8) == 1) {
             netto = Arrotondato(esatto, QStringLiteral("T"), n);
         }
@@ -85,4 +87,17 @@ void SeparaPerc(double pdPerc, double& pdAliquota, double& pdBase) {
     if (Zero(pdBase)) {
         pdBase = 100;
     }
+}
+
+double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali) {
+    return CalcImpostaIva(AziendaPrg(), pvImponibile, pvAliquota, piDecimali);
+}
+
+double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
+                   const QString& psModo) {
+    return AggiungiIva(AziendaPrg(), pvImporto, pvAliquota, piDecimali, psModo);
+}
+
+double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali) {
+    return ScorporaIva(AziendaPrg(), pvLordo, pvAliquota, piDecimali);
 }

@@ -6,22 +6,26 @@
 #include <QString>
 #include <cstdint>
 
-// VAT and percentages of amounts. With the company setting gsArrotIvaEuro "S", and always for
+struct ContestoAzienda;
+
+// VAT and percentages of amounts. With the company setting az.gsArrotIvaEuro "S", and always for
 // amounts with fewer than 2 decimals (lire), VAT is rounded up (down for a negative taxable)
 // and an extracted net is truncated; otherwise both round to the nearest. Amounts and rates
 // are numbers or numeric texts; any other text raises error 13.
 
 // Rate x taxable / 100, rounded to piDecimali.
-double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali);
+double CalcImpostaIva(const ContestoAzienda& az, const Variant& pvImponibile,
+                      const Variant& pvAliquota, int16_t piDecimali);
 
 // The amount, rounded to piDecimali with psModo, plus its VAT; a rate of 0 gives the amount
 // unrounded.
-double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
-                   const QString& psModo);
+double AggiungiIva(const ContestoAzienda& az, const Variant& pvImporto, const Variant& pvAliquota,
+                   int16_t piDecimali, const QString& psModo);
 
 // The net amount inside a gross one; a rate of 0 gives the gross amount unrounded. Rounding to
 // the nearest never lets net plus VAT exceed the gross amount.
-double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali);
+double ScorporaIva(const ContestoAzienda& az, const Variant& pvLordo, const Variant& pvAliquota,
+                   int16_t piDecimali);
 
 // The percentage of a fixed-point amount. Below 100 pdPerc is plain: amount x pdPerc / 100.
 // From 100 on it is composite: its whole part / 100 is the rate and its four decimals / 100
@@ -31,3 +35,9 @@ double CalcPercCy(Currency& pcImporto, double pdPerc, int16_t piDecimali);
 
 // Splits a composite percentage into its rate and its base (the share, 100 for none).
 void SeparaPerc(double pdPerc, double& pdAliquota, double& pdBase);
+
+// The same in the program's context (AziendaPrg), for callers not handed one yet.
+double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali);
+double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
+                   const QString& psModo);
+double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali);

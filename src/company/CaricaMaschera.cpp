@@ -67,12 +67,12 @@ bool LancioSolaLettura(const QString& psParam) {
                .compare(QStringLiteral("/RO"), Qt::CaseInsensitive) == 0;
 }
 
-QString TitoloMaschera(const QString& psTitolo) {
-    return psTitolo + QStringLiteral(" - ") + AziendaPrg().gsDescAzie;
+QString TitoloMaschera(const ContestoAzienda& az, const QString& psTitolo) {
+    return psTitolo + QStringLiteral(" - ") + az.gsDescAzie;
 }
 
-void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,
-                    const QString& psEscluse) {
+void CaricaMaschera(const ContestoAzienda& az, QWidget* frm, bool pbLeggiRO, bool pbNoSplash,
+                    bool pbFattore, const QString& psEscluse) {
     if (glColForm != 0) {
         SenzaErrori([&] { ColoraMaschera(frm, psEscluse); });
     }
@@ -82,8 +82,8 @@ void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattor
     for (QLabel* etichetta : frm->findChildren<QLabel*>()) {
         etichetta->setBuddy(nullptr);
     }
-    frm->setWindowTitle(TitoloMaschera(frm->windowTitle()));
-    GestoreMaschera::Installa(frm);
+    frm->setWindowTitle(TitoloMaschera(az, frm->windowTitle()));
+    GestoreMaschera::Installa(az, frm);
     if (pbLeggiRO) {
         const QString param = Proprieta(frm, "osParam").toString();
         Proprieta(frm, "oiAbilRW");
@@ -143,4 +143,9 @@ void RipristinaColoreCampo(QWidget* ctl, bool pbForza) {
     if (ColoreSfondo(ctl) != glColErrore || pbForza) {
         ImpostaColoreSfondo(ctl, glColLostFocus);
     }
+}
+
+void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,
+                    const QString& psEscluse) {
+    CaricaMaschera(AziendaPrg(), frm, pbLeggiRO, pbNoSplash, pbFattore, psEscluse);
 }

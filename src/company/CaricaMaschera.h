@@ -8,6 +8,7 @@
 #include <optional>
 
 class QWidget;
+struct ContestoAzienda;
 
 // The same start and look for every form: a form's load calls CaricaMaschera first and
 // FineCaricaMaschera last; its text fields call ColoraCampiMaschera when they get the focus
@@ -30,6 +31,9 @@ class QWidget;
 //  6. with pbLeggiRO, "oiAbilRW" becomes 0 when field "RO" of "osParam" is "/RO" (any case),
 //     else 1 (a form without "osParam" raises 438);
 //  7. with pbFattore, the form's resolution factor is chosen (errors ignored).
+void CaricaMaschera(const ContestoAzienda& az, QWidget* frm, bool pbLeggiRO, bool pbNoSplash,
+                    bool pbFattore, const QString& psEscluse = QString());
+// The same in the program's context (AziendaPrg), for forms not handed one yet.
 void CaricaMaschera(QWidget* frm, bool pbLeggiRO, bool pbNoSplash, bool pbFattore,
                     const QString& psEscluse = QString());
 
@@ -43,8 +47,8 @@ void FineCaricaMaschera(QWidget* frm, bool pbTieniSplash, bool pbAdatta,
 // case). The form load and the run use this one rule.
 bool LancioSolaLettura(const QString& psParam);
 
-// psTitolo & " - " & gsDescAzie.
-QString TitoloMaschera(const QString& psTitolo);
+// psTitolo & " - " & az.gsDescAzie.
+QString TitoloMaschera(const ContestoAzienda& az, const QString& psTitolo);
 
 // A text field gets the focus: the other "txt" controls of its window still in the focus
 // colour go back to the no-focus colour (only when the two colours differ); the field takes

@@ -8,8 +8,8 @@
 
 namespace {
 
-QString MonetaDi(const std::optional<Variant>& pvMoneta) {
-    return pvMoneta ? pvMoneta->testo() : AziendaPrg().gsMoneta;
+QString MonetaDi(const ContestoAzienda& az, const std::optional<Variant>& pvMoneta) {
+    return pvMoneta ? pvMoneta->testo() : az.gsMoneta;
 }
 
 // A third currency's rate must be a number other than 0: dividing by nothing or multiplying
@@ -24,11 +24,12 @@ double CambioTerzaMoneta(const Variant& cambio, const QString& moneta, const cha
     return r;
 }
 
-double Arrotondato(double valore, bool arrotonda, const std::optional<Variant>& pvDecimali,
-                   int16_t decimaliDefault, bool arrTabella, const QString& tipoTabella) {
+double Arrotondato(const ContestoAzienda& az, double valore, bool arrotonda,
+                   const std::optional<Variant>& pvDecimali, int16_t decimaliDefault,
+                   bool arrTabella, const QString& tipoTabella) {
     if (arrTabella) {
         QString tipo = tipoTabella;
-        return ArrotondaTabella(valore, tipo);
+        return ArrotondaTabella(az, valore, tipo);
     }
     if (arrotonda) {
         const int n = pvDecimali ? pvDecimali->intero() : decimaliDefault;
@@ -39,24 +40,22 @@ double Arrotondato(double valore, bool arrotonda, const std::optional<Variant>& 
 
 }  // namespace
 
-double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
+double ConvInEuro(const ContestoAzienda& az, const Variant& pvImporto, const Variant& pvCambio,
                   const std::optional<Variant>& pvOperatore, const std::optional<Variant>& pvMoneta,
                   bool pbArrotonda, const std::optional<Variant>& pvDecimali, bool pbArrTabella) {
-    const QString moneta = MonetaDi(pvMoneta);
+    const QString moneta = MonetaDi(az, pvMoneta);
     double cambio = 1;
     QString operatore;
-    if (Uguale(moneta, AziendaPrg().gsCodLira)) {
+    if (Uguale(moneta, az.gsCodLira)) {
         // The company's rate; an empty one counts as 0, which leaves the amount undivided.
-        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty()
-                     ? 0
-                     : Variant(AziendaPrg().gsCambioLiraEuro).numero();
-        operatore = AziendaPrg().gsOperCambio;
-    } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
+        cambio = az.gsCambioLiraEuro.isEmpty() ? 0 : Variant(az.gsCambioLiraEuro).numero();
+        operatore = az.gsOperCambio;
+    } else if (Uguale(moneta, az.gsCodEuro)) {
         cambio = 1;
         operatore = QStringLiteral("*");
     } else {
         cambio = CambioTerzaMoneta(pvCambio, moneta, "ConvInEuro");
-        operatore = pvOperatore ? pvOperatore->testo() : AziendaPrg().gsOperCambio;
+        operatore = pvOperatore ? pvOperatore->testo() : az.gsOperCambio;
     }
     const double importo = UtilDbase::Valore(pvImporto, true);
     double valore = 0;
@@ -65,23 +64,21 @@ double ConvInEuro(const Variant& pvImporto, const Variant& pvCambio,
     } else {
         valore = importo * cambio;
     }
-    return Arrotondato(valore, pbArrotonda, pvDecimali, AziendaPrg().giNumDecEuro, pbArrTabella,
+    return Arrotondato(az, valore, pbArrotonda, pvDecimali, az.giNumDecEuro, pbArrTabella,
                        QStringLiteral("E"));
 }
 
-double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
+double ConvInLire(const ContestoAzienda& az, const Variant& pvImporto, const Variant& pvCambio,
                   const std::optional<Variant>& pvOperatore, const std::optional<Variant>& pvMoneta,
                   bool pbArrotonda, const std::optional<Variant>& pvDecimali, bool pbArrTabella) {
-    const QString moneta = MonetaDi(pvMoneta);
+    const QString moneta = MonetaDi(az, pvMoneta);
     double cambio = 1;
     QString operatore;
-    if (Uguale(moneta, AziendaPrg().gsCodLira)) {
+    if (Uguale(moneta, az.gsCodLira)) {
         // An empty company rate counts as 1.
-        cambio = AziendaPrg().gsCambioLiraEuro.isEmpty()
-                     ? 1
-                     : Variant(AziendaPrg().gsCambioLiraEuro).numero();
-        operatore = AziendaPrg().gsOperCambio;
-    } else if (Uguale(moneta, AziendaPrg().gsCodEuro)) {
+        cambio = az.gsCambioLiraEuro.isEmpty() ? 1 : Variant(az.gsCambioLiraEuro).numero();
+        operatore = az.gsOperCambio;
+    } else if (Uguale(moneta, az.gsCodEuro)) {
         cambio = 1;
         operatore = QStringLiteral("/");
     } else {
@@ -100,57 +97,58 @@ double ConvInLire(const Variant& pvImporto, const Variant& pvCambio,
     } else {
         valore = importo * cambio;
     }
-    return Arrotondato(valore, pbArrotonda, pvDecimali, AziendaPrg().giNumDecLire, pbArrTabella,
+    return Arrotondato(az, valore, pbArrotonda, pvDecimali, az.giNumDecLire, pbArrTabella,
                        QStringLiteral("L"));
 }
 
-Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
+Variant ConvertiValori(const ContestoAzienda& az, const Variant& pvImporto, const Variant& pvCambio,
                        const QString& psOperatore, const std::optional<Variant>& pvMoneta,
                        Variant& pvValLire, Variant& pvValEuro, Variant& pvValMoneta, bool pbArrLire,
                        bool pbArrEuro, bool pbArrMoneta, const std::optional<Variant>& pvDecLire,
                        const std::optional<Variant>& pvDecEuro,
                        const std::optional<Variant>& pvDecMoneta, bool pbTabLire, bool pbTabEuro,
                        const QString& psModo, const QString& psOrigineM, bool pbRicalcola) {
-    const Variant moneta = pvMoneta ? *pvMoneta : Variant(AziendaPrg().gsMoneta);
-    const Variant decLire = pvDecLire ? *pvDecLire : Variant(AziendaPrg().giNumDecLire);
-    const Variant decEuro = pvDecEuro ? *pvDecEuro : Variant(AziendaPrg().giNumDecEuro);
-    const Variant decMoneta = pvDecMoneta ? *pvDecMoneta : Variant(AziendaPrg().giNumDecEuro);
+    const Variant moneta = pvMoneta ? *pvMoneta : Variant(az.gsMoneta);
+    const Variant decLire = pvDecLire ? *pvDecLire : Variant(az.giNumDecLire);
+    const Variant decEuro = pvDecEuro ? *pvDecEuro : Variant(az.giNumDecEuro);
+    const Variant decMoneta = pvDecMoneta ? *pvDecMoneta : Variant(az.giNumDecEuro);
     const Variant operatore(psOperatore);
-    const Variant lira(AziendaPrg().gsCodLira);
-    const Variant operLira(AziendaPrg().gsOperCambio);
+    const Variant lira(az.gsCodLira);
+    const Variant operLira(az.gsOperCambio);
 
     // The lira route (the company's rate and operator), with the lire or the euro rounding.
     const auto lireDaEuro = [&](const Variant& euro) {
-        return Variant(ConvInLire(euro, 1, operLira, lira, pbArrLire, decLire, pbTabLire));
+        return Variant(ConvInLire(az, euro, 1, operLira, lira, pbArrLire, decLire, pbTabLire));
     };
     const auto euroDaLire = [&](const Variant& lire) {
-        return Variant(ConvInEuro(lire, 1, operLira, lira, pbArrEuro, decEuro, pbTabEuro));
+        return Variant(ConvInEuro(az, lire, 1, operLira, lira, pbArrEuro, decEuro, pbTabEuro));
     };
     // The amount's own currency, rate and operator to euro, with the euro rounding or none.
     const auto euroDaMoneta = [&](bool arrotondato) {
-        return Variant(ConvInEuro(pvImporto, pvCambio, operatore, moneta, arrotondato && pbArrEuro,
-                                  decEuro, arrotondato && pbTabEuro));
+        return Variant(ConvInEuro(az, pvImporto, pvCambio, operatore, moneta,
+                                  arrotondato && pbArrEuro, decEuro, arrotondato && pbTabEuro));
     };
 
     if (Uguale(psModo, QStringLiteral("M"))) {
         if (Uguale(psOrigineM, QStringLiteral("L"))) {
             pvValLire = pvImporto;
-            pvValEuro = Variant(ConvInEuro(pvImporto, 1, operLira, lira, false, decEuro, false));
+            pvValEuro =
+                Variant(ConvInEuro(az, pvImporto, 1, operLira, lira, false, decEuro, false));
         } else {
             pvValLire = lireDaEuro(pvImporto);
             pvValEuro = Variant(UtilDbase::Valore(pvImporto, true));
         }
         pvValMoneta =
-            Variant(ConvInLire(pvValEuro, pvCambio, operatore, moneta, pbArrMoneta, decMoneta));
+            Variant(ConvInLire(az, pvValEuro, pvCambio, operatore, moneta, pbArrMoneta, decMoneta));
         return pvValMoneta;
     }
 
     const QString testoMoneta = moneta.testo();
-    if (Uguale(testoMoneta, AziendaPrg().gsCodEuro)) {
+    if (Uguale(testoMoneta, az.gsCodEuro)) {
         pvValLire = lireDaEuro(pvImporto);
         pvValEuro = pbRicalcola ? euroDaLire(pvValLire) : pvImporto;
         pvValMoneta = pvValEuro;
-    } else if (Uguale(testoMoneta, AziendaPrg().gsCodLira)) {
+    } else if (Uguale(testoMoneta, az.gsCodLira)) {
         pvValEuro = euroDaLire(pvImporto);
         pvValLire = pbRicalcola ? lireDaEuro(pvValEuro) : pvImporto;
         pvValMoneta = pvValLire;
@@ -165,23 +163,46 @@ Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
         }
         pvValMoneta = pvImporto;
     }
-    return Uguale(AziendaPrg().gsMoneta, AziendaPrg().gsCodLira) ? pvValLire : pvValEuro;
+    return Uguale(az.gsMoneta, az.gsCodLira) ? pvValLire : pvValEuro;
+}
+
+double ConvLireEuro(const ContestoAzienda& az, const Variant& pvImporto, bool pbArrTabella,
+                    bool pbArrotonda, const std::optional<Variant>& pvDecimali) {
+    Variant lire, euro, moneta;
+    ConvertiValori(az, pvImporto, 1, az.gsOperCambio, Variant(az.gsCodLira), lire, euro, moneta,
+                   true, pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt, false,
+                   pbArrTabella, QStringLiteral("E"), QStringLiteral("E"), false);
+    return euro.numero();
+}
+
+double ConvEuroLire(const ContestoAzienda& az, const Variant& pvImporto, bool pbArrTabella,
+                    bool pbArrotonda, const std::optional<Variant>& pvDecimali) {
+    Variant lire, euro, moneta;
+    ConvertiValori(az, pvImporto, 1, az.gsOperCambio, Variant(az.gsCodEuro), lire, euro, moneta,
+                   pbArrotonda, true, true, pvDecimali, std::nullopt, std::nullopt, pbArrTabella,
+                   false, QStringLiteral("E"), QStringLiteral("E"), false);
+    return lire.numero();
+}
+
+Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
+                       const QString& psOperatore, const std::optional<Variant>& pvMoneta,
+                       Variant& pvValLire, Variant& pvValEuro, Variant& pvValMoneta, bool pbArrLire,
+                       bool pbArrEuro, bool pbArrMoneta, const std::optional<Variant>& pvDecLire,
+                       const std::optional<Variant>& pvDecEuro,
+                       const std::optional<Variant>& pvDecMoneta, bool pbTabLire, bool pbTabEuro,
+                       const QString& psModo, const QString& psOrigineM, bool pbRicalcola) {
+    return ConvertiValori(AziendaPrg(), pvImporto, pvCambio, psOperatore, pvMoneta, pvValLire,
+                          pvValEuro, pvValMoneta, pbArrLire, pbArrEuro, pbArrMoneta, pvDecLire,
+                          pvDecEuro, pvDecMoneta, pbTabLire, pbTabEuro, psModo, psOrigineM,
+                          pbRicalcola);
 }
 
 double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
-    Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodLira), lire,
-                   euro, moneta, true, pbArrotonda, true, std::nullopt, pvDecimali, std::nullopt,
-                   false, pbArrTabella, QStringLiteral("E"), QStringLiteral("E"), false);
-    return euro.numero();
+    return ConvLireEuro(AziendaPrg(), pvImporto, pbArrTabella, pbArrotonda, pvDecimali);
 }
 
 double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
                     const std::optional<Variant>& pvDecimali) {
-    Variant lire, euro, moneta;
-    ConvertiValori(pvImporto, 1, AziendaPrg().gsOperCambio, Variant(AziendaPrg().gsCodEuro), lire,
-                   euro, moneta, pbArrotonda, true, true, pvDecimali, std::nullopt, std::nullopt,
-                   pbArrTabella, false, QStringLiteral("E"), QStringLiteral("E"), false);
-    return lire.numero();
+    return ConvEuroLire(AziendaPrg(), pvImporto, pbArrTabella, pbArrotonda, pvDecimali);
 }

@@ -22,30 +22,31 @@ QString TestoCampo(const QLineEdit* campo) {
 }
 
 // The key code of the list a missing code opens by itself.
-int16_t TastoDecodifica(const QString& tabella) {
-    if (AziendaPrg().gbDecodHelpPersKey) {
+int16_t TastoDecodifica(const ContestoAzienda& az, const QString& tabella) {
+    if (az.gbDecodHelpPersKey) {
         const int16_t n = UtilDbase::Intero(LeggiPersonal(
             QStringLiteral("Tutti"), QStringLiteral("Hlp") + tabella, QStringLiteral("0")));
         if (n != 0) {
             return static_cast<int16_t>(111 + n);
         }
     }
-    if (Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("C"))) {
+    if (Uguale(az.gsDecodHelpAbil, QStringLiteral("C"))) {
         return 113;
     }
-    if (Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("D"))) {
+    if (Uguale(az.gsDecodHelpAbil, QStringLiteral("D"))) {
         return 114;
     }
-    const int16_t n = UtilDbase::Intero(AziendaPrg().gsDecodHelpAbil);
+    const int16_t n = UtilDbase::Intero(az.gsDecodHelpAbil);
     return n > 0 ? static_cast<int16_t>(-(n + 1)) : int16_t{-1};
 }
 
 }  // namespace
 
-Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescrizione,
-                   const Variant& pvTipo, int16_t piSoloDecod, const Variant& pvFlag,
-                   const QString& psTesto, Variant* pvCampi, const QString& psFiltro,
-                   int16_t piAiutoAmmesso, const QString& psTestoRicerca, int16_t piNoEventi) {
+Variant DecodCampo(ContestoAzienda& az, const QString& psTabella, QLineEdit* pcCampo,
+                   QWidget* pcDescrizione, const Variant& pvTipo, int16_t piSoloDecod,
+                   const Variant& pvFlag, const QString& psTesto, Variant* pvCampi,
+                   const QString& psFiltro, int16_t piAiutoAmmesso, const QString& psTestoRicerca,
+                   int16_t piNoEventi) {
     TeskAiuto& aiuto = ComponenteAiuto();
     const QString filtroDecod = FiltroArticoliAttivi(psTabella, psFiltro, true);
     ParametriAiuto& elenco = aiuto.ParametriElenco();
@@ -58,7 +59,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
         const Variant risposta = aiuto.Decodifica(tabella, pcCampo, pcDescrizione, pvTipo,
                                                   piSoloDecod, psTesto, pvFlag, copia, filtroDecod);
         if (UtilDbase::Vuoto(TestoCampo(pcCampo)) || Vero(risposta) || !primoGiro ||
-            Uguale(AziendaPrg().gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
+            Uguale(az.gsDecodHelpAbil, QStringLiteral("N")) || piAiutoAmmesso == 0 ||
             MsgComVisibile()) {
             if (pvCampi) {
                 *pvCampi = copia;
@@ -72,14 +73,14 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
         if (Uguale(tabella, QStringLiteral("ArticoloCod"))) {
             tabella = QStringLiteral("Articolo");
         }
-        int16_t tasto = TastoDecodifica(tabella);
+        int16_t tasto = TastoDecodifica(az, tabella);
         QString tenuto;
         const bool sostituito = !psTestoRicerca.isEmpty();
         if (sostituito && pcCampo) {
             tenuto = pcCampo->text();
             pcCampo->setText(psTestoRicerca);
         }
-        AziendaPrg().giStatoAiuto = 1;
+        az.giStatoAiuto = 1;
         elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), int16_t{1});
         int16_t scelto = 0;
         try {
@@ -96,7 +97,7 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             }
         } catch (...) {
             elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), retZeroRec);
-            AziendaPrg().giStatoAiuto = 0;
+            az.giStatoAiuto = 0;
             throw;
         }
         elenco.ovLeggiPar(QStringLiteral("RetZeroRec"), retZeroRec);
@@ -107,20 +108,20 @@ Variant DecodCampo(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDesc
             if (pvCampi) {
                 *pvCampi = copia;
             }
-            AziendaPrg().giStatoAiuto = 0;
+            az.giStatoAiuto = 0;
             return false;
         }
         if (Uguale(tabella, QStringLiteral("Conto")) && sostituito && pcCampo) {
             pcCampo->setText(UtilDbase::FormattaNumero(pcCampo->text(), u"conto"));
         }
-        AziendaPrg().giStatoAiuto = 0;
+        az.giStatoAiuto = 0;
     }
 }
 
-Variant DecodCodice(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescrizione,
-                    const Variant& pvTipo, int16_t piSoloDecod, const Variant& pvFlag,
-                    const QString& psTesto, Variant* pvCampi, const QString& psFiltro,
-                    int16_t piNoElenco, int16_t piNoEventi) {
+Variant DecodCodice(ContestoAzienda& az, const QString& psTabella, QLineEdit* pcCampo,
+                    QWidget* pcDescrizione, const Variant& pvTipo, int16_t piSoloDecod,
+                    const Variant& pvFlag, const QString& psTesto, Variant* pvCampi,
+                    const QString& psFiltro, int16_t piNoElenco, int16_t piNoEventi) {
     const QString filtro = FiltroArticoliAttivi(psTabella, psFiltro);
     if (piNoElenco == -1 || piSoloDecod == -1 || UtilDbase::Vuoto(TestoCampo(pcCampo))) {
         Variant nessuno = QString();
@@ -130,17 +131,18 @@ Variant DecodCodice(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDes
     const QString ricerca = Uguale(psTabella, QStringLiteral("Conto"))
                                 ? UtilDbase::FormattaCodice(TestoCampo(pcCampo), u"Conto")
                                 : QString();
-    return DecodCampo(psTabella, pcCampo, pcDescrizione, pvTipo, piSoloDecod, pvFlag, psTesto,
+    return DecodCampo(az, psTabella, pcCampo, pcDescrizione, pvTipo, piSoloDecod, pvFlag, psTesto,
                       pvCampi, filtro, -1, ricerca, piNoEventi);
 }
 
-Variant DecodConto(QLineEdit* pcCampo, QWidget* pcDescrizione, int16_t piSoloDecod, int16_t piTipo,
-                   Variant* pvCampi, int16_t piAiutoAmmesso, const QString&) {
+Variant DecodConto(ContestoAzienda& az, QLineEdit* pcCampo, QWidget* pcDescrizione,
+                   int16_t piSoloDecod, int16_t piTipo, Variant* pvCampi, int16_t piAiutoAmmesso,
+                   const QString&) {
     const QString digitato = TestoCampo(pcCampo);
     if (pcCampo) {
         pcCampo->setText(UtilDbase::FormattaNumero(digitato, u"conto"));
     }
-    return DecodCampo(QStringLiteral("Conto"), pcCampo, pcDescrizione, piTipo, piSoloDecod,
+    return DecodCampo(az, QStringLiteral("Conto"), pcCampo, pcDescrizione, piTipo, piSoloDecod,
                       int16_t{0}, QString(), pvCampi, QString(), piAiutoAmmesso, digitato, 0);
 }
 
@@ -150,4 +152,18 @@ void FormattaConto(QLineEdit* pcCampo) {
     }
     pcCampo->setText(UtilDbase::FormattaCodice(pcCampo->text(), u"conto"));
     SelezionaTesto(pcCampo->window());
+}
+
+Variant DecodCodice(const QString& psTabella, QLineEdit* pcCampo, QWidget* pcDescrizione,
+                    const Variant& pvTipo, int16_t piSoloDecod, const Variant& pvFlag,
+                    const QString& psTesto, Variant* pvCampi, const QString& psFiltro,
+                    int16_t piNoElenco, int16_t piNoEventi) {
+    return DecodCodice(AziendaPrg(), psTabella, pcCampo, pcDescrizione, pvTipo, piSoloDecod, pvFlag,
+                       psTesto, pvCampi, psFiltro, piNoElenco, piNoEventi);
+}
+
+Variant DecodConto(QLineEdit* pcCampo, QWidget* pcDescrizione, int16_t piSoloDecod, int16_t piTipo,
+                   Variant* pvCampi, int16_t piAiutoAmmesso, const QString& psTesto) {
+    return DecodConto(AziendaPrg(), pcCampo, pcDescrizione, piSoloDecod, piTipo, pvCampi,
+                      piAiutoAmmesso, psTesto);
 }

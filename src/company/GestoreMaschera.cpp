@@ -33,16 +33,17 @@ void Riporta(F&& gestore) {
 
 }  // namespace
 
-GestoreMaschera::GestoreMaschera(QWidget* frm) : QObject(frm), m_frm(frm) {
+GestoreMaschera::GestoreMaschera(const ContestoAzienda& az, QWidget* frm)
+    : QObject(frm), m_az(&az), m_frm(frm) {
     setObjectName(QStringLiteral("GestoreMaschera"));
     Sorveglia(frm);
 }
 
-GestoreMaschera* GestoreMaschera::Installa(QWidget* frm) {
+GestoreMaschera* GestoreMaschera::Installa(const ContestoAzienda& az, QWidget* frm) {
     if (GestoreMaschera* g = Di(frm)) {
         return g;
     }
-    return new GestoreMaschera(frm);
+    return new GestoreMaschera(az, frm);
 }
 
 GestoreMaschera* GestoreMaschera::Di(const QWidget* frm) {
@@ -112,7 +113,7 @@ bool GestoreMaschera::TastoGiu(QWidget* destinatario, QKeyEvent* evento) {
         Riporta([&] {
             if (m_keyDown) {
                 m_keyDown(codice, shift);
-            } else if (GestTastiCtrl(codice, shift, m_frm) <= 0) {
+            } else if (GestTastiCtrl(*m_az, codice, shift, m_frm) <= 0) {
                 GestTastiToolbar(codice, shift, m_frm);
             }
         });
@@ -131,7 +132,7 @@ bool GestoreMaschera::TastoGiu(QWidget* destinatario, QKeyEvent* evento) {
         if (m_keyPress) {
             m_keyPress(tenuto);
         } else {
-            tenuto = TastoVirgola(static_cast<int16_t>(carattere));
+            tenuto = TastoVirgola(*m_az, static_cast<int16_t>(carattere));
         }
     });
     if (tenuto == carattere) {

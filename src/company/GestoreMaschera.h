@@ -6,6 +6,7 @@
 
 class QKeyEvent;
 class QWidget;
+struct ContestoAzienda;
 
 // The form framework of a form loaded with CaricaMaschera: it sees every key of the form
 // before its controls (key preview) and routes the events of the form's control arrays to the
@@ -39,8 +40,10 @@ public:
     using StadioTasto = std::function<void(int& piKeyCode, int piShift)>;
     using StadioCarattere = std::function<void(int& piKeyAscii)>;
 
-    // The form's framework, created on first call.
-    static GestoreMaschera* Installa(QWidget* frm);
+    // The form's framework, created on first call, over the company context the form works in
+    // (its options: the keypad's decimal key, the host link for Ctrl keys). The context must
+    // outlive the form.
+    static GestoreMaschera* Installa(const ContestoAzienda& az, QWidget* frm);
     // The form's framework, null when it has none.
     static GestoreMaschera* Di(const QWidget* frm);
 
@@ -52,7 +55,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    explicit GestoreMaschera(QWidget* frm);
+    GestoreMaschera(const ContestoAzienda& az, QWidget* frm);
     void Sorveglia(QWidget* w);
     bool TastoGiu(QWidget* destinatario, QKeyEvent* evento);
     void TastoSu(QWidget* destinatario, QKeyEvent* evento);
@@ -63,6 +66,7 @@ private:
     // Calls the form's slot when it has one; false when it has none.
     bool Chiama(const QByteArray& firma, int a, int b = 0, int c = 0, int argomenti = 1);
 
+    const ContestoAzienda* m_az;
     QWidget* m_frm;
     QPointer<QWidget> m_attivo;  // the control last entered and not yet left
     StadioTasto m_keyDown;

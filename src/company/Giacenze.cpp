@@ -1,8 +1,6 @@
 #include "company/Giacenze.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 
@@ -14,7 +12,7 @@ bool Presente(const std::optional<Variant>& v) {
 
 }  // namespace
 
-double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
+double CalcGiacenza(const ContestoAzienda& az, const QString& psArticolo, int16_t piAnno,
                     const std::optional<Variant>& pvMagazzino,
                     const std::optional<Variant>& pvLivello1,
                     const std::optional<Variant>& pvLivello2, double* pdDisponibile,
@@ -37,7 +35,7 @@ double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
         sql += QStringLiteral(" and Livello2 = ") + UtilDbase::FormattaSql(*pvLivello2);
     }
     GestRecordset rs;
-    const QString k = rs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsSoloLettura);
+    const QString k = rs.ApriRs(az.db, {}, sql, false, kRsSoloLettura);
     // Sums over no rows are Null: they count as 0.
     const auto somma = [&](const char16_t* campo) {
         return UtilDbase::Valore(rs.ValoreCampo(k, campo));
@@ -50,9 +48,9 @@ double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
     rs.ChiudiRs(k);
 
     const double disponibile = UtilDbase::Arrotonda(
-        iniziale + carico - scarico + ordinato - impegnato, u"A", 1, -AziendaPrg().giNumDecQta);
+        iniziale + carico - scarico + ordinato - impegnato, u"A", 1, -az.giNumDecQta);
     const double giacenza =
-        UtilDbase::Arrotonda(iniziale + carico - scarico, u"A", 1, -AziendaPrg().giNumDecQta);
+        UtilDbase::Arrotonda(iniziale + carico - scarico, u"A", 1, -az.giNumDecQta);
     if (pdDisponibile) {
         *pdDisponibile = disponibile;
     }
@@ -63,4 +61,13 @@ double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
         *pdOrdinato = UtilDbase::Arrotonda(ordinato, u"A", 1);
     }
     return tipo.compare(u"D", Qt::CaseInsensitive) == 0 ? disponibile : giacenza;
+}
+
+double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
+                    const std::optional<Variant>& pvMagazzino,
+                    const std::optional<Variant>& pvLivello1,
+                    const std::optional<Variant>& pvLivello2, double* pdDisponibile,
+                    double* pdGiacenza, double* pdOrdinato, const std::optional<QString>& psTipo) {
+    return CalcGiacenza(AziendaPrg(), psArticolo, piAnno, pvMagazzino, pvLivello1, pvLivello2,
+                        pdDisponibile, pdGiacenza, pdOrdinato, psTipo);
 }

@@ -1,9 +1,8 @@
 #include "company/Listini.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Livelli.h"
 #include "frame/MsgCom.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/Data.h"
@@ -20,14 +19,14 @@ void ScriviDataFine(GestRecordset& rs, const QString& k, const ::Data& fine) {
 
 }  // namespace
 
-void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
-                        const QString& psListino, const QString& psDataInizio) {
+void AggDataFineListini(const ContestoAzienda& az, const QString& psArticolo, QString psLivello1,
+                        QString psLivello2, const QString& psListino, const QString& psDataInizio) {
     const QString livello1 = NormLivello(psLivello1);
     const QString livello2 = NormLivello(psLivello2);
     const ::Data inizio = Variant(psDataInizio).data();
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, {},
+        rs.ApriRs(az.db, {},
                   QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE Articolo = ") +
                       UtilDbase::FormattaSql(psArticolo) + QStringLiteral(" and Livello1 = ") +
                       UtilDbase::FormattaSql(livello1) + QStringLiteral(" and Livello2 = ") +
@@ -76,4 +75,10 @@ QString TestoPromozione(GestRecordset& pRs, const QString& psChiave) {
 
 void MsgPromozione(const QString& psDescrizione) {
     msgCom(QStringLiteral("Articolo con prezzo in promozione: \r\n") + psDescrizione);
+}
+
+void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
+                        const QString& psListino, const QString& psDataInizio) {
+    AggDataFineListini(AziendaPrg(), psArticolo, std::move(psLivello1), std::move(psLivello2),
+                       psListino, psDataInizio);
 }

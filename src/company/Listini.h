@@ -3,6 +3,7 @@
 #include <QString>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Price lists and promotions of articles.
 
@@ -10,8 +11,8 @@ class GestRecordset;
 // starting on psDataInizio ("dd/mm/yyyy") has been written: that period ends the day before
 // the next one starts (31/12/9999 when none follows) and the period before it ends the day
 // before it starts. A single period is open-ended; a start date no period has changes nothing.
-void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
-                        const QString& psListino, const QString& psDataInizio);
+void AggDataFineListini(const ContestoAzienda& az, const QString& psArticolo, QString psLivello1,
+                        QString psLivello2, const QString& psListino, const QString& psDataInizio);
 
 // Warns when the promotional price row under psChiave asks for it (MessProm "S").
 void ControllaPromozione(GestRecordset& pRs, const QString& psChiave);
@@ -21,3 +22,7 @@ QString TestoPromozione(GestRecordset& pRs, const QString& psChiave);
 
 // "Articolo con prezzo in promozione: " and the promotion's description.
 void MsgPromozione(const QString& psDescrizione);
+
+// AggDataFineListini in the program's context (AziendaPrg), for callers not handed one yet.
+void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
+                        const QString& psListino, const QString& psDataInizio);

@@ -1,15 +1,14 @@
 #include "company/Monete.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 
-int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piNumDec,
-                    QString* psOperatore, QString* psCee) {
+int32_t LeggiMoneta(const ContestoAzienda& az, const QString& psMoneta, int32_t* piNumDecGest,
+                    int32_t* piNumDec, QString* psOperatore, QString* psCee) {
     GestRecordset rs;
     const QString k = rs.ApriRs(
-        ConnAzienda(), gsNomeDb, {},
+        az.db, {},
         QStringLiteral("Select * from Monete where moneta = ") + UtilDbase::FormattaSql(psMoneta),
         false, kRsSoloLettura);
     int32_t numDec = 2;
@@ -40,4 +39,9 @@ int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piN
         return numDecGest;
     }
     return numDec;
+}
+
+int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piNumDec,
+                    QString* psOperatore, QString* psCee) {
+    return LeggiMoneta(AziendaPrg(), psMoneta, piNumDecGest, piNumDec, psOperatore, psCee);
 }

@@ -1,10 +1,8 @@
 #include "company/Numerazione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
@@ -46,13 +44,13 @@ QString CondizioneSerie(const QString& tabella, const QString& campo, const QStr
 
 // Reserves the number; false when another process holds it. A number this process reserved
 // before and has not used yet is its own again.
-bool Riserva(GestConnessione& conn, const QString& tabella, const QString& campo,
-             const QString& serie, int32_t numero) {
+bool Riserva(const BaseDati& db, const QString& tabella, const QString& campo, const QString& serie,
+             int32_t numero) {
     GestRecordset rs;
     try {
         const QString k =
-            rs.ApriRs(conn, gsNomeDb, {}, QStringLiteral("Select * from NumeriRiservati where 0=1"),
-                      false, kRsModificabile);
+            rs.ApriRs(db, {}, QStringLiteral("Select * from NumeriRiservati where 0=1"), false,
+                      kRsModificabile);
         rs.Aggiungi(k);
         rs.ScriviCampo(k, u"Tabella", tabella);
         rs.ScriviCampo(k, u"Campo", campo);
@@ -68,7 +66,7 @@ bool Riserva(GestConnessione& conn, const QString& tabella, const QString& campo
         }
     }
     const QString k =
-        rs.ApriRs(conn, gsNomeDb, {},
+        rs.ApriRs(db, {},
                   QStringLiteral("Select Processo from NumeriRiservati") +
                       CondizioneSerie(tabella, campo, serie) + QStringLiteral(" and Numero = ") +
                       UtilDbase::FormattaSql(numero),
@@ -76,11 +74,11 @@ bool Riserva(GestConnessione& conn, const QString& tabella, const QString& campo
     return !rs.NessunRecord(k) && rs.LeggiCampo(k, u"Processo").testo() == IdProcesso();
 }
 
-bool NumeroUsato(GestConnessione& conn, const QString& tabella, const QString& campo,
+bool NumeroUsato(const BaseDati& db, const QString& tabella, const QString& campo,
                  const QString& condizione, int32_t numero) {
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(conn, gsNomeDb, {},
+        rs.ApriRs(db, {},
                   QStringLiteral("Select ") + campo + QStringLiteral(" from ") + tabella +
                       (condizione.isEmpty() ? QStringLiteral(" where ")
                                             : condizione + QStringLiteral(" and ")) +
@@ -91,11 +89,11 @@ bool NumeroUsato(GestConnessione& conn, const QString& tabella, const QString& c
 
 }  // namespace
 
-int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& psCampo,
-                       bool pbAzzera) {
+int32_t ProssimoNumero(const ContestoAzienda& az, int16_t piAnno, const QString& psTabella,
+                       const QString& psCampo, bool pbAzzera) {
     ControllaNome(psTabella);
     ControllaNome(psCampo);
-    GestConnessione& conn = ConnAzienda();
+    const BaseDati& db = az.db;
     QString condizione;
     QString serie;
     if (pbAzzera) {
@@ -112,12 +110,12 @@ int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& 
         condizione = QStringLiteral(" where anno = ") + UtilDbase::FormattaSql(piAnno);
         serie = QString::number(piAnno);
     }
-    const QString sql = conn.DialettoDb(gsNomeDb).PrimeRighe(
+    const QString sql = db.DialettoDb().PrimeRighe(
         QStringLiteral("Select ") + psCampo + QStringLiteral(" from ") + psTabella + condizione +
             QStringLiteral(" order by ") + psCampo + QStringLiteral(" DESC"),
         1);
     GestRecordset rs;
-    const QString k = rs.ApriRs(conn, gsNomeDb, {}, sql, false, kRsSoloLettura);
+    const QString k = rs.ApriRs(db, {}, sql, false, kRsSoloLettura);
     int32_t numero = 1;
     if (!rs.NessunRecord(k)) {
         numero = rs.LeggiCampo(k, psCampo).intero() + 1;
@@ -125,18 +123,23 @@ int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& 
     rs.ChiudiRs(k);
 
     // Reservations below the number are taken by rows of the table (or were never used).
-    conn.EseguiSql(gsNomeDb, QStringLiteral("Delete from NumeriRiservati") +
-                                 CondizioneSerie(psTabella, psCampo, serie) +
-                                 QStringLiteral(" and Numero < ") + UtilDbase::FormattaSql(numero));
+    db.EseguiSql(QStringLiteral("Delete from NumeriRiservati") +
+                 CondizioneSerie(psTabella, psCampo, serie) + QStringLiteral(" and Numero < ") +
+                 UtilDbase::FormattaSql(numero));
     for (int i = 0; i < kTentativi; ++i, ++numero) {
         // A number the table already holds was read as free from an older view of the table
         // while its reservation went away: it is not free.
-        if (Riserva(conn, psTabella, psCampo, serie, numero) &&
-            !NumeroUsato(conn, psTabella, psCampo, condizione, numero)) {
+        if (Riserva(db, psTabella, psCampo, serie, numero) &&
+            !NumeroUsato(db, psTabella, psCampo, condizione, numero)) {
             return numero;
         }
     }
     throw Errore(ErrDatiBloccati,
                  QStringLiteral("Nessun numero libero per la tabella ") + psTabella,
                  QStringLiteral("ProssimoNumero"));
+}
+
+int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& psCampo,
+                       bool pbAzzera) {
+    return ProssimoNumero(AziendaPrg(), piAnno, psTabella, psCampo, pbAzzera);
 }

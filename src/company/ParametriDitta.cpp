@@ -18,13 +18,6 @@ namespace {
 
 const QString kTutti = QStringLiteral("Tutti");
 
-MenuClient& Host() {
-    if (!gMenuClient) {
-        SollevaErrore(ErrHostNonAttivo, QStringLiteral("LeggiParametriDitta"));
-    }
-    return *gMenuClient;
-}
-
 QString Testo(const char* nome) {
     return LeggiParametroMenu(QString::fromUtf8(nome)).testo();
 }
@@ -84,10 +77,11 @@ int32_t InteroIniziale(const QString& testo) {
 
 // The decimals and management decimals of a currency record (Monete), through the company
 // services' currency read.
-void LeggiDecimaliMoneta(const QString& codice, int16_t& decGest, int16_t& dec) {
+void LeggiDecimaliMoneta(const ContestoAzienda& az, const QString& codice, int16_t& decGest,
+                         int16_t& dec) {
     int32_t numDecGest = 0;
     int32_t numDec = 0;
-    LeggiMoneta(codice, &numDecGest, &numDec);
+    LeggiMoneta(az, codice, &numDecGest, &numDec);
     decGest = static_cast<int16_t>(numDecGest);
     dec = static_cast<int16_t>(numDec);
 }
@@ -109,24 +103,21 @@ QString StatoFinestra(QString elenco, const QString& terminale) {
 
 }  // namespace
 
-void LeggiParametriDitta() {
-    AziendaPrg().gtDataLavoro = Host().DataLavoro();
-    AziendaPrg().gsDescAzie = Testo("DescAzie");
-    AziendaPrg().giNumDecQtaMasc = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
+void LeggiParametriDitta(ContestoAzienda& az) {
+    az.gtDataLavoro = az.Host().DataLavoro();
+    az.gsDescAzie = Testo("DescAzie");
+    az.giNumDecQtaMasc = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
 
-    AziendaPrg().gsMoneta = TestoODefault("Ditta.Moneta", QStringLiteral("Euro"));
-    AziendaPrg().gsCodLira = TestoODefault("Ditta.CodLira", QStringLiteral("L."));
-    AziendaPrg().gsCodEuro = TestoODefault("Ditta.CodEuro", QStringLiteral("Euro"));
-    AziendaPrg().gsOperCambio = TestoODefault("Ditta.OperCambio", QStringLiteral("/"));
-    AziendaPrg().gsCambioLiraEuro =
-        TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
+    az.gsMoneta = TestoODefault("Ditta.Moneta", QStringLiteral("Euro"));
+    az.gsCodLira = TestoODefault("Ditta.CodLira", QStringLiteral("L."));
+    az.gsCodEuro = TestoODefault("Ditta.CodEuro", QStringLiteral("Euro"));
+    az.gsOperCambio = TestoODefault("Ditta.OperCambio", QStringLiteral("/"));
+    az.gsCambioLiraEuro = TestoODefault("Ditta.CambioLiraEuro", QStringLiteral("1936,27"));
 
-    LeggiDecimaliMoneta(AziendaPrg().gsCodLira, AziendaPrg().giNumDecGestLire,
-                        AziendaPrg().giNumDecLire);
-    LeggiDecimaliMoneta(AziendaPrg().gsCodEuro, AziendaPrg().giNumDecGestEuro,
-                        AziendaPrg().giNumDecEuro);
+    LeggiDecimaliMoneta(az, az.gsCodLira, az.giNumDecGestLire, az.giNumDecLire);
+    LeggiDecimaliMoneta(az, az.gsCodEuro, az.giNumDecGestEuro, az.giNumDecEuro);
 
-    AziendaPrg().giNumDecQta = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
+    az.giNumDecQta = LeggiParametroMenu(QStringLiteral("Mag.NumDecQta")).intero16();
 
     glColErrore = 0xFF;
     glColFinestra = static_cast<int32_t>(0x80000005u);
@@ -138,13 +129,13 @@ void LeggiParametriDitta() {
     glColForm = InteroIniziale(Personale("ColBackForm", QStringLiteral("0")));
 
     const QString massimizzato = Personale("Massimizzato", QString());
-    gsStatoFinestra = StatoFinestra(massimizzato, Host().NomeTerminale());
+    gsStatoFinestra = StatoFinestra(massimizzato, az.Host().NomeTerminale());
 
-    AziendaPrg().gsArrotIvaEuro = Personale("ArrotIvaEuro", QStringLiteral("A"));
-    AziendaPrg().gsTastierinoVirgola = Personale("TastierinoVirgola", QString());
-    AziendaPrg().gsDecodHelpAbil = Personale("DecodHelpAbil", QStringLiteral("N"));
-    AziendaPrg().gbDecodHelpPersKey = PersonaleSi("DecodHelpPersKey");
-    AziendaPrg().giStatoAiuto = 0;
+    az.gsArrotIvaEuro = Personale("ArrotIvaEuro", QStringLiteral("A"));
+    az.gsTastierinoVirgola = Personale("TastierinoVirgola", QString());
+    az.gsDecodHelpAbil = Personale("DecodHelpAbil", QStringLiteral("N"));
+    az.gbDecodHelpPersKey = PersonaleSi("DecodHelpPersKey");
+    az.giStatoAiuto = 0;
 
     const QString login = Testo("SqlLogin");
     const QString password = Testo("SqlPwd");
@@ -156,12 +147,12 @@ void LeggiParametriDitta() {
         gOggettoComune = std::make_unique<OggettoComune>();
     }
     gOggettoComune->ImpostaFlag(true);
-    gOggettoComune->ImpostaMenu(gMenuClient);
+    gOggettoComune->ImpostaMenu(az.host);
 
     gbInChiusura = false;
 }
 
-void ImpostaParametriPrg() {
-    LeggiParametriDitta();
-    AziendaPrg().gbArrUnitIntermedio = PersonaleSi("ArrUnitIntermedio");
+void ImpostaParametriPrg(ContestoAzienda& az) {
+    LeggiParametriDitta(az);
+    az.gbArrUnitIntermedio = PersonaleSi("ArrUnitIntermedio");
 }

@@ -5,6 +5,8 @@
 
 #include "frame/ParametriMenu.h"
 
+struct ContestoAzienda;
+
 // Company-level host parameters and VAT-register checks.
 
 // The delivery-note prefixes ("Fat.ElePrefDdt") and the sales VAT registers
@@ -21,6 +23,9 @@ bool ControllaRegIvaEle(QString& codice, bool vuotoAmmesso);
 
 // Whether the VAT register (year, register type, prefix) of table LibriIva records
 // margin-scheme sales ("S" in RegimeMargine, any case); a missing row answers false.
+bool LeggiRegimeMargine(const ContestoAzienda& az, int16_t anno, const QString& tipoReg,
+                        const QString& pref);
+// The same in the program's context (AziendaPrg), for callers not handed one yet.
 bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref);
 
 class QLineEdit;

@@ -27,14 +27,14 @@ QWidget* ControlloAttivo(QWidget* frm) {
 }
 
 // The key offered to the menu host; 1 when its reply takes it.
-int16_t TastoAlMenu(int& piKeyCode, int piShift, QWidget* frm) {
-    if (!gMenuClient) {
+int16_t TastoAlMenu(const ContestoAzienda& az, int& piKeyCode, int piShift, QWidget* frm) {
+    if (!az.host) {
         SollevaErrore(ErrHostNonAttivo, QStringLiteral("TastiCtrl"));
     }
     const int16_t parametro =
         static_cast<int16_t>(piShift == kShiftMaiusc + kShiftCtrl ? -piKeyCode : piKeyCode);
     const QString risposta =
-        gMenuClient->InviaComando(QStringLiteral("TastiCtrl"), QStringLiteral("Tutti"), parametro)
+        az.host->InviaComando(QStringLiteral("TastiCtrl"), QStringLiteral("Tutti"), parametro)
             .testo();
     if (UtilDbase::Intero(risposta) == 1) {
         piKeyCode = 0;
@@ -85,15 +85,15 @@ int16_t TastoInvio(int& piKeyCode, int piShift, QWidget* frm, bool pbInvioGrigli
 
 }  // namespace
 
-int16_t GestTastiCtrl(int& piKeyCode, int piShift, QWidget* frm, bool pbInvioGriglia,
-                      bool pbInvioMultiLinea) {
+int16_t GestTastiCtrl(const ContestoAzienda& az, int& piKeyCode, int piShift, QWidget* frm,
+                      bool pbInvioGriglia, bool pbInvioMultiLinea) {
     if (GestisciTastoHelp(piKeyCode, piShift, frm, -1)) {
         return 1;
     }
     miUltimoKeyCode = static_cast<int16_t>(piKeyCode);
     miUltimoShift = static_cast<int16_t>(piShift);
     if (piShift == kShiftCtrl || piShift == kShiftCtrl + kShiftMaiusc) {
-        if (TastoAlMenu(piKeyCode, piShift, frm) == 1) {
+        if (TastoAlMenu(az, piKeyCode, piShift, frm) == 1) {
             return 1;
         }
     }
@@ -112,9 +112,9 @@ int16_t GestTastiToolbar(int&, int, QWidget*) {
     return 0;
 }
 
-int16_t TastoVirgola(int16_t piKeyAscii) {
+int16_t TastoVirgola(const ContestoAzienda& az, int16_t piKeyAscii) {
     if (piKeyAscii == u'.' &&
-        AziendaPrg().gsTastierinoVirgola.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0 &&
+        az.gsTastierinoVirgola.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0 &&
         miUltimoKeyCode == kTastoDecimale && miUltimoShift == 0) {
         return u',';
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QWidget;
+struct ContestoAzienda;
 
 // The keys common to every form. A form's key-down stage hands each key to GestTastiCtrl and,
 // when it was not taken, to GestTastiToolbar; its key-press stage keeps the character
@@ -37,16 +38,16 @@ extern Variant mvModoConfronto;
 //  - Enter and Shift+Enter: the next or previous field in tab order. With
 //    pbInvioMultiLinea, Enter stays in a multi-line box unless its whole text is selected;
 //    without pbInvioGriglia it stays in a grid.
-int16_t GestTastiCtrl(int& piKeyCode, int piShift, QWidget* frm, bool pbInvioGriglia = false,
-                      bool pbInvioMultiLinea = true);
+int16_t GestTastiCtrl(const ContestoAzienda& az, int& piKeyCode, int piShift, QWidget* frm,
+                      bool pbInvioGriglia = false, bool pbInvioMultiLinea = true);
 
 // The toolbar keys of the suite: the program's forms have no toolbars, so no key is taken (0).
 int16_t GestTastiToolbar(int& piKeyCode, int piShift, QWidget* frm);
 
-// Key-press filter: the character to keep (0 drops it). With gsTastierinoVirgola "S" the
+// Key-press filter: the character to keep (0 drops it). With az.gsTastierinoVirgola "S" the
 // keypad's decimal key without Shift types ","; Escape is dropped; Enter is dropped unless
 // gbInvioMultiLinea.
-int16_t TastoVirgola(int16_t piKeyAscii);
+int16_t TastoVirgola(const ContestoAzienda& az, int16_t piKeyAscii);
 
 // The find-and-replace step of GestTastiCtrl, for the shift states 6 and 7: 1 when the key
 // was taken (piKeyCode then 0).

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -26,7 +27,6 @@ protected:
         msImgDove.clear();
         mlImgSpazio = 0;
         gsNoDecInattivi.clear();
-        AziendaPrg().giStatoAiuto = 0;
     }
     ~Campi() override {
         gsFileIni.clear();
@@ -38,6 +38,7 @@ protected:
     }
 
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     AiutoProva aiuto;
     QLineEdit campo;
     QLabel descrizione;
@@ -166,37 +167,38 @@ TEST_F(Campi, ImageRoomNeverPastHalfTheScreen) {
 
 TEST_F(Campi, WithoutAutomaticListsAMissingCodeIsOnlyDecoded) {
     campo.setText("XX");
-    EXPECT_EQ(DecodCodice("Moneta", &campo, &descrizione), Variant(false));
+    EXPECT_EQ(DecodCodice(ctx.az, "Moneta", &campo, &descrizione), Variant(false));
     EXPECT_TRUE(Elenchi().isEmpty());
     EXPECT_EQ(descrizione.text(), kDescrizioneInesistente);
     // An empty field is only decoded, whatever the settings.
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     campo.clear();
-    EXPECT_EQ(DecodCodice("Moneta", &campo, &descrizione), Variant(false));
+    EXPECT_EQ(DecodCodice(ctx.az, "Moneta", &campo, &descrizione), Variant(false));
     EXPECT_TRUE(Elenchi().isEmpty());
 }
 
 TEST_F(Campi, AMissingCodeSearchesByCodeThenByDescriptionAndNoMore) {
-    AziendaPrg().gsDecodHelpAbil = "c";
+    ctx.az.gsDecodHelpAbil = "c";
     aiuto.finto.elenco.ovLeggiPar("RetZeroRec", 0);
     aiuto.finto.elenchi = {{true, {}, {}}, {true, {}, {}}, {false, "EUR", "Euro"}};
     campo.setText("XX");
-    EXPECT_EQ(DecodCodice("Moneta", &campo, &descrizione), Variant(false));
+    EXPECT_EQ(DecodCodice(ctx.az, "Moneta", &campo, &descrizione), Variant(false));
     EXPECT_EQ(Elenchi(),
               (QStringList{"MostraAiuto|Moneta|113|-|||XX", "MostraAiuto|Moneta|114|-|||XX"}));
     // During the searches "RetZeroRec" is 1 and a list is open; afterwards as before.
     EXPECT_TRUE(aiuto.finto.statoElenchi.last().endsWith("|1|1"));
     EXPECT_EQ(aiuto.finto.elenco.ovLeggiPar("RetZeroRec").intero(), 0);
-    EXPECT_EQ(AziendaPrg().giStatoAiuto, 0);
+    EXPECT_EQ(ctx.az.giStatoAiuto, 0);
 }
 
 TEST_F(Campi, APickedCodeIsDecodedWithItsFields) {
-    AziendaPrg().gsDecodHelpAbil = "D";
+    ctx.az.gsDecodHelpAbil = "D";
     aiuto.finto.Aggiungi("FattDocumento", "FAT", "Fattura", {{"Tipo", "F"}, {"Segno", "+"}});
     aiuto.finto.elenchi = {{false, "FAT", "Fattura"}};
     campo.setText("FA");
     Variant campi = Variant::Array{"Tipo", "Segno"};
-    EXPECT_EQ(DecodCodice("FattDocumento", &campo, &descrizione, {}, 0, 0, {}, &campi, "tipo='F'"),
+    EXPECT_EQ(DecodCodice(ctx.az, "FattDocumento", &campo, &descrizione, {}, 0, 0, {}, &campi,
+                          "tipo='F'"),
               Variant(true));
     EXPECT_EQ(Elenchi(), QStringList{"MostraAiuto|FattDocumento|114|-||tipo='F'|FA"});
     EXPECT_EQ(campo.text(), "FAT");
@@ -205,32 +207,32 @@ TEST_F(Campi, APickedCodeIsDecodedWithItsFields) {
 }
 
 TEST_F(Campi, PersonalKeysPerTable) {
-    AziendaPrg().gsDecodHelpAbil = "C";
-    AziendaPrg().gbDecodHelpPersKey = true;
+    ctx.az.gsDecodHelpAbil = "C";
+    ctx.az.gbDecodHelpPersKey = true;
     prova.Personal("Tutti", "HlpArticolo", "3");
     campo.setText("VI");
-    DecodCodice("Articolo", &campo, &descrizione);
+    DecodCodice(ctx.az, "Articolo", &campo, &descrizione);
     EXPECT_EQ(Elenchi().last().section('|', 2, 2), "114");
 
     // 1 gives key 112, which no list takes: nothing opens and the answer is false.
     prova.Personal("Tutti", "HlpArticolo", "1");
     aiuto.finto.chiamate.clear();
-    EXPECT_EQ(DecodCodice("Articolo", &campo, &descrizione), Variant(false));
+    EXPECT_EQ(DecodCodice(ctx.az, "Articolo", &campo, &descrizione), Variant(false));
     EXPECT_TRUE(Elenchi().isEmpty());
 
     // Without a personal key the setting's number n gives the special mode -(n+1).
-    AziendaPrg().gbDecodHelpPersKey = false;
-    AziendaPrg().gsDecodHelpAbil = "2";
-    DecodCodice("Moneta", &campo, &descrizione);
+    ctx.az.gbDecodHelpPersKey = false;
+    ctx.az.gsDecodHelpAbil = "2";
+    DecodCodice(ctx.az, "Moneta", &campo, &descrizione);
     EXPECT_EQ(Elenchi().last().section('|', 2, 2), "-3");
 }
 
 TEST_F(Campi, TheArticleCodeTableDecodesFirstAndListsAsArticles) {
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     prova.Personal("Articoli", "NoDecInattivi", "S");
     campo.setText("VI");
     Variant nessuno;
-    DecodCampo("ArticoloCod", &campo, &descrizione, {}, 0, 0, {}, &nessuno, {}, -1, {}, -1);
+    DecodCampo(ctx.az, "ArticoloCod", &campo, &descrizione, {}, 0, 0, {}, &nessuno, {}, -1, {}, -1);
     const QStringList chiamate = aiuto.finto.chiamate;
     ASSERT_GE(chiamate.size(), 2);
     EXPECT_EQ(chiamate[0], "Decodifica|ArticoloCod|VI| (ucase(Inattivo)<>'S') ");
@@ -238,37 +240,37 @@ TEST_F(Campi, TheArticleCodeTableDecodesFirstAndListsAsArticles) {
 }
 
 TEST_F(Campi, CancellingTheListBringsBackTheTextAndAPickedAccountEndsInDisplayForm) {
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     // The user typed a name; the field shows it while the list searches it.
     campo.setText("rossi");
-    EXPECT_EQ(DecodConto(&campo, &descrizione, -1, 3), Variant(false));
+    EXPECT_EQ(DecodConto(ctx.az, &campo, &descrizione, -1, 3), Variant(false));
     EXPECT_EQ(Elenchi(), (QStringList{"MostraAiuto|Conto|113|3|||rossi"}));
     EXPECT_EQ(campo.text(), "rossi");
 
     // A code in editing form is shown in display form; cancelling keeps that form.
     campo.setText("0101");
     aiuto.finto.chiamate.clear();
-    EXPECT_EQ(DecodConto(&campo, &descrizione, -1, 3), Variant(false));
+    EXPECT_EQ(DecodConto(ctx.az, &campo, &descrizione, -1, 3), Variant(false));
     EXPECT_EQ(Elenchi(), (QStringList{"MostraAiuto|Conto|113|3|||0101"}));
     EXPECT_EQ(campo.text(), "01-01");
 
     aiuto.finto.Aggiungi("Conto", "10-01-000001", "Rossi Mario");
     aiuto.finto.elenchi = {{false, "1001000001", "Rossi Mario"}};
     campo.setText("rossi");
-    EXPECT_EQ(DecodConto(&campo, &descrizione, -1, 3), Variant(true));
+    EXPECT_EQ(DecodConto(ctx.az, &campo, &descrizione, -1, 3), Variant(true));
     EXPECT_EQ(campo.text(), "10-01-000001");
     EXPECT_EQ(descrizione.text(), "Rossi Mario");
 }
 
 TEST_F(Campi, NoListWhileTheMessageBoxIsOnScreen) {
     RiquadriInterattivi interattivi;
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     campo.setText("XX");
     Variant risposta;
     bool visibile = false;
     QuandoModale([&](QWidget* box) {
         visibile = MsgComVisibile();
-        risposta = DecodCodice("Moneta", &campo, &descrizione);
+        risposta = DecodCodice(ctx.az, "Moneta", &campo, &descrizione);
         box->close();
     });
     msgCom("Attendere");
@@ -366,12 +368,14 @@ TEST(EseguiAiuto, TheRateComesFromTheComponent) {
 }
 
 TEST(ComponenteAiuto, MissingComponentIsAnError) {
-    TeskAiuto* prima = gAiuto;
-    gAiuto = nullptr;
+    // The frame's component, put back when the test ends.
+    struct SenzaComponente {
+        TeskAiuto* prima = std::exchange(gAiuto, nullptr);
+        ~SenzaComponente() { gAiuto = prima; }
+    } senza;
     QLineEdit campo("X");
     QLabel d;
     EXPECT_THROW(DecodCodice("Moneta", &campo, &d), Errore);
-    gAiuto = prima;
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ protected:
 
     MascheraProva prova;
     DbProva db;
+    // The form, like the program's, works in the context in force: this one.
+    ContestoMaschera ctx{prova};
     frmProva f;
     QLineEdit* campoOsservato = nullptr;
 };
@@ -294,7 +296,7 @@ TEST_F(Aiuto, CancellingAListLeavesTheFieldAsItWas) {
 }
 
 TEST_F(Aiuto, AMissingAccountSearchesWhatWasTypedAndCancelRestoresTheText) {
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     campoOsservato = f.txt(40);
     f.txt(40)->setFocus();
     f.txt(40)->setText("10 01");
@@ -307,7 +309,7 @@ TEST_F(Aiuto, AMissingAccountSearchesWhatWasTypedAndCancelRestoresTheText) {
 }
 
 TEST_F(Aiuto, AMissingAccountFoundByNameIsPickedInDisplayForm) {
-    AziendaPrg().gsDecodHelpAbil = "C";
+    ctx.az.gsDecodHelpAbil = "C";
     campoOsservato = f.txt(40);
     f.txt(40)->setText("rossini");
     // By code nothing begins with "rossini": the search goes on by description.

@@ -26,13 +26,13 @@ void PrintTo(const CasoFascia& c, std::ostream* os) {
 
 class FasceTest : public ::testing::TestWithParam<CasoFascia> {
 protected:
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
 };
 
 TEST_P(FasceTest, ArrotondaConLaFasciaDellImporto) {
     CaricaFasce(gTabArrotEuro);
     QString tipo = QStringLiteral("E");
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(GetParam().importo, tipo), GetParam().atteso)
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, GetParam().importo, tipo), GetParam().atteso)
         << GetParam().importo;
 }
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(BordiDelleFasce, FasceTest,
 // otherwise: 1005 with "T" 10 -> 1000 (the next, "S" 50, would give 1050); 5020 with "S" 50 ->
 // 5050 (the next, "T" 100, would give 5000).
 TEST(ArrotondaTabella, LImportoSulLimiteUsaLaSuaFascia) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     gTabArrotEuro.FinoA = {1005, 5020, 9000};
     gTabArrotEuro.ValArrot = {10, 50, 100};
     gTabArrotEuro.TipoArrot = {QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("T")};
@@ -63,53 +63,54 @@ TEST(ArrotondaTabella, LImportoSulLimiteUsaLaSuaFascia) {
     QString euro = QStringLiteral("E");
     const CasoFascia casi[] = {{1005, 1000}, {1005.01, 1050}, {5020, 5050}, {5020.01, 5000}};
     for (const CasoFascia& c : casi) {
-        EXPECT_DOUBLE_EQ(ArrotondaTabella(c.importo, euro), c.atteso) << c.importo;
+        EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, c.importo, euro), c.atteso) << c.importo;
     }
 }
 
 TEST(ArrotondaTabella, LeLireUsanoLeLoroFasce) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     CaricaFasce(gTabArrotLire);
     gTabArrotEuro.TipoArrot = {QStringLiteral("Nessuno")};
     gTabArrotEuro.iCaricata = 1;
     QString lire = QStringLiteral("l");
     QString euro = QStringLiteral("E");
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(1001, lire), 1050);
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(1001.005, euro), 1001.01);
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, 1001, lire), 1050);
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, 1001.005, euro), 1001.01);
 }
 
 // "Nessuno" in the first row, in any capitals, or no row at all: the currency's decimals.
 TEST(ArrotondaTabella, SenzaFasceArrotondaAiDecimali) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     CaricaFasce(gTabArrotEuro);
     gTabArrotEuro.TipoArrot[0] = QStringLiteral("nessuno");
     QString euro = QStringLiteral("E");
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(1234.565, euro), 1234.57);
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, 1234.565, euro), 1234.57);
     gTabArrotEuro = {};
     gTabArrotEuro.TipoArrot = {QStringLiteral("Nessuno")};
     gTabArrotEuro.iCaricata = 1;
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(1234.565, euro), 1234.57);
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, 1234.565, euro), 1234.57);
     gTabArrotLire = gTabArrotEuro;
     QString lire = QStringLiteral("L");
-    EXPECT_DOUBLE_EQ(ArrotondaTabella(1234.5, lire), 1235);
+    EXPECT_DOUBLE_EQ(ArrotondaTabella(ctx.az, 1234.5, lire), 1235);
 }
 
 // Conversions that round by table use the brackets of the target currency.
 TEST(ArrotondaTabella, NelleConversioni) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     CaricaFasce(gTabArrotLire);
     gTabArrotEuro.TipoArrot = {QStringLiteral("A")};
     gTabArrotEuro.FinoA = {1e12};
     gTabArrotEuro.ValArrot = {0.5};
     gTabArrotEuro.iCaricata = 1;
     // 1 EUR = 1936,27 L: second lire bracket, up to 1950.
-    EXPECT_DOUBLE_EQ(ConvInLire(1, "", std::nullopt, Variant("L."), false, std::nullopt, true),
-                     1950);
+    EXPECT_DOUBLE_EQ(
+        ConvInLire(ctx.az, 1, "", std::nullopt, Variant("L."), false, std::nullopt, true), 1950);
     // 1.000.000 L = 516,4569 EUR: to the nearest half euro.
     EXPECT_DOUBLE_EQ(
-        ConvInEuro(1000000, "", std::nullopt, Variant("L."), false, std::nullopt, true), 516.5);
-    EXPECT_DOUBLE_EQ(ConvEuroLire(1, true, true), 1950);
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1000000, true, true), 516.5);
+        ConvInEuro(ctx.az, 1000000, "", std::nullopt, Variant("L."), false, std::nullopt, true),
+        516.5);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 1, true, true), 1950);
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1000000, true, true), 516.5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "AmbienteProva.h"
 #include "ParametriProva.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -50,35 +51,36 @@ protected:
                      "2025 | 1 | A1 | M   | Rosso | 100 | 100 | 100 | 100 | 100\n"
                      "2026 | 1 | A2 | ~ç~ | ~ç~   | 50 | 50 | 50 | 50 | 50");
     }
-    ParametriProva parametri;
     DbProva db{{"ArticoliProg"}};
+    ContestoLireEuro ctx;
 };
 
 // Opening 10, received 5, issued 3, ordered 4, committed 6: availability 10, stock 12.
 TEST_F(GiacenzaTest, DisponibilitaEGiacenzaDaiProgressivi) {
     double disp = -1, giac = -1, ord = -1;
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
                                   Variant::Null(), &disp, &giac, &ord, QStringLiteral("D")),
                      10);
     EXPECT_DOUBLE_EQ(disp, 10);
     EXPECT_DOUBLE_EQ(giac, 12);
     EXPECT_DOUBLE_EQ(ord, 4);
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
                                   Variant::Null(), &disp, &giac, &ord, QStringLiteral("g")),
                      12);
     // No kind: "D" when the availability is asked for, "G" otherwise.
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
                                   Variant::Null(), &disp),
                      10);
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026), 12);
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026), 12);
     // An empty warehouse is no condition; a warehouse or a level narrows the sums.
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, Variant(QString())), 12);
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, Variant(QStringLiteral("2"))), 5);
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, Variant(QString())), 12);
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, Variant(QStringLiteral("2"))),
+                     5);
     EXPECT_DOUBLE_EQ(
-        CalcGiacenza(QStringLiteral("A1"), 2026, std::nullopt, Variant(QStringLiteral("m")),
+        CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, std::nullopt, Variant(QStringLiteral("m")),
                      Variant(QStringLiteral("Rosso")), &disp),
         9);
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2026, std::nullopt, Variant::Null(),
                                   Variant(QStringLiteral("Blu")), &disp),
                      1);
 }
@@ -86,13 +88,13 @@ TEST_F(GiacenzaTest, DisponibilitaEGiacenzaDaiProgressivi) {
 // No progressive rows: the Null sums count as 0.
 TEST_F(GiacenzaTest, SenzaRigheTuttoZero) {
     double disp = -1, giac = -1, ord = -1;
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("NESSUNO"), 2026, std::nullopt, Variant::Null(),
-                                  Variant::Null(), &disp, &giac, &ord),
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("NESSUNO"), 2026, std::nullopt,
+                                  Variant::Null(), Variant::Null(), &disp, &giac, &ord),
                      0);
     EXPECT_DOUBLE_EQ(disp, 0);
     EXPECT_DOUBLE_EQ(giac, 0);
     EXPECT_DOUBLE_EQ(ord, 0);
-    EXPECT_DOUBLE_EQ(CalcGiacenza(QStringLiteral("A1"), 2030), 0);
+    EXPECT_DOUBLE_EQ(CalcGiacenza(ctx.az, QStringLiteral("A1"), 2030), 0);
 }
 
 // Quantities round to giNumDecQta decimals; ordered to units.
@@ -102,15 +104,15 @@ TEST_F(GiacenzaTest, ArrotondaAiDecimaliDelleQuantita) {
                  " | QtaSCarico | QtaOrdFor | QtaImpCli\n"
                  "2026 | 1 | A3 | ~ç~ | ~ç~ | 1,2345 | 0,0001 | 0 | 2,5 | 0");
     double disp = -1, giac = -1, ord = -1;
-    AziendaPrg().giNumDecQta = 3;
-    CalcGiacenza(QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(), &disp,
-                 &giac, &ord);
+    ctx.az.giNumDecQta = 3;
+    CalcGiacenza(ctx.az, QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(),
+                 &disp, &giac, &ord);
     EXPECT_DOUBLE_EQ(giac, 1.235);
     EXPECT_DOUBLE_EQ(disp, 3.735);
     EXPECT_DOUBLE_EQ(ord, 3);
-    AziendaPrg().giNumDecQta = 0;
-    CalcGiacenza(QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(), &disp,
-                 &giac, &ord);
+    ctx.az.giNumDecQta = 0;
+    CalcGiacenza(ctx.az, QStringLiteral("A3"), 2026, std::nullopt, Variant::Null(), Variant::Null(),
+                 &disp, &giac, &ord);
     EXPECT_DOUBLE_EQ(giac, 1);
     EXPECT_DOUBLE_EQ(disp, 4);
 }
@@ -130,6 +132,7 @@ protected:
             .testo();
     }
     DbProva db{{"ArtListini"}};
+    ContestoProva ctx;
 };
 
 TEST_F(ListiniTest, PeriodiContigui) {
@@ -153,7 +156,7 @@ TEST_F(ListiniTest, PeriodiContigui) {
                            "A1 | L1 | ~ç~ | ~ç~ | 01/06/2004 | 01/01/2001\n"
                            "A1 | L1 | ~ç~ | ~ç~ | 01/01/2005 | 01/01/2001\n"
                            "A1 | L2 | ~ç~ | ~ç~ | 01/01/2004 | 01/01/2001"));
-        AggDataFineListini(QStringLiteral("A1"), QString(), QStringLiteral("  "),
+        AggDataFineListini(ctx.az, QStringLiteral("A1"), QString(), QStringLiteral("  "),
                            QStringLiteral("L1"), QString::fromLatin1(c.inizio));
         EXPECT_EQ(Fine("2004-01-01"), QString::fromLatin1(c.fine2004)) << c.inizio;
         EXPECT_EQ(Fine("2004-06-01"), QString::fromLatin1(c.fine2004giu)) << c.inizio;
@@ -167,12 +170,12 @@ TEST_F(ListiniTest, UnSoloPeriodoEAperto) {
         QStringLiteral("A1 | L1 | M | ~ç~ | 01/06/2004 | 01/01/2001\n"
                        "A2 | L1 | M | ~ç~ | 01/06/2004 | 01/01/2001"));
     // Whatever the date given; levels lose their leading blanks.
-    AggDataFineListini(QStringLiteral("A1"), QStringLiteral(" M"), QString(), QStringLiteral("L1"),
-                       QStringLiteral("01/01/2000"));
+    AggDataFineListini(ctx.az, QStringLiteral("A1"), QStringLiteral(" M"), QString(),
+                       QStringLiteral("L1"), QStringLiteral("01/01/2000"));
     EXPECT_EQ(Fine("2004-06-01"), u"31/12/9999");
     EXPECT_EQ(Fine("2004-06-01", "A2"), u"01/01/2001");
     // No row: nothing happens.
-    AggDataFineListini(QStringLiteral("A9"), QString(), QString(), QStringLiteral("L1"),
+    AggDataFineListini(ctx.az, QStringLiteral("A9"), QString(), QString(), QStringLiteral("L1"),
                        QStringLiteral("01/06/2004"));
     EXPECT_EQ(db.Conta("ArtListini"), 2);
 }
@@ -188,8 +191,8 @@ TEST(ControllaPromozione, AvvisaSoloSeRichiesto) {
     AvvisiRegistrati avvisi;
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(*gConn, gsNomeDb, {}, QStringLiteral("select * from PromoProva order by Id"),
-                  false, kRsSoloLettura);
+        rs.ApriRs(db.Base(), {}, QStringLiteral("select * from PromoProva order by Id"), false,
+                  kRsSoloLettura);
     for (int i = 0; i < 3; ++i, rs.MuoviSucc(k)) {
         ControllaPromozione(rs, k);
     }

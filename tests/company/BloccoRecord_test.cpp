@@ -41,7 +41,7 @@ TEST_F(BloccoTest, RecordLiberoPresoConIDatiDelTitolare) {
     b.padreAnno = 2025;
     b.padreNumReg = 9;
     const QDateTime prima = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_EQ(b.Esegui(), BloccoPreso);
+    EXPECT_EQ(b.Esegui(p.Az()), BloccoPreso);
     EXPECT_FALSE(b.chiave.isEmpty());
     EXPECT_EQ(Righe(), 1);
     EXPECT_EQ(Campo("Utente"), u"mario");
@@ -61,7 +61,7 @@ TEST_F(BloccoTest, RecordLiberoPresoConIDatiDelTitolare) {
     t.numero = 16;
     t.nuovo = false;
     t.soloTest = true;
-    EXPECT_EQ(t.Esegui(), BloccoAssente);
+    EXPECT_EQ(t.Esegui(p.Az()), BloccoAssente);
     EXPECT_TRUE(t.nuovo);
     EXPECT_FALSE(t.chiave.isEmpty());
     EXPECT_EQ(Righe(), 1);
@@ -70,14 +70,14 @@ TEST_F(BloccoTest, RecordLiberoPresoConIDatiDelTitolare) {
 // Locks of other kinds or numbers are other locks; the same three fields are one lock.
 TEST_F(BloccoTest, UnicoSuiTreCampiChiave) {
     Blocco a;
-    EXPECT_EQ(a.Esegui(), BloccoPreso);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoPreso);
     for (auto [tipo, anno, numero] :
          {std::tuple{"M", 2026, 15}, std::tuple{"P", 2025, 15}, std::tuple{"P", 2026, 16}}) {
         Blocco b;
         b.tipo = QString::fromLatin1(tipo);
         b.anno = static_cast<int16_t>(anno);
         b.numero = numero;
-        EXPECT_EQ(b.Esegui(), BloccoPreso) << tipo << anno << numero;
+        EXPECT_EQ(b.Esegui(p.Az()), BloccoPreso) << tipo << anno << numero;
     }
     EXPECT_EQ(Righe(), 4);
     EXPECT_ANY_THROW(db.Esegui(QStringLiteral(
@@ -87,11 +87,11 @@ TEST_F(BloccoTest, UnicoSuiTreCampiChiave) {
 TEST_F(BloccoTest, OccupatoDaUnAltroUtente) {
     Blocco a;
     a.stato = QStringLiteral("3");
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     p.B();
     Blocco b;
     b.gestione = QStringLiteral("M");
-    EXPECT_EQ(b.Esegui(), BloccoOccupato);
+    EXPECT_EQ(b.Esegui(p.Az()), BloccoOccupato);
     EXPECT_EQ(b.utente, u"mario");
     EXPECT_EQ(b.gestione, u"P");
     EXPECT_EQ(b.statoLetto, u"3");
@@ -104,7 +104,7 @@ TEST_F(BloccoTest, OccupatoDaUnAltroUtente) {
     avvisi.Svuota();
     Blocco c;
     c.messaggio = false;
-    EXPECT_EQ(c.Esegui(), BloccoOccupato);
+    EXPECT_EQ(c.Esegui(p.Az()), BloccoOccupato);
     EXPECT_EQ(c.utente, u"mario");
     EXPECT_TRUE(avvisi.testi.isEmpty());
     EXPECT_EQ(Righe(), 1);
@@ -121,7 +121,7 @@ TEST_F(BloccoTest, OccupatoConGestioneSenzaUtility) {
     b.tipo = QStringLiteral("M");
     b.numero = 7;
     b.descrizione = QStringLiteral("Il movimento");
-    EXPECT_EQ(b.Esegui(), BloccoOccupato);
+    EXPECT_EQ(b.Esegui(p.Az()), BloccoOccupato);
     EXPECT_EQ(b.utente, u"anna");
     EXPECT_EQ(b.varie, u"in stampa");
     EXPECT_EQ(b.statoLetto, u"B");
@@ -135,22 +135,22 @@ TEST_F(BloccoTest, OccupatoConGestioneSenzaUtility) {
 
 TEST_F(BloccoTest, StessoUtente) {
     Blocco a;
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     // The user's name compares without regard to case.
     p.hostA.utente = QStringLiteral("MARIO");
     Blocco b;
     b.stessoUtente = 1;
-    EXPECT_EQ(b.Esegui(), BloccoStessoUtente);
+    EXPECT_EQ(b.Esegui(p.Az()), BloccoStessoUtente);
     EXPECT_TRUE(avvisi.testi.isEmpty());
     Blocco c;
-    EXPECT_EQ(c.Esegui(), BloccoOccupato);
+    EXPECT_EQ(c.Esegui(p.Az()), BloccoOccupato);
     EXPECT_EQ(avvisi.testi.size(), 1);
     avvisi.Svuota();
     for (int16_t opzione : {0, 1}) {
         Blocco t;
         t.soloTest = true;
         t.stessoUtente = opzione;
-        EXPECT_EQ(t.Esegui(), BloccoPreso) << opzione;
+        EXPECT_EQ(t.Esegui(p.Az()), BloccoPreso) << opzione;
     }
     EXPECT_TRUE(avvisi.testi.isEmpty());
     EXPECT_EQ(Righe(), 1);
@@ -158,12 +158,12 @@ TEST_F(BloccoTest, StessoUtente) {
 
 TEST_F(BloccoTest, AggiornaSoloLoStatoDelProprioBlocco) {
     Blocco a;
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     const QString ora = Campo("Ora");
     a.nuovo = false;
     a.stato = QStringLiteral("5");
     a.gestione = QStringLiteral("X");
-    EXPECT_EQ(a.Esegui(), BloccoPreso);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoPreso);
     EXPECT_EQ(Campo("Stato"), u"5");
     EXPECT_EQ(Campo("Gestione"), u"P");
     EXPECT_EQ(Campo("Utente"), u"mario");
@@ -175,25 +175,25 @@ TEST_F(BloccoTest, AggiornaSoloLoStatoDelProprioBlocco) {
 TEST_F(BloccoTest, RilasciaSoloIlProprietario) {
     Blocco a;
     a.stato = QStringLiteral("3");
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     p.B();
     Blocco occupato;
     occupato.messaggio = false;
-    ASSERT_EQ(occupato.Esegui(), BloccoOccupato);
+    ASSERT_EQ(occupato.Esegui(p.Az()), BloccoOccupato);
     Blocco provato;
     provato.soloTest = true;
-    ASSERT_EQ(provato.Esegui(), BloccoPreso);
+    ASSERT_EQ(provato.Esegui(p.Az()), BloccoPreso);
 
     occupato.nuovo = false;
     occupato.stato = QStringLiteral("N");
     occupato.messaggio = true;
-    EXPECT_EQ(occupato.Esegui(), BloccoErrore);
+    EXPECT_EQ(occupato.Esegui(p.Az()), BloccoErrore);
     ASSERT_EQ(avvisi.testi.size(), 1);
     EXPECT_EQ(avvisi.tipi[0], TipoBox::Errore);
     provato.nuovo = false;
     provato.soloTest = false;
     provato.messaggio = false;
-    EXPECT_EQ(provato.Esegui(), BloccoErrore);
+    EXPECT_EQ(provato.Esegui(p.Az()), BloccoErrore);
     EXPECT_EQ(Campo("Stato"), u"3");
 
     SbloccaRecord(&provato.chiave);
@@ -215,16 +215,16 @@ TEST_F(BloccoTest, RilasciaSoloIlProprietario) {
 // reaches the row.
 TEST_F(BloccoTest, RigaRipresaDaAltri) {
     Blocco a;
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     db.Esegui(QStringLiteral("delete from LockGest"));
     p.B();
     Blocco b;
-    ASSERT_EQ(b.Esegui(), BloccoPreso);
+    ASSERT_EQ(b.Esegui(p.Az()), BloccoPreso);
     p.A();
     a.nuovo = false;
     a.stato = QStringLiteral("N");
     a.messaggio = false;
-    EXPECT_EQ(a.Esegui(), BloccoErrore);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoErrore);
     SbloccaRecord(&a.chiave, true);
     EXPECT_EQ(Righe(), 1);
     EXPECT_EQ(Campo("Utente"), u"luigi");
@@ -235,7 +235,7 @@ TEST_F(BloccoTest, RigaRipresaDaAltri) {
 // user matches, the time of the lock does not, so the old key reaches nothing.
 TEST_F(BloccoTest, RigaRipresaDalloStessoUtenteInUnAltraSessione) {
     Blocco a;
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     ASSERT_EQ(Campo("Utente"), u"mario");
     db.Esegui(QStringLiteral("delete from LockGest"));
     db.Inserisci(QStringLiteral("LockGest"),
@@ -244,7 +244,7 @@ TEST_F(BloccoTest, RigaRipresaDalloStessoUtenteInUnAltraSessione) {
     a.nuovo = false;
     a.stato = QStringLiteral("N");
     a.messaggio = false;
-    EXPECT_EQ(a.Esegui(), BloccoErrore);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoErrore);
     EXPECT_EQ(Campo("Stato"), u"0");
     SbloccaRecord(&a.chiave, true);
     EXPECT_EQ(Righe(), 1);
@@ -259,7 +259,7 @@ TEST_F(BloccoTest, InserimentoRifiutatoComeDoppio) {
         "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato) "
         "VALUES (NEW.Tipo, NEW.Anno, NEW.NumReg, 'luigi', '0'); END"));
     Blocco a;
-    EXPECT_EQ(a.Esegui(), BloccoRifiutato);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoRifiutato);
     ASSERT_EQ(avvisi.testi.size(), 1);
     EXPECT_EQ(avvisi.tipi[0], TipoBox::Critico);
     EXPECT_EQ(avvisi.testi[0],
@@ -283,21 +283,21 @@ TEST_F(BloccoTest, InserimentoRifiutatoComeDoppio) {
     Blocco b;
     b.numero = 16;
     b.messaggio = false;
-    EXPECT_EQ(b.Esegui(), BloccoRifiutato);
+    EXPECT_EQ(b.Esegui(p.Az()), BloccoRifiutato);
     EXPECT_TRUE(avvisi.testi.isEmpty());
 }
 
 TEST_F(BloccoTest, AltriErrori) {
     p.hostA.errori[QStringLiteral("Utente")] = ErrHostNonAttivo;
     Blocco a;
-    EXPECT_EQ(a.Esegui(), BloccoErrore);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoErrore);
     ASSERT_EQ(avvisi.testi.size(), 1);
     EXPECT_EQ(avvisi.tipi[0], TipoBox::Errore);
     EXPECT_TRUE(avvisi.testi[0].startsWith(QStringLiteral("Errore(5): ")))
         << avvisi.testi[0].toStdString();
     avvisi.Svuota();
     a.messaggio = false;
-    EXPECT_EQ(a.Esegui(), BloccoErrore);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoErrore);
     EXPECT_TRUE(avvisi.testi.isEmpty());
     EXPECT_EQ(Righe(), 0);
 }
@@ -305,12 +305,12 @@ TEST_F(BloccoTest, AltriErrori) {
 TEST_F(BloccoTest, ChiaveStandard) {
     Blocco a;
     a.chiave = QStringLiteral("standard");
-    ASSERT_EQ(a.Esegui(), BloccoPreso);
+    ASSERT_EQ(a.Esegui(p.Az()), BloccoPreso);
     EXPECT_EQ(a.chiave, u"standard");
     EXPECT_FALSE(gsKeyLock.isEmpty());
     a.nuovo = false;
     a.stato = QStringLiteral("B");
-    EXPECT_EQ(a.Esegui(), BloccoPreso);
+    EXPECT_EQ(a.Esegui(p.Az()), BloccoPreso);
     EXPECT_EQ(Campo("Stato"), u"B");
     SbloccaRecord(nullptr, true);
     EXPECT_TRUE(gsKeyLock.isEmpty());

@@ -23,15 +23,16 @@ void PrintTo(const CasoIva& c, std::ostream* os) {
 
 class IvaTest : public ::testing::TestWithParam<CasoIva> {
 protected:
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
 };
 
 TEST_P(IvaTest, DaLImpostaCalcolataAMano) {
     const CasoIva& c = GetParam();
-    AziendaPrg().gsArrotIvaEuro = QString::fromLatin1(c.arrotIva);
-    EXPECT_DOUBLE_EQ(CalcImpostaIva(c.importo, c.aliquota, c.decimali), c.imposta);
-    EXPECT_DOUBLE_EQ(AggiungiIva(c.importo, c.aliquota, c.decimali, QStringLiteral("A")), c.conIva);
-    EXPECT_DOUBLE_EQ(ScorporaIva(c.importo, c.aliquota, c.decimali), c.scorporo);
+    ctx.az.gsArrotIvaEuro = QString::fromLatin1(c.arrotIva);
+    EXPECT_DOUBLE_EQ(CalcImpostaIva(ctx.az, c.importo, c.aliquota, c.decimali), c.imposta);
+    EXPECT_DOUBLE_EQ(AggiungiIva(ctx.az, c.importo, c.aliquota, c.decimali, QStringLiteral("A")),
+                     c.conIva);
+    EXPECT_DOUBLE_EQ(ScorporaIva(ctx.az, c.importo, c.aliquota, c.decimali), c.scorporo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIva{"S", 10.005, 0, 2, 0, 10.005, 10.005}));
 
 TEST(AggiungiIva, ModoDellImporto) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     // The amount is rounded with the caller's mode before its VAT: 10,009 -> 10,00 truncated.
-    EXPECT_DOUBLE_EQ(AggiungiIva(10.009, 20, 2, QStringLiteral("T")), 12.0);
-    EXPECT_DOUBLE_EQ(AggiungiIva(10.009, 20, 2, QStringLiteral("A")), 12.01);
+    EXPECT_DOUBLE_EQ(AggiungiIva(ctx.az, 10.009, 20, 2, QStringLiteral("T")), 12.0);
+    EXPECT_DOUBLE_EQ(AggiungiIva(ctx.az, 10.009, 20, 2, QStringLiteral("A")), 12.01);
 }
 
 struct CasoPerc {

@@ -20,6 +20,7 @@ class Carica : public ::testing::Test {
 protected:
     void TearDown() override { frmConn::Scarica(); }
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
 };
 
 // The form's controls whose colour is now the form colour, by name.
@@ -61,7 +62,7 @@ TEST_F(Carica, FormColourSparesTheNamesListedWithTheirComma) {
         proprio->setObjectName("Proprio");
         ImpostaColoreSfondo(proprio, 0x112233);
 
-        CaricaMaschera(&w, false, true, false, QString::fromUtf8(c.escluse));
+        CaricaMaschera(ctx.az, &w, false, true, false, QString::fromUtf8(c.escluse));
         EXPECT_EQ(Colorati(w), c.colorati) << c.escluse;
         EXPECT_EQ(ColoreSfondo(&w), kColForm);
         EXPECT_EQ(ColoreSfondo(proprio), 0x112233);
@@ -71,7 +72,7 @@ TEST_F(Carica, FormColourSparesTheNamesListedWithTheirComma) {
 TEST_F(Carica, NoFormColourLeavesEveryControlAlone) {
     QWidget w;
     auto* l = new QLabel("x", &w);
-    CaricaMaschera(&w, false, true, false);
+    CaricaMaschera(ctx.az, &w, false, true, false);
     EXPECT_FALSE(l->property(kProprietaColore).isValid());
     EXPECT_FALSE(w.property(kProprietaColore).isValid());
 }
@@ -94,20 +95,20 @@ TEST_F(Carica, ReadOnlyFromTheLaunchParametersInAnyCase) {
         QWidget w;
         w.setProperty("osParam", QString::fromUtf8(c.param));
         w.setProperty("oiAbilRW", 7);
-        CaricaMaschera(&w, true, true, false);
+        CaricaMaschera(ctx.az, &w, true, true, false);
         EXPECT_EQ(w.property("oiAbilRW").toInt(), c.abilRW) << c.param;
     }
     QWidget senzaParam;
     senzaParam.setProperty("oiAbilRW", 7);
     try {
-        CaricaMaschera(&senzaParam, true, true, false);
+        CaricaMaschera(ctx.az, &senzaParam, true, true, false);
         FAIL() << "a form without osParam";
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), ErrMembroMancante);
     }
     QWidget senzaControllo;
     senzaControllo.setProperty("oiAbilRW", 7);
-    CaricaMaschera(&senzaControllo, false, true, false);
+    CaricaMaschera(ctx.az, &senzaControllo, false, true, false);
     EXPECT_EQ(senzaControllo.property("oiAbilRW").toInt(), 7);
 }
 
@@ -119,8 +120,13 @@ TEST_F(Carica, CaptionSplashLabelsAndKeyPreview) {
     auto* campo = new QLineEdit(&w);
     etichetta->setBuddy(campo);
 
-    CaricaMaschera(&w, false, false, false);
+    CaricaMaschera(ctx.az, &w, false, false, false);
     EXPECT_EQ(w.windowTitle(), "Evasione Preventivi - Ditta Prova S.r.l.");
+    // Without a context: the one in force (here the test's).
+    QWidget senza;
+    senza.setWindowTitle("Cambi");
+    CaricaMaschera(&senza, false, true, false);
+    EXPECT_EQ(senza.windowTitle(), "Cambi - Ditta Prova S.r.l.");
     frmConn* splash = frmConn::Caricata();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
@@ -212,7 +218,7 @@ TEST(ControllaDataStampa, TheFiscalYearAndOneYearEitherSide) {
     EXPECT_EQ(ControllaDataStampa(Data::daGma(2003, 6, 15), anno, messaggio), 3);
     EXPECT_EQ(anno, 0);
     EXPECT_EQ(messaggio, "invariato");
-    // Without the host.
+    // Without the host (the MascheraProva puts it back).
     gMenuClient = nullptr;
     EXPECT_EQ(ControllaDataStampa(Data::daGma(2003, 6, 15), anno, messaggio), 3);
 }

@@ -13,8 +13,7 @@
 #include "PostazioniProva.h"
 #include "common/AltraPostazione.h"
 #include "common/DbProva.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/values/Errore.h"
 
@@ -40,11 +39,11 @@ void Riga(const QString& testo) {
 
 // Takes (or with "test" only tests) the quote lock P/2026/15, reports what it got and the
 // boxes shown, then tries to release it.
-void AiutoBlocca(bool soloTest) {
+void AiutoBlocca(const ContestoAzienda& az, bool soloTest) {
     AvvisiRegistrati avvisi;
     Blocco b;
     b.soloTest = soloTest;
-    const int esito = b.Esegui();
+    const int esito = b.Esegui(az);
     Riga(QStringLiteral("ESITO|%1|%2|%3|%4").arg(esito).arg(b.utente, b.gestione, b.statoLetto));
     for (const QString& t : avvisi.testi) {
         Riga(QStringLiteral("AVVISO|") + t);
@@ -56,18 +55,18 @@ void AiutoBlocca(bool soloTest) {
 
 // Races for the lock P/2026/1 round after round; while it holds it, it marks the record as
 // in use in table Dentro, whose key refuses a second mark.
-void AiutoGara(int giri) {
+void AiutoGara(const ContestoAzienda& az, int giri) {
     int presi = 0;
     int violazioni = 0;
     for (int i = 0; i < giri; ++i) {
         Blocco b;
         b.numero = 1;
         b.messaggio = false;
-        if (b.Esegui() == BloccoPreso) {
+        if (b.Esegui(az) == BloccoPreso) {
             ++presi;
             try {
-                gConn->EseguiSql(gsNomeDb, QStringLiteral("insert into Dentro (Id) values (1)"));
-                gConn->EseguiSql(gsNomeDb, QStringLiteral("delete from Dentro"));
+                az.db.EseguiSql(QStringLiteral("insert into Dentro (Id) values (1)"));
+                az.db.EseguiSql(QStringLiteral("delete from Dentro"));
             } catch (const Errore&) {
                 ++violazioni;
             }
@@ -78,13 +77,12 @@ void AiutoGara(int giri) {
 }
 
 // Asks for numbers and writes a header with each one.
-void AiutoNumeri(int giri) {
+void AiutoNumeri(const ContestoAzienda& az, int giri) {
     for (int i = 0; i < giri; ++i) {
         const int32_t n =
-            ProssimoNumero(2026, QStringLiteral("TestaProva"), QStringLiteral("NumRif"), false);
-        gConn->EseguiSql(gsNomeDb, QStringLiteral("insert into TestaProva (Anno, NumRif) "
-                                                  "values (2026, %1)")
-                                       .arg(n));
+            ProssimoNumero(az, 2026, QStringLiteral("TestaProva"), QStringLiteral("NumRif"), false);
+        az.db.EseguiSql(
+            QStringLiteral("insert into TestaProva (Anno, NumRif) values (2026, %1)").arg(n));
     }
     Riga(QStringLiteral("NUMERI|%1").arg(giri));
 }
@@ -94,11 +92,13 @@ TEST(AiutoProcesso, Esegui) {
     if (azione.isEmpty()) {
         GTEST_SKIP() << "only as the other process of the two-process tests";
     }
+    // This workstation: its own connection and user, as a company context.
     MenuClientFinto host;
     host.utente = qEnvironmentVariable("EVASPRE_AIUTO_UTENTE");
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_AIUTO_DB"));
+    GestConnessione conn;
+    ContestoAzienda az;
+    az.db = BaseDati(conn, conn.ApriDb(qEnvironmentVariable("EVASPRE_AIUTO_DB")));
+    az.host = &host;
     const int giri = qEnvironmentVariableIntValue("EVASPRE_AIUTO_GIRI");
     // Racing jobs start together, at the moment the test fixed.
     const qint64 via = qEnvironmentVariable("EVASPRE_AIUTO_VIA").toLongLong();
@@ -106,15 +106,14 @@ TEST(AiutoProcesso, Esegui) {
         QThread::msleep(1);
     }
     if (azione == u"blocca" || azione == u"test") {
-        AiutoBlocca(azione == u"test");
+        AiutoBlocca(az, azione == u"test");
     } else if (azione == u"gara") {
-        AiutoGara(giri);
+        AiutoGara(az, giri);
     } else if (azione == u"numeri") {
-        AiutoNumeri(giri);
+        AiutoNumeri(az, giri);
     }
+    // The locks' recordsets go before the connection they were opened on.
     gRsLock.reset();
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side ----
@@ -154,7 +153,7 @@ TEST_P(DueProcessiTest, BloccoVistoDallAltroProcesso) {
     Postazioni p(db);
     Blocco mio;
     mio.stato = QStringLiteral("3");
-    ASSERT_EQ(mio.Esegui(), BloccoPreso);
+    ASSERT_EQ(mio.Esegui(p.Az()), BloccoPreso);
 
     // Held: the holder's name, kind of work and state, and the busy notice; the other
     // process's release takes nothing away.
@@ -180,7 +179,7 @@ TEST_P(DueProcessiTest, BloccoVistoDallAltroProcesso) {
     EXPECT_EQ(db.Conta(QStringLiteral("LockGest"), QStringLiteral("Utente = 'luigi'")), 1);
     Blocco dopo;
     dopo.messaggio = false;
-    EXPECT_EQ(dopo.Esegui(), BloccoOccupato);
+    EXPECT_EQ(dopo.Esegui(p.Az()), BloccoOccupato);
     EXPECT_EQ(dopo.utente, u"luigi");
 }
 

@@ -1,4 +1,4 @@
-#include "common/MenuClientFinto.h"
+#include "MascheraProva.h"
 #include "company/ParametriAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
@@ -11,11 +11,8 @@
 namespace {
 
 TEST(ColoraRegIvaEle, ColoreDErroreSoloPerUnRegistroCheNonCE) {
-    MenuClientFinto host;
-    host.parametri[QStringLiteral("Ditta.EleRegIvaVen")] = QStringLiteral("AB");
-    gMenuClient = &host;
-    const int32_t errore = glColErrore;
-    const int32_t finestra = glColFinestra;
+    MascheraProva maschera;  // the colours and the host, put back when the test ends
+    maschera.host.parametri[QStringLiteral("Ditta.EleRegIvaVen")] = QStringLiteral("AB");
     glColErrore = 0x0000FF;
     glColFinestra = 0xFFFFFF;
     struct Caso {
@@ -29,9 +26,6 @@ TEST(ColoraRegIvaEle, ColoreDErroreSoloPerUnRegistroCheNonCE) {
         EXPECT_EQ(ColoreSfondo(&campo), c.colore) << c.testo;
         EXPECT_EQ(campo.text(), QString::fromUtf8(c.testo));  // the field's text is left alone
     }
-    glColErrore = errore;
-    glColFinestra = finestra;
-    gMenuClient = nullptr;
 }
 
 }  // namespace

@@ -38,17 +38,17 @@ struct CasoCambio {
 
 class ConversioneTest : public ::testing::TestWithParam<CasoCambio> {
 protected:
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
 };
 
 TEST_P(ConversioneTest, DaIlValoreCalcolatoAMano) {
     const CasoCambio& c = GetParam();
-    AziendaPrg().gsOperCambio = QString::fromLatin1(c.operLira);
-    AziendaPrg().gsCambioLiraEuro = QString::fromLatin1(c.cambioLira);
-    const double r =
-        c.verso == 'E'
-            ? ConvInEuro(c.importo, c.cambio, c.operatore, c.moneta, c.arrotonda, c.decimali)
-            : ConvInLire(c.importo, c.cambio, c.operatore, c.moneta, c.arrotonda, c.decimali);
+    ctx.az.gsOperCambio = QString::fromLatin1(c.operLira);
+    ctx.az.gsCambioLiraEuro = QString::fromLatin1(c.cambioLira);
+    const double r = c.verso == 'E' ? ConvInEuro(ctx.az, c.importo, c.cambio, c.operatore, c.moneta,
+                                                 c.arrotonda, c.decimali)
+                                    : ConvInLire(ctx.az, c.importo, c.cambio, c.operatore, c.moneta,
+                                                 c.arrotonda, c.decimali);
     EXPECT_DOUBLE_EQ(r, c.atteso);
 }
 
@@ -114,32 +114,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A third currency without a usable rate is refused: neither an undivided amount nor 0.
 TEST(ConversioneTerzaMoneta, CambioZeroOVuotoEUnErrore) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     for (const Variant& cambio :
          {Variant(""), Variant(0), Variant(0.0), Variant("0"), Variant::Null(), Variant()}) {
         for (const char* oper : {"/", "*"}) {
             try {
-                ConvInEuro(100, cambio, Variant(oper), kDollaro, true);
+                ConvInEuro(ctx.az, 100, cambio, Variant(oper), kDollaro, true);
                 ADD_FAILURE() << "ConvInEuro " << oper;
             } catch (const Errore& e) {
                 EXPECT_EQ(e.numero(), ErrDivisioneZero);
                 EXPECT_TRUE(e.descrizione().contains(u"USD"));
             }
-            EXPECT_THROW(ConvInLire(100, cambio, Variant(oper), kDollaro, true), Errore);
+            EXPECT_THROW(ConvInLire(ctx.az, 100, cambio, Variant(oper), kDollaro, true), Errore);
         }
     }
     Variant lire, euro, moneta;
-    EXPECT_THROW(ConvertiValori(100, "", "/", kDollaro, lire, euro, moneta, true, true, true),
-                 Errore);
-    EXPECT_THROW(ConvertiValori(100, 0, "/", kDollaro, lire, euro, moneta, true, true, true, Manca,
-                                Manca, Manca, false, false, QStringLiteral("M")),
+    EXPECT_THROW(
+        ConvertiValori(ctx.az, 100, "", "/", kDollaro, lire, euro, moneta, true, true, true),
+        Errore);
+    EXPECT_THROW(ConvertiValori(ctx.az, 100, 0, "/", kDollaro, lire, euro, moneta, true, true, true,
+                                Manca, Manca, Manca, false, false, QStringLiteral("M")),
                  Errore);
 }
 
 TEST(ConversioneTerzaMoneta, OperatoreMancanteVersoLaMonetaEUnErrore) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     try {
-        ConvInLire(80, "1,25", Manca, kDollaro, true);
+        ConvInLire(ctx.az, 80, "1,25", Manca, kDollaro, true);
         ADD_FAILURE();
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), ErrTipo);
@@ -147,27 +148,27 @@ TEST(ConversioneTerzaMoneta, OperatoreMancanteVersoLaMonetaEUnErrore) {
 }
 
 TEST(ConversioneCambio, UnCambioCheNonENumeroEUnErrore) {
-    ParametriProva parametri;
-    AziendaPrg().gsCambioLiraEuro = QStringLiteral("mille");
+    ContestoLireEuro ctx;
+    ctx.az.gsCambioLiraEuro = QStringLiteral("mille");
     try {
-        ConvInEuro(1000, "", Manca, kLira, true);
+        ConvInEuro(ctx.az, 1000, "", Manca, kLira, true);
         ADD_FAILURE();
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), ErrTipo);
     }
-    EXPECT_THROW(ConvInEuro(100, "uno", Variant("/"), kDollaro, true), Errore);
+    EXPECT_THROW(ConvInEuro(ctx.az, 100, "uno", Variant("/"), kDollaro, true), Errore);
 }
 
 // The rate text reads the same whatever the machine's number format.
 TEST(ConversioneCambio, NonDipendeDalleImpostazioniLocali) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     const QLocale prima;
     for (const char* nome : {"C", "en_US", "it_IT", "de_DE"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(nome)));
         std::setlocale(LC_ALL, (std::string(nome) + ".UTF-8").c_str());
-        EXPECT_DOUBLE_EQ(ConvInEuro(1936270, "", Manca, kLira, true), 1000) << nome;
-        EXPECT_DOUBLE_EQ(ConvInEuro(100, "1,25", Variant("/"), kDollaro, true), 80) << nome;
-        EXPECT_DOUBLE_EQ(ConvInEuro(100, "1.25", Variant("/"), kDollaro, true), 80) << nome;
+        EXPECT_DOUBLE_EQ(ConvInEuro(ctx.az, 1936270, "", Manca, kLira, true), 1000) << nome;
+        EXPECT_DOUBLE_EQ(ConvInEuro(ctx.az, 100, "1,25", Variant("/"), kDollaro, true), 80) << nome;
+        EXPECT_DOUBLE_EQ(ConvInEuro(ctx.az, 100, "1.25", Variant("/"), kDollaro, true), 80) << nome;
     }
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(prima);
@@ -195,16 +196,16 @@ struct CasoConverti {
 
 class ConvertiValoriTest : public ::testing::TestWithParam<CasoConverti> {
 protected:
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
 };
 
 TEST_P(ConvertiValoriTest, DaIGemelliCalcolatiAMano) {
     const CasoConverti& c = GetParam();
     Variant lire, euro, moneta;
-    const Variant r =
-        ConvertiValori(c.importo, c.cambio, QString::fromLatin1(c.operatore), c.moneta, lire, euro,
-                       moneta, true, true, true, c.decLire, c.decEuro, Manca, false, false,
-                       QString::fromLatin1(c.modo), QString::fromLatin1(c.origine), c.ricalcola);
+    const Variant r = ConvertiValori(ctx.az, c.importo, c.cambio, QString::fromLatin1(c.operatore),
+                                     c.moneta, lire, euro, moneta, true, true, true, c.decLire,
+                                     c.decEuro, Manca, false, false, QString::fromLatin1(c.modo),
+                                     QString::fromLatin1(c.origine), c.ricalcola);
     EXPECT_DOUBLE_EQ(lire.numero(), c.lire);
     EXPECT_DOUBLE_EQ(euro.numero(), c.euro);
     EXPECT_DOUBLE_EQ(moneta.numero(), c.valMoneta);
@@ -248,25 +249,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The result is the value in the account currency.
 TEST(ConvertiValori, IlRisultatoEInMonetaDelConto) {
-    ParametriProva parametri;
+    ContestoLireEuro ctx;
     Variant lire, euro, moneta;
     EXPECT_DOUBLE_EQ(
-        ConvertiValori(10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true).numero(), 10);
-    AziendaPrg().gsMoneta = QStringLiteral("L.");
+        ConvertiValori(ctx.az, 10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true)
+            .numero(),
+        10);
+    ctx.az.gsMoneta = QStringLiteral("L.");
     EXPECT_DOUBLE_EQ(
-        ConvertiValori(10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true).numero(),
+        ConvertiValori(ctx.az, 10, kEuro, "/", kEuro, lire, euro, moneta, true, true, true)
+            .numero(),
         19363);
 }
 
 TEST(ConvLireEuro, ConverteNeiDueVersi) {
-    ParametriProva parametri;
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1936270, false, true), 1000);
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1000, false, true), 0.52);
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1000, false, true, 5), 0.51646);
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1000, false, false), 1000 / 1936.27);
-    EXPECT_DOUBLE_EQ(ConvEuroLire(1000, false, true), 1936270);
-    EXPECT_DOUBLE_EQ(ConvEuroLire(0.1234, false, true, 2), 238.94);
-    EXPECT_DOUBLE_EQ(ConvEuroLire(0.1234, false, false), 238.935718);
+    ContestoLireEuro ctx;
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1936270, false, true), 1000);
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1000, false, true), 0.52);
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1000, false, true, 5), 0.51646);
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1000, false, false), 1000 / 1936.27);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 1000, false, true), 1936270);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 0.1234, false, true, 2), 238.94);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 0.1234, false, false), 238.935718);
+}
+
+// Callers not handed a context convert in the one in force: here the test's, with its own rate.
+TEST(ConvLireEuro, SenzaContestoQuelloInVigore) {
+    ContestoLireEuro ctx;
+    ctx.az.gsCambioLiraEuro = QStringLiteral("2000");
+    EXPECT_DOUBLE_EQ(ConvLireEuro(1000, false, false), 0.5);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(0.5, false, true), 1000);
+    Variant lire, euro, moneta;
+    EXPECT_DOUBLE_EQ(
+        ConvertiValori(4000, 1, "/", Variant("L."), lire, euro, moneta, true, true, true).numero(),
+        2);
 }
 
 }  // namespace

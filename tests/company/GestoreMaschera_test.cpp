@@ -31,10 +31,11 @@ void Mostra(QWidget& w) {
 
 TEST(GestoreMaschera, TextFieldsWithoutHandlersOfTheirOwn) {
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     QWidget w;
     QLineEdit* a = Campo(&w, 10, "primo");
     QLineEdit* b = Campo(&w, 20, "secondo");
-    CaricaMaschera(&w, false, true, false);
+    CaricaMaschera(ctx.az, &w, false, true, false);
     Mostra(w);
     // The first field is entered when the window opens.
     EXPECT_EQ(w.focusWidget(), a);
@@ -44,16 +45,17 @@ TEST(GestoreMaschera, TextFieldsWithoutHandlersOfTheirOwn) {
     EXPECT_EQ(ColoreSfondo(b), glColGotFocus);
     EXPECT_EQ(b->selectedText(), "secondo");
     // One framework a form.
-    EXPECT_EQ(GestoreMaschera::Installa(&w), GestoreMaschera::Di(&w));
+    EXPECT_EQ(GestoreMaschera::Installa(ctx.az, &w), GestoreMaschera::Di(&w));
     EXPECT_EQ(w.findChildren<GestoreMaschera*>().size(), 1);
 }
 
 TEST(GestoreMaschera, AFormsOwnKeyDownStage) {
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     QWidget w;
     QLineEdit* a = Campo(&w, 10, "");
     Campo(&w, 20, "");
-    CaricaMaschera(&w, false, true, false);
+    CaricaMaschera(ctx.az, &w, false, true, false);
     QStringList visti;
     GestoreMaschera::Di(&w)->ImpostaKeyDown([&](int& codice, int shift) {
         visti << QString("%1|%2").arg(codice).arg(shift);
@@ -83,11 +85,12 @@ public slots:
 
 TEST(GestoreMaschera, AWindowThatGoesBackAndComesForwardKeepsItsField) {
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     RiquadriInterattivi interattivi;
     FormaCheConta w;
     Campo(&w, 10, "");
     QLineEdit* b = Campo(&w, 20, "");
-    CaricaMaschera(&w, false, true, false);
+    CaricaMaschera(ctx.az, &w, false, true, false);
     Mostra(w);
     b->setFocus();
     QuandoModale([](QWidget* box) { box->close(); });
@@ -105,10 +108,11 @@ public slots:
 
 TEST(GestoreMaschera, AnErrorOfAHandlerIsShownNotThrown) {
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     RiquadriRegistrati riquadri;
     FormaCheSbaglia w;
     QLineEdit* a = Campo(&w, 10, "");
-    CaricaMaschera(&w, false, true, false);
+    CaricaMaschera(ctx.az, &w, false, true, false);
     Mostra(w);
     a->setFocus();
     QTest::keyClick(a, Qt::Key_F2);

@@ -1,7 +1,9 @@
 #pragma once
-// The company values the form framework reads, with a host for the test; all put back when
-// the test ends.
+// The frame's values the form framework reads (colours, window state, minimum date) and a
+// host in the program's host link for the test; all put back when the test ends. The company
+// values go into a test context (ContestoMaschera below).
 
+#include "common/ContestoProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
@@ -16,11 +18,7 @@ public:
           m_got(glColGotFocus),
           m_lost(glColLostFocus),
           m_form(glColForm),
-          m_desc(AziendaPrg().gsDescAzie),
           m_stato(gsStatoFinestra),
-          m_virgola(AziendaPrg().gsTastierinoVirgola),
-          m_decod(AziendaPrg().gsDecodHelpAbil),
-          m_persKey(AziendaPrg().gbDecodHelpPersKey),
           m_minima(gsDataMinima),
           m_host(gMenuClient) {
         glColErrore = 0xFF;
@@ -28,11 +26,7 @@ public:
         glColGotFocus = 0xFFFF80;
         glColLostFocus = static_cast<int32_t>(0x80000005u);
         glColForm = 0;
-        AziendaPrg().gsDescAzie = "Ditta Prova S.r.l.";
         gsStatoFinestra.clear();
-        AziendaPrg().gsTastierinoVirgola.clear();
-        AziendaPrg().gsDecodHelpAbil = "N";
-        AziendaPrg().gbDecodHelpPersKey = false;
         gsDataMinima = "01/01/1900";
         gMenuClient = &host;
     }
@@ -42,11 +36,7 @@ public:
         glColGotFocus = m_got;
         glColLostFocus = m_lost;
         glColForm = m_form;
-        AziendaPrg().gsDescAzie = m_desc;
         gsStatoFinestra = m_stato;
-        AziendaPrg().gsTastierinoVirgola = m_virgola;
-        AziendaPrg().gsDecodHelpAbil = m_decod;
-        AziendaPrg().gbDecodHelpPersKey = m_persKey;
         gsDataMinima = m_minima;
         gMenuClient = m_host;
     }
@@ -60,8 +50,18 @@ public:
 
 private:
     int32_t m_errore, m_finestra, m_got, m_lost, m_form;
-    QString m_desc, m_stato, m_virgola, m_decod;
-    bool m_persKey;
+    QString m_stato;
     QString m_minima;
     MenuClient* m_host;
+};
+
+// A test context for forms (ContestoProva, in the program's place while it lives): the
+// company "Ditta Prova S.r.l." and the host of the MascheraProva; the other company values
+// are the defaults (no decimal-key option, no lookup on a missing code).
+class ContestoMaschera : public ContestoProva {
+public:
+    explicit ContestoMaschera(MascheraProva& prova) {
+        az.gsDescAzie = QStringLiteral("Ditta Prova S.r.l.");
+        az.host = &prova.host;
+    }
 };

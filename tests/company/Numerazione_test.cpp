@@ -1,6 +1,7 @@
 #include "company/Numerazione.h"
 
 #include "AmbienteProva.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "suite/values/Errore.h"
 
@@ -19,11 +20,13 @@ protected:
         db.Inserisci(QStringLiteral("TestaProva"), QStringLiteral("Anno | NumRif\n") + righe);
     }
     int32_t Prossimo(int16_t anno, bool azzera = false) {
-        return ProssimoNumero(anno, QStringLiteral("TestaProva"), QStringLiteral("NumRif"), azzera);
+        return ProssimoNumero(ctx.az, anno, QStringLiteral("TestaProva"), QStringLiteral("NumRif"),
+                              azzera);
     }
 
     DbProva db{{"NumeriRiservati"}};
     HostProva h;
+    ContestoProva ctx;
 };
 
 TEST_F(NumerazioneTest, UnoPiuIlMassimoDellAnno) {
@@ -104,15 +107,17 @@ TEST_F(NumerazioneTest, SoloNomiSempliciDiTabellaECampo) {
          {std::pair{"TestaProva; delete from TestaProva", "NumRif"},
           std::pair{"TestaProva", "NumRif from TestaProva --"}, std::pair{"", "NumRif"}}) {
         try {
-            ProssimoNumero(2026, QString::fromLatin1(tabella), QString::fromLatin1(campo), false);
+            ProssimoNumero(ctx.az, 2026, QString::fromLatin1(tabella), QString::fromLatin1(campo),
+                           false);
             ADD_FAILURE() << tabella << " " << campo;
         } catch (const Errore& e) {
             EXPECT_EQ(e.numero(), ErrDriver);
         }
     }
     // A missing table is the database's error, raised to the caller.
-    EXPECT_THROW(ProssimoNumero(2026, QStringLiteral("Nessuna"), QStringLiteral("NumRif"), false),
-                 Errore);
+    EXPECT_THROW(
+        ProssimoNumero(ctx.az, 2026, QStringLiteral("Nessuna"), QStringLiteral("NumRif"), false),
+        Errore);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "company/ParametriDitta.h"
 #include "common/NumeroErrore.h"
 
+#include "AmbienteProva.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/ContestoAzienda.h"
@@ -16,77 +18,36 @@
 
 namespace {
 
-// Every variable the reading writes, given back when the test ends.
-struct StatoParametri {
-    StatoParametri()
-        : data(AziendaPrg().gtDataLavoro),
-          testi{AziendaPrg().gsDescAzie,
-                AziendaPrg().gsMoneta,
-                AziendaPrg().gsCodLira,
-                AziendaPrg().gsCodEuro,
-                AziendaPrg().gsOperCambio,
-                AziendaPrg().gsCambioLiraEuro,
-                gsStatoFinestra,
-                AziendaPrg().gsArrotIvaEuro,
-                AziendaPrg().gsTastierinoVirgola,
-                AziendaPrg().gsDecodHelpAbil,
-                gsFormatoData,
-                gsNomeDbPar,
-                gsFileIni,
-                gsFileIniDb},
-          interi{AziendaPrg().giNumDecQtaMasc, AziendaPrg().giNumDecQta,
-                 AziendaPrg().giNumDecLire,    AziendaPrg().giNumDecGestLire,
-                 AziendaPrg().giNumDecEuro,    AziendaPrg().giNumDecGestEuro,
-                 AziendaPrg().giStatoAiuto},
+// The frame's own state the reading writes (the company parameters go into the test's
+// context), given back when the test ends.
+struct StatoFrameParametri {
+    StatoFrameParametri()
+        : testi{gsStatoFinestra, gsFormatoData, gsNomeDbPar, gsFileIni, gsFileIniDb},
           colori{glColErrore, glColFinestra, glColGotFocus, glColLostFocus, glColForm},
-          flag{AziendaPrg().gbDecodHelpPersKey, AziendaPrg().gbArrUnitIntermedio, gbInChiusura} {}
-    ~StatoParametri() {
-        AziendaPrg().gtDataLavoro = data;
-        QString* t[] = {&AziendaPrg().gsDescAzie,
-                        &AziendaPrg().gsMoneta,
-                        &AziendaPrg().gsCodLira,
-                        &AziendaPrg().gsCodEuro,
-                        &AziendaPrg().gsOperCambio,
-                        &AziendaPrg().gsCambioLiraEuro,
-                        &gsStatoFinestra,
-                        &AziendaPrg().gsArrotIvaEuro,
-                        &AziendaPrg().gsTastierinoVirgola,
-                        &AziendaPrg().gsDecodHelpAbil,
-                        &gsFormatoData,
-                        &gsNomeDbPar,
-                        &gsFileIni,
-                        &gsFileIniDb};
+          chiusura(gbInChiusura) {}
+    ~StatoFrameParametri() {
+        QString* t[] = {&gsStatoFinestra, &gsFormatoData, &gsNomeDbPar, &gsFileIni, &gsFileIniDb};
         for (size_t i = 0; i < std::size(t); ++i) {
             *t[i] = testi[i];
-        }
-        int16_t* n[] = {&AziendaPrg().giNumDecQtaMasc, &AziendaPrg().giNumDecQta,
-                        &AziendaPrg().giNumDecLire,    &AziendaPrg().giNumDecGestLire,
-                        &AziendaPrg().giNumDecEuro,    &AziendaPrg().giNumDecGestEuro,
-                        &AziendaPrg().giStatoAiuto};
-        for (size_t i = 0; i < std::size(n); ++i) {
-            *n[i] = interi[i];
         }
         int32_t* c[] = {&glColErrore, &glColFinestra, &glColGotFocus, &glColLostFocus, &glColForm};
         for (size_t i = 0; i < std::size(c); ++i) {
             *c[i] = colori[i];
         }
-        AziendaPrg().gbDecodHelpPersKey = flag[0];
-        AziendaPrg().gbArrUnitIntermedio = flag[1];
-        gbInChiusura = flag[2];
+        gbInChiusura = chiusura;
         gDbDao.reset();
         gOggettoComune.reset();
     }
-    ::Data data;
     std::vector<QString> testi;
-    std::vector<int16_t> interi;
     std::vector<int32_t> colori;
-    std::vector<bool> flag;
+    bool chiusura;
 };
 
 class ParametriDittaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gMenuClient = &host;
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
         db.CreaTabelle(R"(
 table Monete
     Moneta      text(10)
@@ -105,23 +66,22 @@ table Monete
         gsFileIniDb.clear();
         host.parametri["Mag.NumDecQta"] = "3";
     }
-    void TearDown() override {
-        gDbDao.reset();
-        gMenuClient = nullptr;
-    }
-
     void Personal(const QString& chiave, const Variant& valore) {
         host.parametri["Personal.Tutti.§" + chiave] = valore;
     }
     // Reads the parameters again after the test changed the host.
     void Leggi() {
         host.chiamate.clear();
-        ImpostaParametriPrg();
+        ImpostaParametriPrg(ctx.az);
     }
 
-    StatoParametri stato;
-    MenuClientFinto host;
+    // The frame's reads of host parameters go through the program's host link.
+    HostProva hostProva;
+    MenuClientFinto& host = hostProva.host;
     DbProva db{DbProva::Opzioni{{"LibriIva"}, false, true, DbProva::Motore::Sqlite}};
+    // Goes before the database: the lookup component's connection is on it.
+    StatoFrameParametri stato;
+    ContestoProva ctx;
 };
 
 TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
@@ -149,34 +109,34 @@ TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
     ini.write("[Configurazioni]\nFormatData=yyyy-mm-dd\n");
     ini.close();
     gbInChiusura = true;
-    AziendaPrg().giStatoAiuto = 1;
+    ctx.az.giStatoAiuto = 1;
 
     Leggi();
-    EXPECT_EQ(AziendaPrg().gtDataLavoro, Data::daGma(2026, 3, 31));
-    EXPECT_EQ(AziendaPrg().gsDescAzie, "Rossi S.r.l.");
-    EXPECT_EQ(AziendaPrg().giNumDecQtaMasc, 3);
-    EXPECT_EQ(AziendaPrg().giNumDecQta, 3);
-    EXPECT_EQ(AziendaPrg().gsMoneta, "L.");
-    EXPECT_EQ(AziendaPrg().gsCodLira, "LIT");
-    EXPECT_EQ(AziendaPrg().gsCodEuro, "Euro");
-    EXPECT_EQ(AziendaPrg().gsOperCambio, "*");
-    EXPECT_EQ(AziendaPrg().gsCambioLiraEuro, "0,000516");
-    EXPECT_EQ(AziendaPrg().giNumDecLire, 1);
-    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 3);
-    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
-    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 4);
+    EXPECT_EQ(ctx.az.gtDataLavoro, Data::daGma(2026, 3, 31));
+    EXPECT_EQ(ctx.az.gsDescAzie, "Rossi S.r.l.");
+    EXPECT_EQ(ctx.az.giNumDecQtaMasc, 3);
+    EXPECT_EQ(ctx.az.giNumDecQta, 3);
+    EXPECT_EQ(ctx.az.gsMoneta, "L.");
+    EXPECT_EQ(ctx.az.gsCodLira, "LIT");
+    EXPECT_EQ(ctx.az.gsCodEuro, "Euro");
+    EXPECT_EQ(ctx.az.gsOperCambio, "*");
+    EXPECT_EQ(ctx.az.gsCambioLiraEuro, "0,000516");
+    EXPECT_EQ(ctx.az.giNumDecLire, 1);
+    EXPECT_EQ(ctx.az.giNumDecGestLire, 3);
+    EXPECT_EQ(ctx.az.giNumDecEuro, 2);
+    EXPECT_EQ(ctx.az.giNumDecGestEuro, 4);
     EXPECT_EQ(glColErrore, 0xFF);
     EXPECT_EQ(glColFinestra, static_cast<int32_t>(0x80000005u));
     EXPECT_EQ(glColGotFocus, 65280);
     EXPECT_EQ(glColLostFocus, 16777215);
     EXPECT_EQ(glColForm, 12632256);
     EXPECT_EQ(gsStatoFinestra, "2");
-    EXPECT_EQ(AziendaPrg().gsArrotIvaEuro, "S");
-    EXPECT_EQ(AziendaPrg().gsTastierinoVirgola, "S");
-    EXPECT_EQ(AziendaPrg().gsDecodHelpAbil, "S");
-    EXPECT_TRUE(AziendaPrg().gbDecodHelpPersKey);
-    EXPECT_TRUE(AziendaPrg().gbArrUnitIntermedio);
-    EXPECT_EQ(AziendaPrg().giStatoAiuto, 0);
+    EXPECT_EQ(ctx.az.gsArrotIvaEuro, "S");
+    EXPECT_EQ(ctx.az.gsTastierinoVirgola, "S");
+    EXPECT_EQ(ctx.az.gsDecodHelpAbil, "S");
+    EXPECT_TRUE(ctx.az.gbDecodHelpPersKey);
+    EXPECT_TRUE(ctx.az.gbArrUnitIntermedio);
+    EXPECT_EQ(ctx.az.giStatoAiuto, 0);
     EXPECT_FALSE(gbInChiusura);
     EXPECT_EQ(gsFormatoData, "yyyy-mm-dd");
     EXPECT_EQ(host.chiamate, QStringList({"DataLavoro",
@@ -203,34 +163,34 @@ TEST_F(ParametriDittaTest, IValoriDelHostNellOrdineDelleLetture) {
 }
 
 TEST_F(ParametriDittaTest, IPredefinitiQuandoIlHostNonHaNulla) {
-    AziendaPrg().gsMoneta = AziendaPrg().gsCodLira = AziendaPrg().gsCodEuro =
-        AziendaPrg().gsOperCambio = AziendaPrg().gsCambioLiraEuro = "x";
-    AziendaPrg().gsArrotIvaEuro = AziendaPrg().gsTastierinoVirgola = AziendaPrg().gsDecodHelpAbil =
-        gsFormatoData = "x";
+    ctx.az.gsMoneta = ctx.az.gsCodLira = ctx.az.gsCodEuro = ctx.az.gsOperCambio =
+        ctx.az.gsCambioLiraEuro = "x";
+    ctx.az.gsArrotIvaEuro = ctx.az.gsTastierinoVirgola = ctx.az.gsDecodHelpAbil = gsFormatoData =
+        "x";
     gsStatoFinestra = "2";
     glColGotFocus = glColLostFocus = glColForm = 7;
-    AziendaPrg().gbDecodHelpPersKey = AziendaPrg().gbArrUnitIntermedio = true;
+    ctx.az.gbDecodHelpPersKey = ctx.az.gbArrUnitIntermedio = true;
     // The currency codes are empty: the defaults "L." and "Euro" find their records.
     host.parametri["Ditta.CodLira"] = "";
     Leggi();
-    EXPECT_EQ(AziendaPrg().gsMoneta, "Euro");
-    EXPECT_EQ(AziendaPrg().gsCodLira, "L.");
-    EXPECT_EQ(AziendaPrg().gsCodEuro, "Euro");
-    EXPECT_EQ(AziendaPrg().gsOperCambio, "/");
-    EXPECT_EQ(AziendaPrg().gsCambioLiraEuro, "1936,27");
-    EXPECT_EQ(AziendaPrg().giNumDecLire, 0);
-    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 0);
-    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
-    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 4);
+    EXPECT_EQ(ctx.az.gsMoneta, "Euro");
+    EXPECT_EQ(ctx.az.gsCodLira, "L.");
+    EXPECT_EQ(ctx.az.gsCodEuro, "Euro");
+    EXPECT_EQ(ctx.az.gsOperCambio, "/");
+    EXPECT_EQ(ctx.az.gsCambioLiraEuro, "1936,27");
+    EXPECT_EQ(ctx.az.giNumDecLire, 0);
+    EXPECT_EQ(ctx.az.giNumDecGestLire, 0);
+    EXPECT_EQ(ctx.az.giNumDecEuro, 2);
+    EXPECT_EQ(ctx.az.giNumDecGestEuro, 4);
     EXPECT_EQ(glColGotFocus, 0xFFFF80);
     EXPECT_EQ(glColLostFocus, static_cast<int32_t>(0x80000005u));
     EXPECT_EQ(glColForm, 0);
     EXPECT_EQ(gsStatoFinestra, "");
-    EXPECT_EQ(AziendaPrg().gsArrotIvaEuro, "A");
-    EXPECT_EQ(AziendaPrg().gsTastierinoVirgola, "");
-    EXPECT_EQ(AziendaPrg().gsDecodHelpAbil, "N");
-    EXPECT_FALSE(AziendaPrg().gbDecodHelpPersKey);
-    EXPECT_FALSE(AziendaPrg().gbArrUnitIntermedio);
+    EXPECT_EQ(ctx.az.gsArrotIvaEuro, "A");
+    EXPECT_EQ(ctx.az.gsTastierinoVirgola, "");
+    EXPECT_EQ(ctx.az.gsDecodHelpAbil, "N");
+    EXPECT_FALSE(ctx.az.gbDecodHelpPersKey);
+    EXPECT_FALSE(ctx.az.gbArrUnitIntermedio);
     EXPECT_EQ(gsFormatoData, "dd/mm/yyyy");
 }
 
@@ -238,10 +198,10 @@ TEST_F(ParametriDittaTest, UnaMonetaSenzaRecordHaDueDecimali) {
     host.parametri["Ditta.CodLira"] = "ITL";
     host.parametri["Ditta.CodEuro"] = "EUR";
     Leggi();
-    EXPECT_EQ(AziendaPrg().giNumDecLire, 2);
-    EXPECT_EQ(AziendaPrg().giNumDecGestLire, 2);
-    EXPECT_EQ(AziendaPrg().giNumDecEuro, 2);
-    EXPECT_EQ(AziendaPrg().giNumDecGestEuro, 2);
+    EXPECT_EQ(ctx.az.giNumDecLire, 2);
+    EXPECT_EQ(ctx.az.giNumDecGestLire, 2);
+    EXPECT_EQ(ctx.az.giNumDecEuro, 2);
+    EXPECT_EQ(ctx.az.giNumDecGestEuro, 2);
 }
 
 TEST_F(ParametriDittaTest, IColoriScrittiInOgniForma) {
@@ -322,15 +282,15 @@ TEST_F(ParametriDittaTest, IFlagSenzaBadareAlleMaiuscole) {
     Personal("DecodHelpPersKey", "s");
     Personal("ArrUnitIntermedio", "s");
     Leggi();
-    EXPECT_TRUE(AziendaPrg().gbDecodHelpPersKey);
-    EXPECT_TRUE(AziendaPrg().gbArrUnitIntermedio);
+    EXPECT_TRUE(ctx.az.gbDecodHelpPersKey);
+    EXPECT_TRUE(ctx.az.gbArrUnitIntermedio);
     Personal("DecodHelpPersKey", "Si");
     Leggi();
-    EXPECT_FALSE(AziendaPrg().gbDecodHelpPersKey);
+    EXPECT_FALSE(ctx.az.gbDecodHelpPersKey);
     // LeggiParametriDitta alone leaves the intermediate-rounding flag as it was.
-    AziendaPrg().gbArrUnitIntermedio = false;
-    LeggiParametriDitta();
-    EXPECT_FALSE(AziendaPrg().gbArrUnitIntermedio);
+    ctx.az.gbArrUnitIntermedio = false;
+    LeggiParametriDitta(ctx.az);
+    EXPECT_FALSE(ctx.az.gbArrUnitIntermedio);
 }
 
 TEST_F(ParametriDittaTest, LaSecondaConnessioneEIlFormatoData) {
@@ -349,7 +309,7 @@ TEST_F(ParametriDittaTest, LaSecondaConnessioneEIlFormatoData) {
     Leggi();
     EXPECT_EQ(gsFormatoData, "yyyy/mm/dd");
     ASSERT_TRUE(gDbDao);
-    EXPECT_NE(gDbDao.get(), gConn.get());
+    EXPECT_NE(gDbDao.get(), &db.Conn());
     EXPECT_TRUE(gDbDao->Aperto(db.Nome()));
     EXPECT_TRUE(gDbDao->DatabaseDao(db.Nome()).EsisteTabella("Monete"));
     EXPECT_EQ(gDbDao->LeggiProprieta("DbSqlPubUID"), Variant("mario"));
@@ -392,10 +352,10 @@ TEST_F(ParametriDittaTest, GliErroriArrivanoAlChiamante) {
     EXPECT_EQ(NumeroErrore([&] { Leggi(); }), ErrHostNonAttivo);
     host.errori.clear();
     // No host link at all.
-    gMenuClient = nullptr;
-    EXPECT_EQ(NumeroErrore([&] { ImpostaParametriPrg(); }), ErrHostNonAttivo);
+    ctx.az.host = nullptr;
+    EXPECT_EQ(NumeroErrore([&] { Leggi(); }), ErrHostNonAttivo);
     // The currency records cannot be read.
-    gMenuClient = &host;
+    ctx.az.host = &host;
     db.Esegui("DROP TABLE Monete");
     EXPECT_NE(NumeroErrore([&] { Leggi(); }), 0);
 }

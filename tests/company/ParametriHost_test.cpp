@@ -1,4 +1,6 @@
 #include "company/ParametriHost.h"
+
+#include "AmbienteProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/NumeroErrore.h"
 #include "frame/StatoFrame.h"
@@ -16,13 +18,11 @@
 
 namespace {
 
-// The host of the reads: a fake put in gMenuClient for the test, taken back after.
+// The host of the reads: a fake in the program's host link while the test runs.
 class ParametriHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { gMenuClient = &host; }
-    void TearDown() override { gMenuClient = nullptr; }
-
-    MenuClientFinto host;
+    HostProva hostProva;
+    MenuClientFinto& host = hostProva.host;
 };
 
 TEST_F(ParametriHostTest, LeggiPersonalChiedeIlNomeCompostoEMetteIlPredefinitoAlPostoDelMarcatore) {

@@ -1,56 +1,45 @@
 #pragma once
 // Two workstations on one test database, in one process: each with its own connection and
-// its own user ("mario" and "luigi"). A() and B() make one of them the program's primary
-// connection and host. The locks of both live in gRsLock, which goes with the object.
+// its own user ("mario" and "luigi"), as a company context of its own. A() and B() choose the
+// one Az() gives. The locks of both live in gRsLock, which goes with the object.
 
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/BloccoRecord.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 
 #include <memory>
-#include <utility>
 
 class Postazioni {
 public:
-    explicit Postazioni(DbProva& db)
-        : m_connAltra(db.NuovaConnessione()), m_hostPrima(gMenuClient) {
+    explicit Postazioni(DbProva& db) : m_connAltra(db.NuovaConnessione()) {
         hostA.utente = QStringLiteral("mario");
         hostB.utente = QStringLiteral("luigi");
-        gMenuClient = &hostA;
+        m_a.db = db.Base();
+        m_a.host = &hostA;
+        m_b.db = BaseDati(*m_connAltra, db.Nome());
+        m_b.host = &hostB;
     }
     ~Postazioni() {
         gRsLock.reset();
         gsKeyLock.clear();
-        A();
-        gMenuClient = m_hostPrima;
     }
     Postazioni(const Postazioni&) = delete;
     Postazioni& operator=(const Postazioni&) = delete;
 
-    void A() {
-        if (m_suB) {
-            std::swap(gConn, m_connAltra);
-            m_suB = false;
-        }
-        gMenuClient = &hostA;
-    }
-    void B() {
-        if (!m_suB) {
-            std::swap(gConn, m_connAltra);
-            m_suB = true;
-        }
-        gMenuClient = &hostB;
-    }
+    void A() { m_suB = false; }
+    void B() { m_suB = true; }
+    // The workstation chosen last (A at first).
+    const ContestoAzienda& Az() const { return m_suB ? m_b : m_a; }
 
     MenuClientFinto hostA;
     MenuClientFinto hostB;
 
 private:
     std::unique_ptr<GestConnessione> m_connAltra;
-    MenuClient* m_hostPrima;
+    ContestoAzienda m_a;
+    ContestoAzienda m_b;
     bool m_suB = false;
 };
 
@@ -74,8 +63,8 @@ struct Blocco {
     int16_t stessoUtente = 0;
     QString statoLetto;
 
-    int16_t Esegui() {
-        return BloccaRecord(stato, tipo, anno, numero, nuovo, messaggio, chiave, descrizione,
+    int16_t Esegui(const ContestoAzienda& az) {
+        return BloccaRecord(az, stato, tipo, anno, numero, nuovo, messaggio, chiave, descrizione,
                             utente, gestione, varie, soloTest, padreTipo, padreAnno, padreNumReg,
                             stessoUtente, statoLetto);
     }

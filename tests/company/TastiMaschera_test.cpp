@@ -29,7 +29,7 @@ protected:
         note->setProperty(kProprietaIndice, 30);
         altro = new QLineEdit(&w);
         altro->setObjectName("altro");
-        CaricaMaschera(&w, false, true, false);
+        CaricaMaschera(ctx.az, &w, false, true, false);
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -49,6 +49,7 @@ protected:
     QStringList Comandi() const { return prova.host.chiamate.filter("InviaComando"); }
 
     MascheraProva prova;
+    ContestoMaschera ctx{prova};
     QWidget w;
     QLineEdit* a = nullptr;
     QLineEdit* b = nullptr;
@@ -89,7 +90,7 @@ TEST_F(Tasti, EachKindOfHostReply) {
         campo->setText("prima");
         campo->setFocus();
         int codice = 'D';
-        EXPECT_EQ(GestTastiCtrl(codice, kShiftCtrl, &w), c.risultato)
+        EXPECT_EQ(GestTastiCtrl(ctx.az, codice, kShiftCtrl, &w), c.risultato)
             << c.risposta.testo().toStdString();
         EXPECT_EQ(codice, c.risultato == 1 ? 0 : 'D') << c.risposta.testo().toStdString();
         EXPECT_EQ(campo->text(), QString::fromUtf8(c.testo)) << c.risposta.testo().toStdString();
@@ -110,7 +111,7 @@ TEST_F(Tasti, AHostReplyGoesIntoAMultiLineBoxAsItsSelection) {
 TEST_F(Tasti, HostErrorsReachTheCaller) {
     prova.host.errori["InviaComando"] = 5;
     int codice = 'A';
-    EXPECT_THROW(GestTastiCtrl(codice, kShiftCtrl, &w), Errore);
+    EXPECT_THROW(GestTastiCtrl(ctx.az, codice, kShiftCtrl, &w), Errore);
 }
 
 TEST_F(Tasti, EnterMovesAlongTheTabOrderAndStaysInAMultiLineBoxWhileTyping) {
@@ -134,7 +135,7 @@ TEST_F(Tasti, EnterMovesAlongTheTabOrderAndStaysInAMultiLineBoxWhileTyping) {
     note->setFocus();
     note->moveCursor(QTextCursor::End);
     int codice = kTastoInvio;
-    EXPECT_EQ(GestTastiCtrl(codice, 0, &w, false, false), 1);
+    EXPECT_EQ(GestTastiCtrl(ctx.az, codice, 0, &w, false, false), 1);
     EXPECT_EQ(Fuoco(), "altro0");
 }
 
@@ -143,31 +144,36 @@ TEST_F(Tasti, EnterIsLeftToAGrid) {
     griglia->show();
     griglia->setFocus();
     int codice = kTastoInvio;
-    EXPECT_EQ(GestTastiCtrl(codice, 0, &w), 0);
+    EXPECT_EQ(GestTastiCtrl(ctx.az, codice, 0, &w), 0);
     EXPECT_EQ(codice, kTastoInvio);
-    EXPECT_EQ(GestTastiCtrl(codice, 0, &w, true), 1);
+    EXPECT_EQ(GestTastiCtrl(ctx.az, codice, 0, &w, true), 1);
 }
 
 TEST_F(Tasti, TheKeypadDecimalKeyTypesACommaWhenAsked) {
-    AziendaPrg().gsTastierinoVirgola = "s";
+    ctx.az.gsTastierinoVirgola = "s";
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier);
     QTest::keyClick(a, Qt::Key_Period);
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier | Qt::ShiftModifier);
     EXPECT_EQ(a->text(), ",..");
-    AziendaPrg().gsTastierinoVirgola = "N";
+    ctx.az.gsTastierinoVirgola = "N";
     a->clear();
     QTest::keyClick(a, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(a->text(), ".");
 }
 
 TEST(TastoVirgola, EscapeAndEnterAreDropped) {
+    // The multi-line flag is the process's: put back as it was when the test ends.
+    struct MultiLinea {
+        bool prima = gbInvioMultiLinea;
+        ~MultiLinea() { gbInvioMultiLinea = prima; }
+    } multiLinea;
+    ContestoProva ctx;
     gbInvioMultiLinea = false;
-    EXPECT_EQ(TastoVirgola(27), 0);
-    EXPECT_EQ(TastoVirgola(13), 0);
-    EXPECT_EQ(TastoVirgola('a'), 'a');
+    EXPECT_EQ(TastoVirgola(ctx.az, 27), 0);
+    EXPECT_EQ(TastoVirgola(ctx.az, 13), 0);
+    EXPECT_EQ(TastoVirgola(ctx.az, 'a'), 'a');
     gbInvioMultiLinea = true;
-    EXPECT_EQ(TastoVirgola(13), 13);
-    gbInvioMultiLinea = false;
+    EXPECT_EQ(TastoVirgola(ctx.az, 13), 13);
 }
 
 // Find and replace: the input boxes answer from a script ("prompt|answer"). Each test starts
@@ -182,7 +188,7 @@ protected:
     }
     int Premi(int tasto, int shift) {
         int codice = tasto;
-        const int r = GestTastiCtrl(codice, shift, &w);
+        const int r = GestTastiCtrl(ctx.az, codice, shift, &w);
         EXPECT_EQ(codice, r == 1 ? 0 : tasto);
         return r;
     }
