@@ -143,7 +143,7 @@ void AggProgImpegniRs(const ArgProgImpegni& a, GestRecordset& pgRecs, QString& p
             pgRecs.ChiudiRs(psChiave);
         }
         if (manca) {
-            CreaRigaSeManca(QStringLiteral("ArticoliProg"),
+            CreaRigaSeManca(AziendaPrg(), QStringLiteral("ArticoliProg"),
                             {{QStringLiteral("Anno"), Variant(a.piAnno)},
                              {QStringLiteral("Magazzino"), Variant(a.psMagazzino)},
                              {QStringLiteral("Articolo"), Variant(a.psArticolo)},
