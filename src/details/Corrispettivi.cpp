@@ -151,7 +151,7 @@ void Corrispettivi::CreaTestMovMagCorr(scEvaPrev& e, bool& pbEsci) {
         s.msKeyLockDoc.clear();
         a.psChiaveLock = s.msKeyLockDoc;
 
-        ScriviTestMovMag(a, recs);
+        ScriviTestMovMag(Azienda(e), a, recs);
         msKeyMovTes = a.psChiaveRs;
         s.msKeyLockDoc = a.psChiaveLock;
         miAnnoMov = a.piAnno;

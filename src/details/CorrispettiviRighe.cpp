@@ -211,8 +211,8 @@ void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
         ValoriDellaConsegna(Azienda(e), recs, d, s.msKeyPre, QStringLiteral("PreVenDett"), qtaRiga,
                             q, miNumDec, miNumDecGest);
     double unitario = 0, netto = 0, nettoLire = 0, nettoEuro = 0;
-    ScorporaValoriRiga(q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest, v.totale,
-                       v.lire, v.euro, unitario, netto, nettoLire, nettoEuro);
+    ScorporaValoriRiga(Azienda(e), q, msTipoIva, mdAliquota, msPrezziIvati, miNumDec, miNumDecGest,
+                       v.totale, v.lire, v.euro, unitario, netto, nettoLire, nettoEuro);
     recs.ScriviCampo(m, u"ValUnitario", unitario);
     recs.ScriviCampo(m, u"ValTotale", netto);
     recs.ScriviCampo(m, u"ValLire", nettoLire);
@@ -384,7 +384,7 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     }
 
     const EsitoAggMov esito =
-        AggiornaMovimento(miAnnoMov, mlNumRegMov, true, false, s.msKeyLockDoc, false);
+        AggiornaMovimento(Azienda(e), miAnnoMov, mlNumRegMov, true, false, s.msKeyLockDoc, false);
     if (!esito.Completo()) {
         // What was not posted stays staged, the movement keeps its lock for the recovery and
         // the quote stays open.

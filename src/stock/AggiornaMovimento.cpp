@@ -1,12 +1,11 @@
 #include "stock/AggiornaMovimento.h"
 
 #include "company/BloccoRecord.h"
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/FunVarie.h"
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
 #include "frame/Riquadri.h"
-#include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "stock/CicloMovimenti.h"
 #include "stock/ValoriScarico.h"
@@ -50,26 +49,24 @@ QString Movimento(int16_t anno, int32_t numReg) {
 
 }  // namespace
 
-int16_t CopiaTabApp(int16_t piAnno, int32_t plNumReg, const QString& psTabApp,
-                    const QString& psTab) {
+int16_t CopiaTabApp(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                    const QString& psTabApp, const QString& psTab) {
     GestRecordset recs;
     AmbitoTrans ambito;
     try {
         ControllaNome(psTabApp);
         ControllaNome(psTab);
         const QString dove = Dove(piAnno, plNumReg);
-        const QString app =
-            recs.ApriRs(ConnAzienda(), gsNomeDb, {},
-                        QStringLiteral("Select * from ") + psTabApp + dove, false, kRsModificabile);
+        const QString app = recs.ApriRs(
+            az.db, {}, QStringLiteral("Select * from ") + psTabApp + dove, false, kRsModificabile);
         if (recs.NessunRecord(app)) {
             return 0;
         }
         // The real rows are replaced in one transaction: the copy stands whole or not at all.
-        ambito = IniziaTransazione();
-        ConnAzienda().EseguiSql(gsNomeDb, QStringLiteral("Delete from ") + psTab + dove);
-        const QString tab =
-            recs.ApriRs(ConnAzienda(), gsNomeDb, {},
-                        QStringLiteral("Select * from ") + psTab + dove, false, kRsModificabile);
+        ambito = az.db.IniziaTrans();
+        az.db.EseguiSql(QStringLiteral("Delete from ") + psTab + dove);
+        const QString tab = recs.ApriRs(az.db, {}, QStringLiteral("Select * from ") + psTab + dove,
+                                        false, kRsModificabile);
         if (recs.CopiaTutto(app, tab, true, true, true) != 0) {
             AnnullaTransazione(ambito);
             return 1;
@@ -83,20 +80,21 @@ int16_t CopiaTabApp(int16_t piAnno, int32_t plNumReg, const QString& psTabApp,
     }
 }
 
-void CancTabApp(int16_t piAnno, int32_t plNumReg, const QStringList& psTabApp) {
+void CancTabApp(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                const QStringList& psTabApp) {
     for (const QString& tabella : psTabApp) {
         if (!tabella.endsWith(QStringLiteral("app"), Qt::CaseInsensitive)) {
             MsgBoxSistema(QStringLiteral("Nome File non valido"));
             return;
         }
         ControllaNome(tabella);
-        ConnAzienda().EseguiSql(gsNomeDb,
-                                QStringLiteral("Delete from ") + tabella + Dove(piAnno, plNumReg));
+        az.db.EseguiSql(QStringLiteral("Delete from ") + tabella + Dove(piAnno, plNumReg));
     }
 }
 
-EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, bool pbGiaAggiornato,
-                              const QString& psChiaveLock, bool pbNonCancellare) {
+EsitoAggMov AggiornaMovimento(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                              bool pbInElab, bool pbGiaAggiornato, const QString& psChiaveLock,
+                              bool pbNonCancellare) {
     EsitoAggMov esito;
     ClessidraAttiva clessidra;
     IndicatoreAvanz& avanz = AvanzMovimenti();
@@ -127,10 +125,9 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
         return false;
     };
     const auto cancella = [&](const char* tabella) {
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("Delete from ") + QString::fromLatin1(tabella) +
-                          QStringLiteral(" Where anno = ") + UtilDbase::FormattaSql(piAnno) +
-                          QStringLiteral(" And numreg = ") + UtilDbase::FormattaSql(plNumReg));
+        az.db.EseguiSql(QStringLiteral("Delete from ") + QString::fromLatin1(tabella) +
+                        QStringLiteral(" Where anno = ") + UtilDbase::FormattaSql(piAnno) +
+                        QStringLiteral(" And numreg = ") + UtilDbase::FormattaSql(plNumReg));
     };
 
     // 1. The old rows.
@@ -140,11 +137,11 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
                 return esito;
             }
             QString livelli, dettagli;
-            int32_t rc = DisaggiornaMovimenti(piAnno, plNumReg, recs, livelli, QStringLiteral("L"),
-                                              pbInElab, tes, &esito);
+            int32_t rc = DisaggiornaMovimenti(az, piAnno, plNumReg, recs, livelli,
+                                              QStringLiteral("L"), pbInElab, tes, &esito);
             // A detail row goes only once its level rows are gone.
             if (rc == 0 && esito.righeFallite == 0) {
-                rc = DisaggiornaMovimenti(piAnno, plNumReg, recs, dettagli, QStringLiteral("D"),
+                rc = DisaggiornaMovimenti(az, piAnno, plNumReg, recs, dettagli, QStringLiteral("D"),
                                           pbInElab, tes, &esito);
             }
             recs.ChiudiRs(livelli);
@@ -178,7 +175,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
         const QString dove = QStringLiteral(" Where a.Anno = ") + UtilDbase::FormattaSql(piAnno) +
                              QStringLiteral(" AND a.NumReg = ") + UtilDbase::FormattaSql(plNumReg);
         const QString senzaArticolo =
-            recs.ApriRs(ConnAzienda(), gsNomeDb, {},
+            recs.ApriRs(az.db, {},
                         QStringLiteral("Select a.RigLiv, a.Articolo from MovMagDettApp a Left Join "
                                        "Articoli r ON a.Articolo = r.Articolo") +
                             dove + QStringLiteral(" AND r.Articolo Is Null"),
@@ -193,7 +190,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
         }
         recs.ChiudiRs(senzaArticolo);
         const QString livelliSoli = recs.ApriRs(
-            ConnAzienda(), gsNomeDb, {},
+            az.db, {},
             QStringLiteral("Select a.RigLiv, a.Livello1, a.Livello2 from MovMagLivApp a") + dove +
                 QStringLiteral(" AND Not Exists (Select d.RigLiv from MovMagDettApp d Inner Join "
                                "Articoli r ON d.Articolo = r.Articolo Where d.Anno = a.Anno AND "
@@ -213,7 +210,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
         recs.ChiudiRs(livelliSoli);
     }
     for (const char* tipo : {"L", "D"}) {
-        const int32_t rc = AggiornaMovimenti(piAnno, plNumReg, recs, QString::fromLatin1(tipo),
+        const int32_t rc = AggiornaMovimenti(az, piAnno, plNumReg, recs, QString::fromLatin1(tipo),
                                              pbInElab, tes, &esito);
         if (rc != 0) {
             esito.errore = rc;
@@ -227,7 +224,7 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
     QStringList copiate;
     for (const auto& [app, tab] : {std::pair{"MovMagMatrApp", "MovMagMatr"},
                                    std::pair{"MovMagRintracciaApp", "MovMagRintraccia"}}) {
-        if (CopiaTabApp(piAnno, plNumReg, QString::fromLatin1(app), QString::fromLatin1(tab)) ==
+        if (CopiaTabApp(az, piAnno, plNumReg, QString::fromLatin1(app), QString::fromLatin1(tab)) ==
             0) {
             copiate << QString::fromLatin1(app);
         } else {
@@ -237,9 +234,9 @@ EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, b
                                   QStringLiteral(", restano in attesa");
         }
     }
-    CancTabApp(piAnno, plNumReg, copiate);
+    CancTabApp(az, piAnno, plNumReg, copiate);
 
     // 4. Unload values of the level-managed articles, on the rows just posted.
-    AggValoriScarico(avanz, piAnno, plNumReg);
+    AggValoriScarico(az, avanz, piAnno, plNumReg);
     return esito;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 
+struct ContestoAzienda;
+
 // What a re-post of a staged movement came to, for its caller to act on: the movement is
 // posted whole only when Completo(). Rows that failed, rows that stay staged and serial or
 // traceability rows that could not be carried over are left where they were (staging or
@@ -41,15 +43,17 @@ struct EsitoAggMov {
 // Row failures are shown in the posting error window and counted; the lock is left to the
 // caller. A database failure outside the rows (the deletes, the unload values) reaches the
 // caller as an exception.
-EsitoAggMov AggiornaMovimento(int16_t piAnno, int32_t plNumReg, bool pbInElab, bool pbGiaAggiornato,
-                              const QString& psChiaveLock, bool pbNonCancellare);
+EsitoAggMov AggiornaMovimento(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                              bool pbInElab, bool pbGiaAggiornato, const QString& psChiaveLock,
+                              bool pbNonCancellare);
 
 // Moves the movement's rows of a staging table (its name ending in "App") into the real table
 // in one transaction: the real rows of the movement are replaced. 0 when done (also with
 // nothing staged), 1 when the copy failed and was undone (shown in the error box).
-int16_t CopiaTabApp(int16_t piAnno, int32_t plNumReg, const QString& psTabApp,
-                    const QString& psTab);
+int16_t CopiaTabApp(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                    const QString& psTabApp, const QString& psTab);
 
 // Deletes the movement's rows from each staging table named; a name that does not end in
 // "app" (any case) is refused with "Nome File non valido" and stops the deletions.
-void CancTabApp(int16_t piAnno, int32_t plNumReg, const QStringList& psTabApp);
+void CancTabApp(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                const QStringList& psTabApp);

@@ -1,11 +1,9 @@
 #include "stock/ArticoliCosti.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Giacenze.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "stock/ArticoliRighe.h"
 #include "stock/ListiniCosto.h"
 #include "stock/StatoPosting.h"
@@ -34,10 +32,11 @@ bool DataPosteriore(const Variant& memorizzata, const Variant& data) {
 
 }  // namespace
 
-void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
-                      const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
-                      QString& psChiaveCosti, double pdVarGiacenza, int16_t piAggMedio,
-                      double pdBaseRipart, const QString& psModoRipart, QStringList* pcAvvisi) {
+void AggArticoliCosti(const ContestoAzienda& az, const QString& psModo, GestRecordset& pgRecs,
+                      const QString& psMovTes, const QString& psMovDett, const QString& psTipoRiga,
+                      const QString& psTab, QString& psChiaveCosti, double pdVarGiacenza,
+                      int16_t piAggMedio, double pdBaseRipart, const QString& psModoRipart,
+                      QStringList* pcAvvisi) {
     StatoPostingMov& st = StatoPosting();
     const bool posta = !Uguale(psModo, "D");
     const auto causale = [&](const char16_t* campo) { return Codice(pgRecs, psMovTes, campo); };
@@ -58,8 +57,8 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
         Codice(pgRecs, psMovDett, QString(psTab + QStringLiteral(".Articolo")));
     const int16_t livelliPrezzo =
         UtilDbase::Intero(pgRecs.ValoreCampo(psMovDett, u"Articoli.FlagLivLis"), true, true);
-    const auto livelli =
-        LivelliChiave(Uguale(psTipoRiga, "L"), riga("Livello1"), riga("Livello2"), livelliPrezzo);
+    const auto livelli = LivelliChiave(az, Uguale(psTipoRiga, "L"), riga("Livello1"),
+                                       riga("Livello2"), livelliPrezzo);
     const Variant anno = pgRecs.ValoreCampo(psMovTes, u"MovMagTes.Anno");
     const std::vector<std::pair<QString, Variant>> chiave{
         {QStringLiteral("Anno"), anno},
@@ -71,13 +70,12 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
     const QString sql = QStringLiteral("Select * from ArticoliCosti Where Anno = ") +
                         UtilDbase::FormattaSql(anno) + QStringLiteral(" And Articolo = ") +
                         UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli);
-    psChiaveCosti =
-        pgRecs.ApriRs(ConnAzienda(), gsNomeDb, psChiaveCosti, sql, false, kRsModificabile);
+    psChiaveCosti = pgRecs.ApriRs(az.db, psChiaveCosti, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(psChiaveCosti)) {
         if (!posta) {
             return;
         }
-        CreaRigaSeManca(QStringLiteral("ArticoliCosti"), chiave);
+        CreaRigaSeManca(az, QStringLiteral("ArticoliCosti"), chiave);
         pgRecs.ImpostaRs(psChiaveCosti, sql);
     }
     pgRecs.Modifica(psChiaveCosti);
@@ -106,7 +104,7 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
                 // unless it equals the replaced opening stock's own (euro against euro).
                 const double mediaIniziale =
                     st.mdQtaInizialePrec == 0 ? 0 : st.mdValInizialePrec / st.mdQtaInizialePrec;
-                if (ConfrontaValori(mp, mediaIniziale, -AziendaPrg().giNumDecGestEuro) != 0) {
+                if (ConfrontaValori(mp, mediaIniziale, -az.giNumDecGestEuro) != 0) {
                     set << Imposta(QStringLiteral("CMPValido"), QStringLiteral("N"));
                 }
             }
@@ -116,9 +114,8 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             const double prima = g - pdVarGiacenza;
             const bool positiva = ConfrontaValori(g, 0.0, -8) == 1;
             if (positiva) {
-                mpl =
-                    R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, AziendaPrg().giNumDecGestLire);
-                mp = R((mp * prima + d * (q > 0 ? u * q : v)) / g, AziendaPrg().giNumDecGestEuro);
+                mpl = R((mpl * prima + d * (q > 0 ? ul * q : vl)) / g, az.giNumDecGestLire);
+                mp = R((mp * prima + d * (q > 0 ? u * q : v)) / g, az.giNumDecGestEuro);
             }
             if (!positiva || mpl <= 0) {
                 mpl = std::max(d * ul, 0.0);
@@ -135,9 +132,9 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
     if (posta && costoUlt && d != 0 && u != 0 && q > 0 &&
         !DataPosteriore(pgRecs.ValoreCampo(psChiaveCosti, u"DataCostoUltimo"), dataReg)) {
         const double quota = CalcQuotaSpese(
-            causale(u"MagCausali.RipartSpese"), Numero(pgRecs, psMovTes, u"MovMagTes.ImportoSpese"),
-            pdBaseRipart, psModoRipart, UtilDbase::Valore(riga("Qta")),
-            UtilDbase::Valore(riga("ValTotale")), u);
+            az, causale(u"MagCausali.RipartSpese"),
+            Numero(pgRecs, psMovTes, u"MovMagTes.ImportoSpese"), pdBaseRipart, psModoRipart,
+            UtilDbase::Valore(riga("Qta")), UtilDbase::Valore(riga("ValTotale")), u);
         set << Imposta(QStringLiteral("DataCostoUltimo"), dataReg)
             << Imposta(QStringLiteral("CostoUltimoLire"), ul)
             << Imposta(QStringLiteral("CostoUltimo"), u + quota);
@@ -145,7 +142,7 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
                                  const QString& gruppo, const QString& mastro,
                                  const QString& conto) {
             QString errore;
-            AggArtListini(articolo, livelli.first, livelli.second, lista, dataReg.data(), u, ul,
+            AggArtListini(az, articolo, livelli.first, livelli.second, lista, dataReg.data(), u, ul,
                           QString(), QString(), ricarichi, gruppo, mastro, conto,
                           pcAvvisi ? &errore : nullptr);
             if (pcAvvisi && !errore.isEmpty()) {
@@ -184,16 +181,16 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
         if ((Uguale(c, "C") && Uguale(segno, "-")) || (Uguale(c, "S") && Uguale(segno, "+"))) {
             t = -t;
         }
-        set << Somma(QStringLiteral("QtaAcquisti"), R(t * q, AziendaPrg().giNumDecQta))
-            << Somma(QStringLiteral("ValAcquistiLire"), R(t * vl, AziendaPrg().giNumDecLire))
-            << Somma(QStringLiteral("ValAcquisti"), R(t * v, AziendaPrg().giNumDecEuro));
+        set << Somma(QStringLiteral("QtaAcquisti"), R(t * q, az.giNumDecQta))
+            << Somma(QStringLiteral("ValAcquistiLire"), R(t * vl, az.giNumDecLire))
+            << Somma(QStringLiteral("ValAcquisti"), R(t * v, az.giNumDecEuro));
     } else if (Uguale(acqVen, "V")) {
         if ((Uguale(c, "C") && Uguale(segno, "+")) || (Uguale(c, "S") && Uguale(segno, "-"))) {
             t = -t;
         }
-        set << Somma(QStringLiteral("QtaVenduto"), R(t * q, AziendaPrg().giNumDecQta))
-            << Somma(QStringLiteral("ValVendutoLire"), R(t * vl, AziendaPrg().giNumDecLire))
-            << Somma(QStringLiteral("ValVenduto"), R(t * v, AziendaPrg().giNumDecEuro));
+        set << Somma(QStringLiteral("QtaVenduto"), R(t * q, az.giNumDecQta))
+            << Somma(QStringLiteral("ValVendutoLire"), R(t * vl, az.giNumDecLire))
+            << Somma(QStringLiteral("ValVenduto"), R(t * v, az.giNumDecEuro));
     }
 
     // 7. Average load cost.
@@ -204,14 +201,12 @@ void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QStrin
             st.mdValInizialeLirePrec = 0;
         }
         const double k = piAggMedio;
-        set << Somma(QStringLiteral("QtaMedioC"),
-                     R(k * q - st.mdQtaInizialePrec, AziendaPrg().giNumDecQta))
+        set << Somma(QStringLiteral("QtaMedioC"), R(k * q - st.mdQtaInizialePrec, az.giNumDecQta))
             << Somma(QStringLiteral("ValMedioCLire"),
-                     R(k * vl - st.mdValInizialeLirePrec, AziendaPrg().giNumDecLire))
-            << Somma(QStringLiteral("ValMedioC"),
-                     R(k * v - st.mdValInizialePrec, AziendaPrg().giNumDecEuro));
+                     R(k * vl - st.mdValInizialeLirePrec, az.giNumDecLire))
+            << Somma(QStringLiteral("ValMedioC"), R(k * v - st.mdValInizialePrec, az.giNumDecEuro));
     }
 
     // 8. One statement for the row.
-    AggiornaRiga(QStringLiteral("ArticoliCosti"), set, chiave);
+    AggiornaRiga(az, QStringLiteral("ArticoliCosti"), set, chiave);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Carries one movement row into the article's yearly costs (psModo "A") or takes back what
 // can be taken back ("D"): the weighted average (posting recomputes it over the stock the
@@ -19,8 +20,8 @@ class GestRecordset;
 // row that has none does nothing. Totals and average-load values are added by relative
 // statements. A price list that cannot be set is undone alone: its message goes to
 // pcAvvisi, for the caller to show once its transaction has ended (left out: the error box).
-void AggArticoliCosti(const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
-                      const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
-                      QString& psChiaveCosti, double pdVarGiacenza, int16_t piAggMedio,
-                      double pdBaseRipart, const QString& psModoRipart,
+void AggArticoliCosti(const ContestoAzienda& az, const QString& psModo, GestRecordset& pgRecs,
+                      const QString& psMovTes, const QString& psMovDett, const QString& psTipoRiga,
+                      const QString& psTab, QString& psChiaveCosti, double pdVarGiacenza,
+                      int16_t piAggMedio, double pdBaseRipart, const QString& psModoRipart,
                       QStringList* pcAvvisi = nullptr);

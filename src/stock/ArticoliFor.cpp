@@ -1,16 +1,15 @@
 #include "stock/ArticoliFor.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "stock/ArticoliRighe.h"
 #include "stock/ValoriRiga.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
 
-void AggArticoliFor(GestRecordset& pgRecs, const QString& psMovTes, const QString& psMovDett,
-                    const QString& psTipoRiga, const QString& psTab, double pdBaseRipart,
-                    const QString& psModoRipart) {
+void AggArticoliFor(const ContestoAzienda& az, GestRecordset& pgRecs, const QString& psMovTes,
+                    const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
+                    double pdBaseRipart, const QString& psModoRipart) {
     const auto campo = [&](const char* nome) {
         return QString(psTab + u'.' + QLatin1String(nome));
     };
@@ -26,7 +25,7 @@ void AggArticoliFor(GestRecordset& pgRecs, const QString& psMovTes, const QStrin
     const int16_t livelliPrezzo =
         UtilDbase::Intero(pgRecs.ValoreCampo(psMovDett, u"Articoli.FlagLivLis"), true, true);
     const auto livelli =
-        LivelliChiave(Uguale(psTipoRiga, "L"), pgRecs.ValoreCampo(psMovDett, campo("Livello1")),
+        LivelliChiave(az, Uguale(psTipoRiga, "L"), pgRecs.ValoreCampo(psMovDett, campo("Livello1")),
                       pgRecs.ValoreCampo(psMovDett, campo("Livello2")), livelliPrezzo);
     const Variant gruppo = pgRecs.ValoreCampo(psMovTes, u"MovMagTes.GruppoCliFor");
     const Variant mastro = pgRecs.ValoreCampo(psMovTes, u"MovMagTes.MastroCliFor");
@@ -44,15 +43,15 @@ void AggArticoliFor(GestRecordset& pgRecs, const QString& psMovTes, const QStrin
     // The values the row takes.
     const Variant dataReg = pgRecs.ValoreCampo(psMovTes, u"MovMagTes.DataReg");
     const double quota =
-        CalcQuotaSpese(Codice(pgRecs, psMovTes, u"MagCausali.RipartSpese"),
+        CalcQuotaSpese(az, Codice(pgRecs, psMovTes, u"MagCausali.RipartSpese"),
                        Numero(pgRecs, psMovTes, u"MovMagTes.ImportoSpese"), pdBaseRipart,
                        psModoRipart, Numero(pgRecs, psMovDett, campo("Qta")),
                        Numero(pgRecs, psMovDett, campo("ValTotale")), unitario);
     // 4-9. The row, created when missing (one another workstation created meanwhile is
     // simply found), then rewritten unless a later movement wrote it.
-    const QString k = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsModificabile);
+    const QString k = pgRecs.ApriRs(az.db, {}, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(k)) {
-        CreaRigaSeManca(QStringLiteral("ArticoliFor"), chiave);
+        CreaRigaSeManca(az, QStringLiteral("ArticoliFor"), chiave);
         pgRecs.ImpostaRs(k, sql);
     }
     pgRecs.Modifica(k);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Records what a posted movement row said about its article for the movement's supplier
 // (ArticoliFor): the movement's date, the row's unit value plus its share of the movement's
@@ -12,6 +13,6 @@ class GestRecordset;
 // later movement stays as it is. A row with no positive unit value, or with a negative stock
 // quantity, changes nothing. The header joined with its reason is open under psMovTes, the
 // row joined with its article under psMovDett (fields named after psTab).
-void AggArticoliFor(GestRecordset& pgRecs, const QString& psMovTes, const QString& psMovDett,
-                    const QString& psTipoRiga, const QString& psTab, double pdBaseRipart,
-                    const QString& psModoRipart);
+void AggArticoliFor(const ContestoAzienda& az, GestRecordset& pgRecs, const QString& psMovTes,
+                    const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
+                    double pdBaseRipart, const QString& psModoRipart);

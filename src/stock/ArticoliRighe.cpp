@@ -1,14 +1,13 @@
 #include "stock/ArticoliRighe.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Livelli.h"
-#include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/AmbitoTrans.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Schema.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 
@@ -33,11 +32,12 @@ bool Numerica(TipoCampo tipo) {
 
 }  // namespace
 
-std::pair<QString, QString> LivelliChiave(bool pbRigaLivello, const Variant& pvLivello1,
-                                          const Variant& pvLivello2, int16_t piLivelli) {
+std::pair<QString, QString> LivelliChiave(const ContestoAzienda& az, bool pbRigaLivello,
+                                          const Variant& pvLivello1, const Variant& pvLivello2,
+                                          int16_t piLivelli) {
     std::pair<QString, QString> l{kLivelloVuoto, kLivelloVuoto};
     if (!pbRigaLivello ||
-        !Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo().trimmed(), "S")) {
+        !Uguale(az.Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo().trimmed(), "S")) {
         return l;
     }
     if (piLivelli >= 1) {
@@ -63,7 +63,7 @@ double Numero(GestRecordset& recs, const QString& chiave, QStringView campo) {
     return UtilDbase::Valore(recs.ValoreCampo(chiave, campo));
 }
 
-bool CreaRigaSeManca(const QString& psTabella,
+bool CreaRigaSeManca(const ContestoAzienda& az, const QString& psTabella,
                      const std::vector<std::pair<QString, Variant>>& chiave) {
     const TabellaSchema* t = Schema::Incorporato().Tabella(psTabella);
     if (!t) {
@@ -81,13 +81,12 @@ bool CreaRigaSeManca(const QString& psTabella,
             valori << QStringLiteral("0");
         }
     }
-    GestConnessione& conn = ConnAzienda();
     const QString sql = QStringLiteral("insert into ") + psTabella + QStringLiteral(" (") +
                         colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
                         valori.join(QStringLiteral(", ")) + u')';
-    AmbitoTrans punto = conn.PuntoSalvataggio(gsNomeDb);
+    AmbitoTrans punto = az.db.PuntoSalvataggio();
     try {
-        conn.EseguiSql(gsNomeDb, sql);
+        az.db.EseguiSql(sql);
         punto.Conferma();
         return true;
     } catch (const Errore& e) {
@@ -99,15 +98,15 @@ bool CreaRigaSeManca(const QString& psTabella,
     }
 }
 
-void AggiornaRiga(const QString& psTabella, const QStringList& assegnazioni,
+void AggiornaRiga(const ContestoAzienda& az, const QString& psTabella,
+                  const QStringList& assegnazioni,
                   const std::vector<std::pair<QString, Variant>>& chiave) {
     if (assegnazioni.isEmpty()) {
         return;
     }
-    ConnAzienda().EseguiSql(gsNomeDb, QStringLiteral("update ") + psTabella +
-                                          QStringLiteral(" set ") +
-                                          assegnazioni.join(QStringLiteral(", ")) +
-                                          QStringLiteral(" where ") + Condizione(chiave));
+    az.db.EseguiSql(QStringLiteral("update ") + psTabella + QStringLiteral(" set ") +
+                    assegnazioni.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
+                    Condizione(chiave));
 }
 
 QString Somma(const QString& colonna, double delta) {

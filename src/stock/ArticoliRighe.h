@@ -9,6 +9,7 @@
 #include <vector>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Pieces the article updates of a movement row share: the level pair that keys an article
 // table, reading the row and its header, and creating a row of a table that postings add to.
@@ -19,8 +20,9 @@ class GestRecordset;
 // progressives, the article's FlagLivLis for costs and supplier data); every other level is
 // the placeholder "~ç~". The same pair serves the lookup and the insert, so that one key
 // never gets a second row.
-std::pair<QString, QString> LivelliChiave(bool pbRigaLivello, const Variant& pvLivello1,
-                                          const Variant& pvLivello2, int16_t piLivelli);
+std::pair<QString, QString> LivelliChiave(const ContestoAzienda& az, bool pbRigaLivello,
+                                          const Variant& pvLivello1, const Variant& pvLivello2,
+                                          int16_t piLivelli);
 
 // " And Livello1 = '...' And Livello2 = '...'" for a level pair.
 QString SqlLivelli(const std::pair<QString, QString>& livelli);
@@ -33,12 +35,13 @@ double Numero(GestRecordset& recs, const QString& chiave, QStringView campo);
 // Creates the row of a table whose numbers postings add to, with every number not in the
 // key at 0, unless it exists: inside a savepoint, so that a row another workstation created
 // meanwhile (3022) leaves the caller's transaction usable. True when this call created it.
-bool CreaRigaSeManca(const QString& psTabella,
+bool CreaRigaSeManca(const ContestoAzienda& az, const QString& psTabella,
                      const std::vector<std::pair<QString, Variant>>& chiave);
 
 // One relative update of a row by its key: each assignment is "Column = expression" with
 // values already written as SQL literals. Nothing is run for no assignment.
-void AggiornaRiga(const QString& psTabella, const QStringList& assegnazioni,
+void AggiornaRiga(const ContestoAzienda& az, const QString& psTabella,
+                  const QStringList& assegnazioni,
                   const std::vector<std::pair<QString, Variant>>& chiave);
 
 // "Col = COALESCE(Col, 0) + delta" (a row of another program may hold Null).

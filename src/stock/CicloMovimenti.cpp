@@ -1,12 +1,11 @@
 #include "stock/CicloMovimenti.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
 #include "frame/ParametriMenu.h"
 #include "frame/Riquadri.h"
-#include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "stock/AggiornaMovimento.h"
 #include "stock/ErrAggMov.h"
@@ -28,15 +27,15 @@ FnRigaMov& RigaInstallata() {
     return fn;
 }
 
-void PostaRiga(const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
-               const QString& psMovDett, const QString& psTipoRiga, double& pdBaseRipart,
-               QString& psModoRipart, QStringList* pcAvvisi) {
+void PostaRiga(const ContestoAzienda& az, const QString& psModo, GestRecordset& pgRecs,
+               const QString& psMovTes, const QString& psMovDett, const QString& psTipoRiga,
+               double& pdBaseRipart, QString& psModoRipart, QStringList* pcAvvisi) {
     if (RigaInstallata()) {
-        RigaInstallata()(psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, pdBaseRipart,
+        RigaInstallata()(az, psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, pdBaseRipart,
                          psModoRipart, pcAvvisi);
     } else {
-        AggiornaRigaMov(psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, pdBaseRipart, psModoRipart,
-                        pcAvvisi);
+        AggiornaRigaMov(az, psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, pdBaseRipart,
+                        psModoRipart, pcAvvisi);
     }
 }
 
@@ -55,9 +54,10 @@ const QString kRigaLivelli = QStringLiteral("Righe dei livelli");
 // One call of a loop: posting (staged rows into the movement tables) or un-posting.
 class Ciclo {
 public:
-    Ciclo(bool posta, int16_t anno, int32_t numReg, GestRecordset& recs, QString& dett,
-          const QString& tipo, bool inElab, QString& tes, EsitoAggMov* esito)
-        : m_posta(posta),
+    Ciclo(const ContestoAzienda& az, bool posta, int16_t anno, int32_t numReg, GestRecordset& recs,
+          QString& dett, const QString& tipo, bool inElab, QString& tes, EsitoAggMov* esito)
+        : m_az(az),
+          m_posta(posta),
           m_anno(anno),
           m_numReg(numReg),
           m_recs(recs),
@@ -89,6 +89,7 @@ private:
     void ChiudiAvanz();
     void Fallita(const QString& testo);
 
+    const ContestoAzienda& m_az;
     const bool m_posta;
     const int16_t m_anno;
     const int32_t m_numReg;
@@ -112,7 +113,7 @@ int32_t Ciclo::Prepara() {
     ApriRighe(m_posta ? QString() : m_dett);
     if (m_posta) {
         m_vuoto = m_recs.ApriRs(
-            ConnAzienda(), gsNomeDb, {},
+            m_az.db, {},
             PrepSqlVuotoMov(m_tipo, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv")),
             false, kRsModificabile);
     }
@@ -142,7 +143,7 @@ int32_t Ciclo::Prepara() {
                                .testo();
             QString errore;
             const Variant base =
-                TotaliMovMag(Testo(m_recs.ValoreCampo(m_tes, u"MagCausali.RipartSpese")),
+                TotaliMovMag(m_az, Testo(m_recs.ValoreCampo(m_tes, u"MagCausali.RipartSpese")),
                              UtilDbase::Intero(m_recs.ValoreCampo(m_tes, u"MovMagTes.Anno")),
                              static_cast<int32_t>(
                                  UtilDbase::Valore(m_recs.ValoreCampo(m_tes, u"MovMagTes.Numreg"))),
@@ -164,13 +165,13 @@ void Ciclo::ApriRighe(const QString& chiave) {
     const QString tabDett =
         m_posta ? QStringLiteral("MovMagDettApp") : QStringLiteral("MovMagDett");
     const QString tabLiv = m_posta ? QStringLiteral("MovMagLivApp") : QStringLiteral("MovMagLiv");
-    m_dett = m_recs.ApriRs(ConnAzienda(), gsNomeDb, chiave,
-                           PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv), false,
-                           kRsModificabile);
+    m_dett =
+        m_recs.ApriRs(m_az.db, chiave, PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv),
+                      false, kRsModificabile);
 }
 
 int32_t Ciclo::Esegui() {
-    const int32_t rc = LeggiTestMovCausale(m_anno, m_numReg, m_recs, m_tes);
+    const int32_t rc = LeggiTestMovCausale(m_az, m_anno, m_numReg, m_recs, m_tes);
     if (rc >= 1) {
         return rc;
     }
@@ -239,11 +240,11 @@ bool Ciclo::Riga() {
         QString descrizione;
         AmbitoTrans ambito;
         try {
-            ambito = IniziaTransazione();
+            ambito = m_az.db.IniziaTrans();
             double base = m_posta ? m_base : -1;
             QString modo = m_posta ? m_modoRipart : QString();
-            PostaRiga(m_posta ? QStringLiteral("A") : QStringLiteral("D"), m_recs, m_tes, m_dett,
-                      m_tipo, base, modo, &avvisi);
+            PostaRiga(m_az, m_posta ? QStringLiteral("A") : QStringLiteral("D"), m_recs, m_tes,
+                      m_dett, m_tipo, base, modo, &avvisi);
             if (m_posta) {
                 m_recs.CopiaRiga(m_dett, m_vuoto, true, true, false);
             }
@@ -304,7 +305,7 @@ bool Ciclo::Riga() {
         }
         const QString riga = QStringLiteral("Errore (") + QString::number(codice) +
                              QStringLiteral(") ") + descrizione;
-        MostraErrAggMov(riga,
+        MostraErrAggMov(m_az, riga,
                         m_posta ? QStringLiteral("Errore durante l'Aggiornamento")
                                 : QStringLiteral("Errore durante il Disaggiornamento"),
                         m_recs, m_tes, m_dett,
@@ -431,14 +432,14 @@ QString PrepSqlVuotoMov(const QString& psTipoRiga, const QString& psTabDett,
            QStringLiteral(" Where ") + t + QStringLiteral(".Anno = -1");
 }
 
-int32_t LeggiTestMovCausale(int16_t piAnno, int32_t plNumReg, GestRecordset& pgRecs,
-                            QString& psMovTes) {
+int32_t LeggiTestMovCausale(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                            GestRecordset& pgRecs, QString& psMovTes) {
     if (!psMovTes.trimmed().isEmpty() && pgRecs.Aperto(psMovTes)) {
         return 0;
     }
     try {
         psMovTes = pgRecs.ApriRs(
-            ConnAzienda(), gsNomeDb, {},
+            az.db, {},
             QStringLiteral(
                 "Select MovMagTes.*,MagCausali.* from  MovMagTes INNER JOIN MagCausali") +
                 QStringLiteral(" ON MovMagTes.MagCausale = MagCausali.MagCausale") +
@@ -461,17 +462,18 @@ int32_t LeggiTestMovCausale(int16_t piAnno, int32_t plNumReg, GestRecordset& pgR
     }
 }
 
-int32_t AggiornaMovimenti(int16_t piAnno, int32_t plNumReg, GestRecordset& pgRecs,
-                          const QString& psTipoRiga, bool pbInElab, QString& psMovTes,
-                          EsitoAggMov* pEsito) {
+int32_t AggiornaMovimenti(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                          GestRecordset& pgRecs, const QString& psTipoRiga, bool pbInElab,
+                          QString& psMovTes, EsitoAggMov* pEsito) {
     QString dett;
-    return Ciclo(true, piAnno, plNumReg, pgRecs, dett, psTipoRiga, pbInElab, psMovTes, pEsito)
+    return Ciclo(az, true, piAnno, plNumReg, pgRecs, dett, psTipoRiga, pbInElab, psMovTes, pEsito)
         .Esegui();
 }
 
-int32_t DisaggiornaMovimenti(int16_t piAnno, int32_t plNumReg, GestRecordset& pgRecs,
-                             QString& psMovDett, const QString& psTipoRiga, bool pbInElab,
-                             QString& psMovTes, EsitoAggMov* pEsito) {
-    return Ciclo(false, piAnno, plNumReg, pgRecs, psMovDett, psTipoRiga, pbInElab, psMovTes, pEsito)
+int32_t DisaggiornaMovimenti(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                             GestRecordset& pgRecs, QString& psMovDett, const QString& psTipoRiga,
+                             bool pbInElab, QString& psMovTes, EsitoAggMov* pEsito) {
+    return Ciclo(az, false, piAnno, plNumReg, pgRecs, psMovDett, psTipoRiga, pbInElab, psMovTes,
+                 pEsito)
         .Esegui();
 }

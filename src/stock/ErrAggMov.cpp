@@ -38,7 +38,7 @@ const std::array<CampoErr, ErrAggMov::kValori>& Campi() {
     return campi;
 }
 
-QString Testo(const Variant& v, Formato formato) {
+QString Testo(const ContestoAzienda& az, const Variant& v, Formato formato) {
     if (v.isVuotoONull()) {
         return QString();
     }
@@ -48,7 +48,7 @@ QString Testo(const Variant& v, Formato formato) {
         case Formato::Numero:
             return TestoNumeroErr(v.numero());
         case Formato::Quantita:
-            return TestoQuantitaErr(v.numero());
+            return TestoQuantitaErr(az, v.numero());
         case Formato::Testo:
             break;
     }
@@ -94,13 +94,12 @@ QString TestoNumeroErr(double pdValore, int piDecimali) {
     return t == u"-0" ? QStringLiteral("0") : t;
 }
 
-QString TestoQuantitaErr(double pdQta) {
-    return QLocale(QLocale::Italian)
-        .toString(pdQta, 'f', std::max<int>(AziendaPrg().giNumDecQtaMasc, 0));
+QString TestoQuantitaErr(const ContestoAzienda& az, double pdQta) {
+    return QLocale(QLocale::Italian).toString(pdQta, 'f', std::max<int>(az.giNumDecQtaMasc, 0));
 }
 
-ErrAggMov PreparaErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo,
-                           GestRecordset& pgRecs, const QString& psMovTes,
+ErrAggMov PreparaErrAggMov(const ContestoAzienda& az, const Variant& pvMessaggio,
+                           const Variant& pvTitolo, GestRecordset& pgRecs, const QString& psMovTes,
                            const QString& pvChiaveRiga, const QString& psTabRiga) {
     ErrAggMov dati;
     dati.titolo = pvTitolo.isVuotoONull() ? QString() : pvTitolo.testo();
@@ -113,7 +112,7 @@ ErrAggMov PreparaErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo,
                                          : QString::fromUtf16(c.campo);
             const QString& chiave = c.riga ? pvChiaveRiga : psMovTes;
             if (pgRecs.Aperto(chiave)) {
-                dati.valori[i] = Testo(pgRecs.ValoreCampo(chiave, campo), c.formato);
+                dati.valori[i] = Testo(az, pgRecs.ValoreCampo(chiave, campo), c.formato);
             }
         } catch (...) {
             // The value stays empty: the window still shows the error.
@@ -128,12 +127,12 @@ std::unique_ptr<FinestraErrAggMov> ImpostaFinestraErrAggMov(
     return finestra;
 }
 
-void MostraErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo, GestRecordset& pgRecs,
-                     const QString& psMovTes, const QString& pvChiaveRiga,
+void MostraErrAggMov(const ContestoAzienda& az, const Variant& pvMessaggio, const Variant& pvTitolo,
+                     GestRecordset& pgRecs, const QString& psMovTes, const QString& pvChiaveRiga,
                      const QString& psTabRiga) {
     try {
         const ErrAggMov dati =
-            PreparaErrAggMov(pvMessaggio, pvTitolo, pgRecs, psMovTes, pvChiaveRiga, psTabRiga);
+            PreparaErrAggMov(az, pvMessaggio, pvTitolo, pgRecs, psMovTes, pvChiaveRiga, psTabRiga);
         if (Installata()) {
             Installata()->Mostra(dati);
         } else {

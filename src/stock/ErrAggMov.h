@@ -7,6 +7,7 @@
 #include <memory>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // What the posting error window shows about a row that could not be posted or un-posted:
 // the title, the error line, and the fifteen values of the movement and of the row, each
@@ -29,8 +30,8 @@ struct ErrAggMov {
 // psMovTes) and the current row of the row selection (under pvChiaveRiga), row fields named
 // after psTabRiga. Never raises: a field without a value, or one that cannot be read, shows
 // empty, so that reporting a failed row cannot stop the posting.
-ErrAggMov PreparaErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo,
-                           GestRecordset& pgRecs, const QString& psMovTes,
+ErrAggMov PreparaErrAggMov(const ContestoAzienda& az, const Variant& pvMessaggio,
+                           const Variant& pvTitolo, GestRecordset& pgRecs, const QString& psMovTes,
                            const QString& pvChiaveRiga, const QString& psTabRiga);
 
 // Where the posting loops report a failed row. The program installs the window
@@ -47,12 +48,12 @@ std::unique_ptr<FinestraErrAggMov> ImpostaFinestraErrAggMov(
     std::unique_ptr<FinestraErrAggMov> finestra);
 
 // Shows a failed row in the installed window and returns when the user goes on. Never raises.
-void MostraErrAggMov(const Variant& pvMessaggio, const Variant& pvTitolo, GestRecordset& pgRecs,
-                     const QString& psMovTes, const QString& pvChiaveRiga,
+void MostraErrAggMov(const ContestoAzienda& az, const Variant& pvMessaggio, const Variant& pvTitolo,
+                     GestRecordset& pgRecs, const QString& psMovTes, const QString& pvChiaveRiga,
                      const QString& psTabRiga);
 
 // Values as the window writes them: a number with thousands grouping and at most
 // piDecimali decimals, trailing zeros dropped ("1.234,5"); a quantity with the company's
 // quantity decimals (giNumDecQtaMasc), all of them written ("2,000").
 QString TestoNumeroErr(double pdValore, int piDecimali = 6);
-QString TestoQuantitaErr(double pdQta);
+QString TestoQuantitaErr(const ContestoAzienda& az, double pdQta);

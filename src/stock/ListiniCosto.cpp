@@ -3,18 +3,16 @@
 #include "company/CalcoliIva.h"
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
-#include "company/DbAzienda.h"
 #include "company/Listini.h"
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/MsgCom.h"
-#include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/AmbitoTrans.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/Numeri.h"
@@ -33,8 +31,8 @@ double NonNullo(const Variant& v, const char* campo) {
 }
 
 // A host parameter that must be a number.
-double NumeroParametro(const QString& nome) {
-    const QString testo = LeggiParametroMenu(nome).testo().trimmed();
+double NumeroParametro(const ContestoAzienda& az, const QString& nome) {
+    const QString testo = az.Host().LeggiParametro(nome).testo().trimmed();
     const std::optional<double> n = LeggiNumero(testo);
     if (!n) {
         throw Errore(ErrTipo, QStringLiteral("Parametro %1 non numerico: %2").arg(nome, testo),
@@ -43,17 +41,17 @@ double NumeroParametro(const QString& nome) {
     return *n;
 }
 
-void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
-              const QString& psListino, const Data& ptDataRif, double pdCosto, double pdCostoLire,
-              const QString& psSconto, const QString& psScoSomSost, const QString& psRicarichi,
-              const QString& psGruppo, const QString& psMastro, const QString& psConto) {
-    GestConnessione& conn = ConnAzienda();
+void Aggiorna(const ContestoAzienda& az, const QString& psArticolo, const QString& psLivello1,
+              const QString& psLivello2, const QString& psListino, const Data& ptDataRif,
+              double pdCosto, double pdCostoLire, const QString& psSconto,
+              const QString& psScoSomSost, const QString& psRicarichi, const QString& psGruppo,
+              const QString& psMastro, const QString& psConto) {
     GestRecordset recs;
 
     // 1-3. The row in force, or a new one.
     const QString k = recs.ApriRs(
-        conn, gsNomeDb, {},
-        conn.DialettoDb(gsNomeDb).PrimeRighe(
+        az.db, {},
+        az.db.DialettoDb().PrimeRighe(
             QStringLiteral("Select ArtListini.* from ArtListini Where Articolo = ") +
                 UtilDbase::FormattaSql(psArticolo) + QStringLiteral(" AND ArtListini.Listino = ") +
                 UtilDbase::FormattaSql(psListino) + QStringLiteral(" AND Livello1 = ") +
@@ -66,9 +64,10 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
     const bool nuova = recs.NessunRecord(k);
     Data inizio = ptDataRif.soloData();
     if (nuova) {
-        if (Uguale(LeggiParametroMenu(QStringLiteral("Mag.QualeDataLis")).testo().trimmed(), "D")) {
-            const Variant d =
-                UtilDbase::ConvertiData(LeggiParametroMenu(QStringLiteral("Mag.DataListino")), 7);
+        if (Uguale(az.Host().LeggiParametro(QStringLiteral("Mag.QualeDataLis")).testo().trimmed(),
+                   "D")) {
+            const Variant d = UtilDbase::ConvertiData(
+                az.Host().LeggiParametro(QStringLiteral("Mag.DataListino")), 7);
             if (d.isNull()) {
                 throw Errore(ErrTipo, QStringLiteral("Data listino (Mag.DataListino) non valida"),
                              kOrigine);
@@ -90,7 +89,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
     double lire = pdCostoLire;
     if (!psRicarichi.isEmpty()) {
         const QString kl = recs.ApriRs(
-            conn, gsNomeDb, {},
+            az.db, {},
             QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
                            "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where "
                            "Listini.Listino = ") +
@@ -99,8 +98,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
         if (!recs.NessunRecord(kl)) {
             const int16_t decimali =
                 static_cast<int16_t>(NonNullo(recs.ValoreCampo(kl, u"NumDecGest"), "NumDecGest"));
-            const bool inLire =
-                Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), AziendaPrg().gsCodLira);
+            const bool inLire = Uguale(recs.LeggiCampo(kl, u"Moneta").testo(), az.gsCodLira);
             const bool ivato = Uguale(recs.LeggiCampo(kl, u"Ivato").testo().trimmed(), "S");
             recs.ChiudiRs(kl);
             double base = inLire ? pdCostoLire : pdCosto;
@@ -109,7 +107,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
             double aliquota = 0;
             if (ivato || psRicarichi.contains(u'A', Qt::CaseInsensitive)) {
                 const QString ka = recs.ApriRs(
-                    conn, gsNomeDb, {},
+                    az.db, {},
                     QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER "
                                    "JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva Where "
                                    "Articolo = ") +
@@ -131,7 +129,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                 } else {
                     if (!percConto) {
                         const QString kc = recs.ApriRs(
-                            conn, gsNomeDb, {},
+                            az.db, {},
                             QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti "
                                            "WHERE PianoConti.Gruppo = ") +
                                 UtilDbase::FormattaSql(psGruppo) +
@@ -148,7 +146,7 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
                     }
                     perc = *percConto;
                     if (perc == 0) {
-                        perc = NumeroParametro(QStringLiteral("Mag.PercRicListClie"));
+                        perc = NumeroParametro(az, QStringLiteral("Mag.PercRicListClie"));
                     }
                 }
                 if (ConfrontaValori(perc, 0.0, -8) != 0) {
@@ -164,10 +162,10 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
             }
             if (inLire) {
                 lire = base;
-                euro = ConvLireEuro(base, true, true, AziendaPrg().giNumDecGestEuro);
+                euro = ConvLireEuro(base, true, true, az.giNumDecGestEuro);
             } else {
                 euro = base;
-                lire = ConvEuroLire(base, true, true, AziendaPrg().giNumDecGestLire);
+                lire = ConvEuroLire(base, true, true, az.giNumDecGestLire);
             }
         } else {
             recs.ChiudiRs(kl);
@@ -188,14 +186,14 @@ void Aggiorna(const QString& psArticolo, const QString& psLivello1, const QStrin
 
 }  // namespace
 
-void AggArtListini(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
-                   const QString& psListino, const Data& ptDataRif, double pdCosto,
-                   double pdCostoLire, const QString& psSconto, const QString& psScoSomSost,
-                   const QString& psRicarichi, const QString& psGruppo, const QString& psMastro,
-                   const QString& psConto, QString* psErrore) {
-    AmbitoTrans punto = ConnAzienda().PuntoSalvataggio(gsNomeDb);
+void AggArtListini(const ContestoAzienda& az, const QString& psArticolo, const QString& psLivello1,
+                   const QString& psLivello2, const QString& psListino, const Data& ptDataRif,
+                   double pdCosto, double pdCostoLire, const QString& psSconto,
+                   const QString& psScoSomSost, const QString& psRicarichi, const QString& psGruppo,
+                   const QString& psMastro, const QString& psConto, QString* psErrore) {
+    AmbitoTrans punto = az.db.PuntoSalvataggio();
     try {
-        Aggiorna(psArticolo, psLivello1, psLivello2, psListino, ptDataRif, pdCosto, pdCostoLire,
+        Aggiorna(az, psArticolo, psLivello1, psLivello2, psListino, ptDataRif, pdCosto, pdCostoLire,
                  psSconto, psScoSomSost, psRicarichi, psGruppo, psMastro, psConto);
         punto.Conferma();
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include "suite/values/Data.h"
 
+struct ContestoAzienda;
+
 #include <QString>
 
 // Sets the price of an article (with its levels, as stored) in a price list from a new unit
@@ -19,8 +21,8 @@
 // and returns normally, so that the posting goes on. The failure is shown in the error box
 // ("... Listino non aggiornato"), or, for a caller inside a transaction, written to
 // psErrore for it to show once its transaction has ended.
-void AggArtListini(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
-                   const QString& psListino, const Data& ptDataRif, double pdCosto,
-                   double pdCostoLire, const QString& psSconto, const QString& psScoSomSost,
-                   const QString& psRicarichi, const QString& psGruppo, const QString& psMastro,
-                   const QString& psConto, QString* psErrore = nullptr);
+void AggArtListini(const ContestoAzienda& az, const QString& psArticolo, const QString& psLivello1,
+                   const QString& psLivello2, const QString& psListino, const Data& ptDataRif,
+                   double pdCosto, double pdCostoLire, const QString& psSconto,
+                   const QString& psScoSomSost, const QString& psRicarichi, const QString& psGruppo,
+                   const QString& psMastro, const QString& psConto, QString* psErrore = nullptr);

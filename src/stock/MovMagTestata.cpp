@@ -2,9 +2,8 @@
 
 #include "company/BloccoRecord.h"
 #include "company/CaricaMaschera.h"
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/Numerazione.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/Errore.h"
@@ -57,7 +56,7 @@ void ScriviCampi(const ArgTestMovMag& a, GestRecordset& recs, const Variant& dat
 
 }  // namespace
 
-void ScriviTestMovMag(ArgTestMovMag& a, GestRecordset& pgRecs) {
+void ScriviTestMovMag(const ContestoAzienda& az, ArgTestMovMag& a, GestRecordset& pgRecs) {
     // 1. Dates.
     const Variant dataReg = UtilDbase::ConvertiData(a.ptDataReg, 7);
     const Variant dataDoc = a.pvDataDoc ? *a.pvDataDoc : dataReg;
@@ -81,8 +80,8 @@ void ScriviTestMovMag(ArgTestMovMag& a, GestRecordset& pgRecs) {
         // 3-5. The next number, then past every number already stored.
         a.plNumReg =
             ProssimoNumero(a.piAnno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false);
-        a.psChiaveRs = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, a.psChiaveRs,
-                                     SqlTestata(a.piAnno, a.plNumReg), false, kRsModificabile);
+        a.psChiaveRs = pgRecs.ApriRs(az.db, a.psChiaveRs, SqlTestata(a.piAnno, a.plNumReg), false,
+                                     kRsModificabile);
         while (!pgRecs.NessunRecord(a.psChiaveRs)) {
             ++a.plNumReg;
             pgRecs.ImpostaRs(a.psChiaveRs, SqlTestata(a.piAnno, a.plNumReg));

@@ -8,6 +8,7 @@
 #include <optional>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // The arguments of the movement header writer: what the header stores, the parent document
 // of its lock, and the keys and numbers it hands back.
@@ -57,4 +58,4 @@ struct ArgTestMovMag {
 // it number again, a failed server call (3146) too, each a bounded number of times; any other
 // failure reaches the caller. A lock held by another user raises 3260 with the holder's name:
 // the header then stays stored, and the caller removes it as after any failure of its own.
-void ScriviTestMovMag(ArgTestMovMag& a, GestRecordset& pgRecs);
+void ScriviTestMovMag(const ContestoAzienda& az, ArgTestMovMag& a, GestRecordset& pgRecs);

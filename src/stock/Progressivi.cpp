@@ -1,13 +1,11 @@
 #include "stock/Progressivi.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
-#include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "stock/ArticoliRighe.h"
 #include "stock/StatoPosting.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 
@@ -39,10 +37,11 @@ std::pair<double, double> CostoValorizzazione(GestRecordset& recs, const QString
 
 }  // namespace
 
-void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QString& psModo,
-                     GestRecordset& pgRecs, const QString& psMovTes, const QString& psMovDett,
-                     const QString& psTipoRiga, const QString& psTab, QString& psChiaveProg,
-                     const QString& psChiaveCosti, double& pdVarGiacenza, int16_t& piAggMedio) {
+void AggArticoliProg(const ContestoAzienda& az, const QString& psMagazzino, bool pbScambiaCarScar,
+                     const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
+                     const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
+                     QString& psChiaveProg, const QString& psChiaveCosti, double& pdVarGiacenza,
+                     int16_t& piAggMedio) {
     StatoPostingMov& st = StatoPosting();
     const bool posta = !Uguale(psModo, "D");
     const double s = posta ? 1 : -1;
@@ -79,7 +78,8 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
         Codice(pgRecs, psMovDett, QString(psTab + QStringLiteral(".Articolo")));
     const bool rigaLivello = Uguale(psTipoRiga, "L");
     const auto livelli = LivelliChiave(
-        rigaLivello, pgRecs.ValoreCampo(psMovDett, QString(psTab + QStringLiteral(".Livello1"))),
+        az, rigaLivello,
+        pgRecs.ValoreCampo(psMovDett, QString(psTab + QStringLiteral(".Livello1"))),
         pgRecs.ValoreCampo(psMovDett, QString(psTab + QStringLiteral(".Livello2"))), 2);
     const std::vector<std::pair<QString, Variant>> chiave{
         {QStringLiteral("Anno"), anno},
@@ -91,12 +91,12 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                         UtilDbase::FormattaSql(anno) + QStringLiteral(" And Magazzino = ") +
                         UtilDbase::FormattaSql(psMagazzino) + QStringLiteral(" And Articolo = ") +
                         UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli);
-    psChiaveProg = pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {}, sql, false, kRsModificabile);
+    psChiaveProg = pgRecs.ApriRs(az.db, {}, sql, false, kRsModificabile);
     if (pgRecs.NessunRecord(psChiaveProg)) {
         if (!posta) {
             return;
         }
-        CreaRigaSeManca(QStringLiteral("ArticoliProg"), chiave);
+        CreaRigaSeManca(az, QStringLiteral("ArticoliProg"), chiave);
         pgRecs.ImpostaRs(psChiaveProg, sql);
     }
 
@@ -125,29 +125,29 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                 st.mdQtaInizialePrec = qtaIniziale;
                 st.mdValInizialePrec = Numero(pgRecs, psChiaveProg, u"ValIniziale");
                 st.mdValInizialeLirePrec = Numero(pgRecs, psChiaveProg, u"ValInizialeLire");
-                nuovaIniziale = R(q, AziendaPrg().giNumDecQta);
+                nuovaIniziale = R(q, az.giNumDecQta);
                 set << QStringLiteral("QtaIniziale = ") + UtilDbase::FormattaSql(nuovaIniziale)
                     << QStringLiteral("ValInizialeLire = ") +
-                           UtilDbase::FormattaSql(R(vl, AziendaPrg().giNumDecLire))
+                           UtilDbase::FormattaSql(R(vl, az.giNumDecLire))
                     << QStringLiteral("ValIniziale = ") +
-                           UtilDbase::FormattaSql(R(v, AziendaPrg().giNumDecEuro));
+                           UtilDbase::FormattaSql(R(v, az.giNumDecEuro));
                 dataCarico = true;
             }
         } else if (Uguale(c, "C")) {
-            deltaCarico = R(dl * q, AziendaPrg().giNumDecQta);
+            deltaCarico = R(dl * q, az.giNumDecQta);
             set << Somma(QStringLiteral("QtaCarico"), deltaCarico)
-                << Somma(QStringLiteral("ValCaricoLire"), R(dl * vl, AziendaPrg().giNumDecLire))
-                << Somma(QStringLiteral("ValCarico"), R(dl * v, AziendaPrg().giNumDecEuro));
+                << Somma(QStringLiteral("ValCaricoLire"), R(dl * vl, az.giNumDecLire))
+                << Somma(QStringLiteral("ValCarico"), R(dl * v, az.giNumDecEuro));
             if (aggMedio) {
                 piAggMedio = static_cast<int16_t>(dl);
             }
             du = -dl;
             dataCarico = true;
         } else if (Uguale(c, "S")) {
-            deltaScarico = R(dl * q, AziendaPrg().giNumDecQta);
+            deltaScarico = R(dl * q, az.giNumDecQta);
             set << Somma(QStringLiteral("QtaScarico"), deltaScarico)
-                << Somma(QStringLiteral("ValScaricoLire"), R(dl * vl, AziendaPrg().giNumDecLire))
-                << Somma(QStringLiteral("ValScarico"), R(dl * v, AziendaPrg().giNumDecEuro));
+                << Somma(QStringLiteral("ValScaricoLire"), R(dl * vl, az.giNumDecLire))
+                << Somma(QStringLiteral("ValScarico"), R(dl * v, az.giNumDecEuro));
             if (aggMedio) {
                 piAggMedio = static_cast<int16_t>(-dl);
             }
@@ -184,14 +184,14 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                     u = Numero(pgRecs, psChiaveProg, u"ValIniziale") / qtaIniziale;
                     ul = Numero(pgRecs, psChiaveProg, u"ValInizialeLire") / qtaIniziale;
                 }
-                u = R(u, AziendaPrg().giNumDecGestEuro);
-                ul = R(ul, AziendaPrg().giNumDecGestLire);
+                u = R(u, az.giNumDecGestEuro);
+                ul = R(ul, az.giNumDecGestLire);
             } else {
                 u = Numero(pgRecs, psMovDett, campoVal);
                 ul = Numero(pgRecs, psMovDett, campoValLire);
             }
-            set << Somma(QStringLiteral("ValScaUCLire"), R(du * ul * q, AziendaPrg().giNumDecLire))
-                << Somma(QStringLiteral("ValScaUC"), R(du * u * q, AziendaPrg().giNumDecEuro));
+            set << Somma(QStringLiteral("ValScaUCLire"), R(du * ul * q, az.giNumDecLire))
+                << Somma(QStringLiteral("ValScaUC"), R(du * u * q, az.giNumDecEuro));
             if (posta) {
                 pgRecs.Modifica(psMovDett);
                 pgRecs.ScriviCampo(psMovDett, campoValLire, ul);
@@ -204,9 +204,10 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
         const bool fornitore = Uguale(Codice(pgRecs, psMovTes, u"MagCausali.Prov"), "F") ||
                                Uguale(Codice(pgRecs, psMovTes, u"MagCausali.Dest"), "F");
         if (fornitore &&
-            Uguale(LeggiParametroMenu(QStringLiteral("Mag.AggForArt")).testo().trimmed(), "S")) {
+            Uguale(az.Host().LeggiParametro(QStringLiteral("Mag.AggForArt")).testo().trimmed(),
+                   "S")) {
             AggiornaRiga(
-                QStringLiteral("Articoli"),
+                az, QStringLiteral("Articoli"),
                 {QStringLiteral("GruppoForAb = ") + UtilDbase::FormattaSql(pgRecs.ValoreCampo(
                                                         psMovTes, u"MovMagTes.GruppoCliFor")),
                  QStringLiteral("MastroForAb = ") + UtilDbase::FormattaSql(pgRecs.ValoreCampo(
@@ -233,12 +234,11 @@ void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QS
                 inverti = prov ? Uguale(segno, "+") : Uguale(segno, "-");
             }
             const double dp = inverti ? -s : s;
-            set << Somma(QStringLiteral("ProgrQta%1").arg(n), R(dp * q, AziendaPrg().giNumDecQta));
+            set << Somma(QStringLiteral("ProgrQta%1").arg(n), R(dp * q, az.giNumDecQta));
         }
     }
 
     // 11. The change of stock and the row.
-    pdVarGiacenza =
-        R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, AziendaPrg().giNumDecQta);
-    AggiornaRiga(QStringLiteral("ArticoliProg"), set, chiave);
+    pdVarGiacenza = R(nuovaIniziale - qtaIniziale + deltaCarico - deltaScarico, az.giNumDecQta);
+    AggiornaRiga(az, QStringLiteral("ArticoliProg"), set, chiave);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // The most numbered quantity progressives (ProgrQta1.., ProgrQtaIniz1..) of ArticoliProg: a
 // reason that names a higher one is refused.
@@ -25,7 +26,8 @@ inline constexpr int kProgrQtaMax = 10;
 // the cost update). The last load and unload dates only move forward (an empty date is the
 // earliest). pdVarGiacenza: the change of stock on hand; piAggMedio: the factor of the row in
 // the average load cost (0 unless the reason's AggMedioCar is "S").
-void AggArticoliProg(const QString& psMagazzino, bool pbScambiaCarScar, const QString& psModo,
-                     GestRecordset& pgRecs, const QString& psMovTes, const QString& psMovDett,
-                     const QString& psTipoRiga, const QString& psTab, QString& psChiaveProg,
-                     const QString& psChiaveCosti, double& pdVarGiacenza, int16_t& piAggMedio);
+void AggArticoliProg(const ContestoAzienda& az, const QString& psMagazzino, bool pbScambiaCarScar,
+                     const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
+                     const QString& psMovDett, const QString& psTipoRiga, const QString& psTab,
+                     QString& psChiaveProg, const QString& psChiaveCosti, double& pdVarGiacenza,
+                     int16_t& piAggMedio);

@@ -2,9 +2,7 @@
 
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
-#include "company/DbAzienda.h"
 #include "company/Monete.h"
-#include "frame/StatoFrame.h"
 #include "stock/ArticoliCosti.h"
 #include "stock/ArticoliFor.h"
 #include "stock/ArticoliRighe.h"
@@ -47,9 +45,9 @@ private:
 
 }  // namespace
 
-void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
-                     const QString& psMovDett, const QString& psTipoRiga, double& pdBaseRipart,
-                     QString& psModoRipart, QStringList* pcAvvisi) {
+void AggiornaRigaMov(const ContestoAzienda& az, const QString& psModo, GestRecordset& pgRecs,
+                     const QString& psMovTes, const QString& psMovDett, const QString& psTipoRiga,
+                     double& pdBaseRipart, QString& psModoRipart, QStringList* pcAvvisi) {
     const auto causale = [&](const char16_t* campo) { return Codice(pgRecs, psMovTes, campo); };
     const bool dettaglio = Uguale(psTipoRiga, "D");
 
@@ -72,13 +70,13 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
 
     // 3-4. Quantity, values and unit values per unit of stock quantity.
     StatoPostingMov& st = StatoPosting();
-    st.mdQtaAggMag = R(UtilDbase::Valore(riga("QtaAggMag")), AziendaPrg().giNumDecQta);
+    st.mdQtaAggMag = R(UtilDbase::Valore(riga("QtaAggMag")), az.giNumDecQta);
     st.mdValLire = UtilDbase::Valore(riga("ValLire"));
     st.mdValEuro = UtilDbase::Valore(riga("ValEuro"));
     if (st.mdQtaAggMag != 0 &&
         UtilDbase::Valore(riga("Qta")) != UtilDbase::Valore(riga("QtaAggMag"))) {
-        st.mdValUnitLire = R(st.mdValLire / st.mdQtaAggMag, AziendaPrg().giNumDecGestLire);
-        st.mdValUnitEuro = R(st.mdValEuro / st.mdQtaAggMag, AziendaPrg().giNumDecGestEuro);
+        st.mdValUnitLire = R(st.mdValLire / st.mdQtaAggMag, az.giNumDecGestLire);
+        st.mdValUnitEuro = R(st.mdValEuro / st.mdQtaAggMag, az.giNumDecGestEuro);
     } else {
         const QString moneta = Codice(pgRecs, psMovTes, u"Moneta");
         QString operatore;
@@ -86,8 +84,7 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
         Variant lire, euro, valMoneta;
         ConvertiValori(riga("ValUnitario"), pgRecs.ValoreCampo(psMovTes, u"Cambio"), operatore,
                        Variant(moneta), lire, euro, valMoneta, true, true, false,
-                       Variant(AziendaPrg().giNumDecGestLire),
-                       Variant(AziendaPrg().giNumDecGestEuro));
+                       Variant(az.giNumDecGestLire), Variant(az.giNumDecGestEuro));
         st.mdValUnitLire = UtilDbase::Valore(lire);
         st.mdValUnitEuro = UtilDbase::Valore(euro);
     }
@@ -101,10 +98,10 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
     const QString articolo =
         Codice(pgRecs, psMovDett, QString(psTab + QStringLiteral(".Articolo")));
     const auto livelli = LivelliChiave(
-        !dettaglio, riga("Livello1"), riga("Livello2"),
+        az, !dettaglio, riga("Livello1"), riga("Livello2"),
         UtilDbase::Intero(pgRecs.ValoreCampo(psMovDett, u"Articoli.FlagLivLis"), true, true));
     psChiaveCosti =
-        pgRecs.ApriRs(ConnAzienda(), gsNomeDb, {},
+        pgRecs.ApriRs(az.db, {},
                       QStringLiteral("Select * from ArticoliCosti Where Anno = ") +
                           UtilDbase::FormattaSql(anno) + QStringLiteral(" And Articolo = ") +
                           UtilDbase::FormattaSql(articolo) + SqlLivelli(livelli),
@@ -116,14 +113,14 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
     int16_t piAggMedio = 0;
     const bool daMagazzino = Uguale(causale(u"MagCausali.Prov"), "M");
     if (daMagazzino) {
-        AggArticoliProg(causale(u"MovMagTes.MagazzinoProv"), false, psModo, pgRecs, psMovTes,
+        AggArticoliProg(az, causale(u"MovMagTes.MagazzinoProv"), false, psModo, pgRecs, psMovTes,
                         psMovDett, psTipoRiga, psTab, progProv, psChiaveCosti, pdVarGiacenza,
                         piAggMedio);
     }
     if (Uguale(causale(u"MagCausali.Dest"), "M")) {
-        AggArticoliProg(causale(u"MovMagTes.MagazzinoDest"), daMagazzino, psModo, pgRecs, psMovTes,
-                        psMovDett, psTipoRiga, psTab, progDest, psChiaveCosti, pdVarGiacenza,
-                        piAggMedio);
+        AggArticoliProg(az, causale(u"MovMagTes.MagazzinoDest"), daMagazzino, psModo, pgRecs,
+                        psMovTes, psMovDett, psTipoRiga, psTab, progDest, psChiaveCosti,
+                        pdVarGiacenza, piAggMedio);
     }
 
     // 9. Costs and supplier data. A missing kind or load code keeps the row away from them;
@@ -140,10 +137,11 @@ void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString
         psModoRipart.clear();
         pdBaseRipart = 0;
     }
-    AggArticoliCosti(psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, psTab, psChiaveCosti,
+    AggArticoliCosti(az, psModo, pgRecs, psMovTes, psMovDett, psTipoRiga, psTab, psChiaveCosti,
                      pdVarGiacenza, piAggMedio, pdBaseRipart, psModoRipart, pcAvvisi);
     if (posta && Uguale(st.msAggArticoliFor.trimmed(), "S") &&
         (Uguale(causale(u"MagCausali.Prov"), "F") || Uguale(causale(u"MagCausali.Dest"), "F"))) {
-        AggArticoliFor(pgRecs, psMovTes, psMovDett, psTipoRiga, psTab, pdBaseRipart, psModoRipart);
+        AggArticoliFor(az, pgRecs, psMovTes, psMovDett, psTipoRiga, psTab, pdBaseRipart,
+                       psModoRipart);
     }
 }

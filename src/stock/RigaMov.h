@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // Posts one movement row into the article tables (psModo "A") or takes it out again ("D"),
 // inside the transaction its loop opened. The header joined with its reason is open in pgRecs
@@ -21,6 +22,6 @@ class GestRecordset;
 //
 // No error handling of its own: a failure reaches the loop, which rolls the row back. The
 // recordsets it opened are closed in any case.
-void AggiornaRigaMov(const QString& psModo, GestRecordset& pgRecs, const QString& psMovTes,
-                     const QString& psMovDett, const QString& psTipoRiga, double& pdBaseRipart,
-                     QString& psModoRipart, QStringList* pcAvvisi = nullptr);
+void AggiornaRigaMov(const ContestoAzienda& az, const QString& psModo, GestRecordset& pgRecs,
+                     const QString& psMovTes, const QString& psMovDett, const QString& psTipoRiga,
+                     double& pdBaseRipart, QString& psModoRipart, QStringList* pcAvvisi = nullptr);

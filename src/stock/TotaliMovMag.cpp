@@ -1,15 +1,14 @@
 #include "stock/TotaliMovMag.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/MsgCom.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 
-Variant TotaliMovMag(const QString& psTipoRipart, int16_t piAnno, int32_t plNumReg,
-                     const QString& psSuffisso, QString* psErrore) {
+Variant TotaliMovMag(const ContestoAzienda& az, const QString& psTipoRipart, int16_t piAnno,
+                     int32_t plNumReg, const QString& psSuffisso, QString* psErrore) {
     const bool quantita = Uguale(psTipoRipart, "Q");
     if (!quantita && !Uguale(psTipoRipart, "V")) {
         return 0.0;
@@ -24,7 +23,7 @@ Variant TotaliMovMag(const QString& psTipoRipart, int16_t piAnno, int32_t plNumR
         }
         GestRecordset recs;
         const QString k = recs.ApriRs(
-            ConnAzienda(), gsNomeDb, {},
+            az.db, {},
             QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") +
                 psSuffisso + QStringLiteral(" Where Anno = ") + UtilDbase::FormattaSql(piAnno) +
                 QStringLiteral(" And NumReg = ") + UtilDbase::FormattaSql(plNumReg),

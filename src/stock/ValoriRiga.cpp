@@ -8,17 +8,17 @@
 
 #include <cmath>
 
-void ScorporaValoriRiga(double pdQta, const QString& psTipoIva, double pdAliquota,
-                        const QString& psPrezziIvati, int16_t piNumDec, int16_t piNumDecUnit,
-                        double pdValTotale, double pdValLire, double pdValEuro,
-                        double& pdValUnitario, double& pdNettoTotale, double& pdNettoLire,
-                        double& pdNettoEuro) {
+void ScorporaValoriRiga(const ContestoAzienda& az, double pdQta, const QString& psTipoIva,
+                        double pdAliquota, const QString& psPrezziIvati, int16_t piNumDec,
+                        int16_t piNumDecUnit, double pdValTotale, double pdValLire,
+                        double pdValEuro, double& pdValUnitario, double& pdNettoTotale,
+                        double& pdNettoLire, double& pdNettoEuro) {
     const bool scorpora =
         (Uguale(psTipoIva, "0") || Uguale(psTipoIva, "1")) && Uguale(psPrezziIvati, "S");
     if (scorpora) {
         pdNettoTotale = ScorporaIva(pdValTotale, pdAliquota, piNumDec);
-        pdNettoLire = ScorporaIva(pdValLire, pdAliquota, AziendaPrg().giNumDecLire);
-        pdNettoEuro = ScorporaIva(pdValEuro, pdAliquota, AziendaPrg().giNumDecEuro);
+        pdNettoLire = ScorporaIva(pdValLire, pdAliquota, az.giNumDecLire);
+        pdNettoEuro = ScorporaIva(pdValEuro, pdAliquota, az.giNumDecEuro);
     } else {
         pdNettoTotale = pdValTotale;
         pdNettoLire = pdValLire;
@@ -29,9 +29,9 @@ void ScorporaValoriRiga(double pdQta, const QString& psTipoIva, double pdAliquot
                         : UtilDbase::Arrotonda(pdNettoTotale / pdQta, u"T", 1, -piNumDecUnit);
 }
 
-double CalcQuotaSpese(const QString& psTipoRipart, double pdImportoSpese, double pdBaseRipart,
-                      const QString& psModoRipart, double pdQta, double pdValTotale,
-                      double pdValUnitario) {
+double CalcQuotaSpese(const ContestoAzienda& az, const QString& psTipoRipart, double pdImportoSpese,
+                      double pdBaseRipart, const QString& psModoRipart, double pdQta,
+                      double pdValTotale, double pdValUnitario) {
     const double importo = std::fabs(pdImportoSpese);
     QString modo = psModoRipart;
     if (pdImportoSpese < 0) {
@@ -50,5 +50,5 @@ double CalcQuotaSpese(const QString& psTipoRipart, double pdImportoSpese, double
         const double base = perQuantita ? pdQta : pdValTotale;
         quota = base / pdBaseRipart * importo / pdQta;
     }
-    return UtilDbase::Arrotonda(quota, u"A", 1, -AziendaPrg().giNumDecGestEuro);
+    return UtilDbase::Arrotonda(quota, u"A", 1, -az.giNumDecGestEuro);
 }

@@ -1,8 +1,6 @@
 #include "stock/ValoriScarico.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/IndicatoreAvanz.h"
@@ -19,11 +17,12 @@ double R(double valore, int decimali) {
 
 }  // namespace
 
-void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plNumReg) {
+void AggValoriScarico(const ContestoAzienda& az, IndicatoreAvanz& pgIndicatore, int16_t piAnno,
+                      int32_t plNumReg) {
     GestRecordset recs;
     // MovMagDett.Anno completes the row's key, through which its values are written back.
     const QString dett = recs.ApriRs(
-        ConnAzienda(), gsNomeDb, {},
+        az.db, {},
         QStringLiteral("Select MovMagDett.Articolo, MovMagDett.Anno, MovMagDett.NumReg, "
                        "MovMagDett.RigLiv,MovMagDett.ValScaricoLire,MovMagDett.ValScarico") +
             QStringLiteral(" FROM (MovMagDett INNER JOIN Articoli") +
@@ -50,7 +49,7 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
         valore = recs.Posizione(dett) + 1;
         pgIndicatore.Valore(valore);
         somme = recs.ApriRs(
-            ConnAzienda(), gsNomeDb, somme,
+            az.db, somme,
             QStringLiteral("Select sum(case when QtaAggMag > 0 then ValScaricoLire * QtaAggMag "
                            "else ValScaricoLire end) as CostoLire") +
                 QStringLiteral(", sum(case when QtaAggMag > 0 then ValScarico * QtaAggMag else "
@@ -69,9 +68,8 @@ void AggValoriScarico(IndicatoreAvanz& pgIndicatore, int16_t piAnno, int32_t plN
             recs.ScriviCampo(dett, u"MovMagDett.ValScarico", costo);
         } else {
             recs.ScriviCampo(dett, u"MovMagDett.ValScaricoLire",
-                             R(costoLire / qtaTot, AziendaPrg().giNumDecLire));
-            recs.ScriviCampo(dett, u"MovMagDett.ValScarico",
-                             R(costo / qtaTot, AziendaPrg().giNumDecEuro));
+                             R(costoLire / qtaTot, az.giNumDecLire));
+            recs.ScriviCampo(dett, u"MovMagDett.ValScarico", R(costo / qtaTot, az.giNumDecEuro));
         }
         recs.ChiudiRs(somme);
         somme.clear();

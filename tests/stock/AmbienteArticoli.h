@@ -20,12 +20,7 @@ public:
                                     QStringLiteral("ArticoliFor"), QStringLiteral("ArtListini"),
                                     QStringLiteral("Listini"), QStringLiteral("Monete"),
                                     QStringLiteral("TabIva"), QStringLiteral("PianoConti")} +
-                            altreTabelle),
-          m_arrotLire(gTabArrotLire),
-          m_arrotEuro(gTabArrotEuro) {
-        // No rounding brackets: converted prices round to the currency's decimals.
-        gTabArrotLire = TabellaArrot{{}, {}, {QStringLiteral("Nessuno")}, 1};
-        gTabArrotEuro = gTabArrotLire;
+                            altreTabelle) {
         db.Inserisci(QStringLiteral("Articoli"), QStringLiteral(R"(
             Articolo | Descrizione | ArtMag | FlagLivLis
             ART1     | Sedia       | S      | 0
@@ -34,12 +29,6 @@ public:
             Anno | NumReg | DataReg    | MagCausale | MagazzinoProv | MagazzinoDest | GruppoCliFor | MastroCliFor | ContoCliFor | Moneta | Cambio | ImportoSpese
             2026 | 1      | 2026-04-02 | PROVA      | 01            | 02            | 20           | 01           | 000007      | Euro   | 1      | 0)"));
         host.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("S");
-        StatoPosting() = StatoPostingMov();
-    }
-    ~AmbienteArticoli() {
-        StatoPosting() = StatoPostingMov();
-        gTabArrotLire = m_arrotLire;
-        gTabArrotEuro = m_arrotEuro;
     }
 
     // The reason of the movement: "Column=value" pairs over an empty reason.
@@ -128,7 +117,14 @@ public:
     QString tes, dett, costi, tab;
 
 private:
-    TabellaArrot m_arrotLire, m_arrotEuro;
+    // No rounding brackets: converted prices round to the currency's decimals.
+    static TabellaArrot SenzaArrotondamenti() {
+        return TabellaArrot{{}, {}, {QStringLiteral("Nessuno")}, 1};
+    }
+    ValoreProva<TabellaArrot> m_arrotLire{gTabArrotLire, SenzaArrotondamenti()};
+    ValoreProva<TabellaArrot> m_arrotEuro{gTabArrotEuro, SenzaArrotondamenti()};
+    // Each test starts with an empty posting state.
+    ValoreProva<StatoPostingMov> m_stato{StatoPosting(), StatoPostingMov()};
 
     static void Stato(double qta, double valEuro, double valLire, double unitario,
                       double unitarioLire = 0) {

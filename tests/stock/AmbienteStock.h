@@ -3,45 +3,50 @@
 // locks and the number reservations, a fake host with the warehouse's fiscal year 2026 and
 // user "mario", and the company's decimals (euro 2, unit values 4, lire 0, quantities 3).
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/BloccoRecord.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 
 #include <QStringList>
+#include <memory>
+#include <utility>
+
+// A variable of the frame or of the company's lock module (the host link the frame's
+// parameter reads use, the lock recordset) set for a test: the value it had comes back when
+// the guard goes.
+template <typename T>
+class ValoreProva {
+public:
+    ValoreProva(T& variabile, T valore)
+        : m_variabile(variabile), m_prima(std::exchange(variabile, std::move(valore))) {}
+    ~ValoreProva() { m_variabile = std::move(m_prima); }
+    ValoreProva(const ValoreProva&) = delete;
+    ValoreProva& operator=(const ValoreProva&) = delete;
+
+private:
+    T& m_variabile;
+    T m_prima;
+};
 
 class AmbienteStock {
 public:
     explicit AmbienteStock(DbProva::Motore motore, const QStringList& altreTabelle = {})
-        : db(Opzioni(motore, altreTabelle)),
-          m_host(gMenuClient),
-          m_dec{AziendaPrg().giNumDecQta,  AziendaPrg().giNumDecQtaMasc,
-                AziendaPrg().giNumDecLire, AziendaPrg().giNumDecGestLire,
-                AziendaPrg().giNumDecEuro, AziendaPrg().giNumDecGestEuro} {
+        : db(Opzioni(motore, altreTabelle)), az(m_ctx.az) {
         host.utente = QStringLiteral("mario");
         host.parametri[QStringLiteral("Mag.AnnoCorr")] = QStringLiteral("2026");
         host.parametri[QStringLiteral("Mag.DataInizio")] = QStringLiteral("01/01/2026");
         host.parametri[QStringLiteral("Mag.DataFine")] = QStringLiteral("31/12/2026");
-        gMenuClient = &host;
-        AziendaPrg().giNumDecQta = 3;
-        AziendaPrg().giNumDecQtaMasc = 3;
-        AziendaPrg().giNumDecLire = 0;
-        AziendaPrg().giNumDecGestLire = 0;
-        AziendaPrg().giNumDecEuro = 2;
-        AziendaPrg().giNumDecGestEuro = 4;
-    }
-    ~AmbienteStock() {
-        gRsLock.reset();
-        gsKeyLock.clear();
-        gMenuClient = m_host;
-        AziendaPrg().giNumDecQta = m_dec[0];
-        AziendaPrg().giNumDecQtaMasc = m_dec[1];
-        AziendaPrg().giNumDecLire = m_dec[2];
-        AziendaPrg().giNumDecGestLire = m_dec[3];
-        AziendaPrg().giNumDecEuro = m_dec[4];
-        AziendaPrg().giNumDecGestEuro = m_dec[5];
+        az.db = db.Base();
+        az.host = &host;
+        az.giNumDecQta = 3;
+        az.giNumDecQtaMasc = 3;
+        az.giNumDecLire = 0;
+        az.giNumDecGestLire = 0;
+        az.giNumDecEuro = 2;
+        az.giNumDecGestEuro = 4;
     }
     AmbienteStock(const AmbienteStock&) = delete;
     AmbienteStock& operator=(const AmbienteStock&) = delete;
@@ -66,6 +71,18 @@ public:
     MenuClientFinto host;
 
 private:
+    // The company services not yet handed a context reach the host and the lock module
+    // through the frame's and the company's own variables.
+    ValoreProva<MenuClient*> m_hostFrame{gMenuClient, &host};
+    ValoreProva<std::unique_ptr<GestRecordset>> m_lock{gRsLock, nullptr};
+    ValoreProva<QString> m_chiaveLock{gsKeyLock, QString()};
+    ContestoProva m_ctx;
+
+public:
+    // The test's company context: its database, its host and the decimals above.
+    ContestoAzienda& az;
+
+private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore, const QStringList& altre) {
         DbProva::Opzioni o;
         o.tabelle = {QStringLiteral("MovMagTes"),      QStringLiteral("MovMagDett"),
@@ -77,6 +94,4 @@ private:
         o.motore = motore;
         return o;
     }
-    MenuClient* m_host;
-    int16_t m_dec[6];
 };

@@ -93,7 +93,7 @@ protected:
             2026 | 1      | 2      | M        | ~ç~      | PZ | 3   | 3         | 75      | 145220  | 0)"));
     }
     EsitoAggMov Aggiorna(bool giaAggiornato = false) {
-        return AggiornaMovimento(2026, 1, true, giaAggiornato, lock, false);
+        return AggiornaMovimento(a->az, 2026, 1, true, giaAggiornato, lock, false);
     }
     QStringList Prog() { return a->Valori(QStringLiteral("ArticoliProg"), kProgMov); }
     int Conta(const QString& tabella) {
@@ -191,9 +191,12 @@ TEST_P(AggMov, DisaggiornaRiportaIProgressiviAllInizio) {
     GestRecordset recs;
     QString tes, livelli, dettagli;
     EsitoAggMov e;
-    EXPECT_EQ(DisaggiornaMovimenti(2026, 1, recs, livelli, QStringLiteral("L"), false, tes, &e), 0);
-    EXPECT_EQ(DisaggiornaMovimenti(2026, 1, recs, dettagli, QStringLiteral("D"), false, tes, &e),
-              0);
+    EXPECT_EQ(
+        DisaggiornaMovimenti(a->az, 2026, 1, recs, livelli, QStringLiteral("L"), false, tes, &e),
+        0);
+    EXPECT_EQ(
+        DisaggiornaMovimenti(a->az, 2026, 1, recs, dettagli, QStringLiteral("D"), false, tes, &e),
+        0);
     EXPECT_TRUE(e.Completo());
     EXPECT_EQ(Prog(), (QStringList{QStringLiteral("01|ART1|~ç~|0|0|0|0"),
                                    QStringLiteral("01|ART3|M|0|0|0|0"),
@@ -205,11 +208,11 @@ TEST_P(AggMov, DisaggiornaRiportaIProgressiviAllInizio) {
 // A row that fails is rolled back whole and shown; it stays staged and the others go on.
 TEST_P(AggMov, RigaInErroreRestaInAttesa) {
     Stadia();
-    InstallaRigaMov([](const QString& modo, GestRecordset& recs, const QString& tes,
-                       const QString& dett, const QString& tipo, double& base, QString& modoRip,
-                       QStringList* avvisi) {
+    InstallaRigaMov([](const ContestoAzienda& az, const QString& modo, GestRecordset& recs,
+                       const QString& tes, const QString& dett, const QString& tipo, double& base,
+                       QString& modoRip, QStringList* avvisi) {
         // The failure comes after the row's postings, which must be undone too.
-        AggiornaRigaMov(modo, recs, tes, dett, tipo, base, modoRip, avvisi);
+        AggiornaRigaMov(az, modo, recs, tes, dett, tipo, base, modoRip, avvisi);
         if (tipo == u"D" && recs.LeggiCampo(dett, u"MovMagDettApp.RigLiv").testo() == u"1") {
             throw Errore(ErrDriver, QStringLiteral("guasto"));
         }
@@ -240,10 +243,10 @@ TEST_P(AggMov, RipostaFermaSeUnaRigaNonSiDisaggiorna) {
     Stadia();
     ASSERT_TRUE(Aggiorna().Completo());
     Stadia(4, 20, false);
-    InstallaRigaMov([](const QString& modo, GestRecordset& recs, const QString& tes,
-                       const QString& dett, const QString& tipo, double& base, QString& modoRip,
-                       QStringList* avvisi) {
-        AggiornaRigaMov(modo, recs, tes, dett, tipo, base, modoRip, avvisi);
+    InstallaRigaMov([](const ContestoAzienda& az, const QString& modo, GestRecordset& recs,
+                       const QString& tes, const QString& dett, const QString& tipo, double& base,
+                       QString& modoRip, QStringList* avvisi) {
+        AggiornaRigaMov(az, modo, recs, tes, dett, tipo, base, modoRip, avvisi);
         if (modo == u"D" && tipo == u"L" &&
             recs.LeggiCampo(dett, u"MovMagLiv.Livello1").testo() == u"M") {
             throw Errore(ErrDriver, QStringLiteral("guasto"));
@@ -298,7 +301,8 @@ TEST_P(AggMov, StatoDelBloccoNonScrittoFermaTutto) {
         Anno | NumReg | RigLiv | Articolo | Qta
         2026 | 1      | 7      | ART1     | 1)"));
     RiquadriRegistrati box;
-    const EsitoAggMov e = AggiornaMovimento(2026, 1, true, false, QStringLiteral("altra"), false);
+    const EsitoAggMov e =
+        AggiornaMovimento(a->az, 2026, 1, true, false, QStringLiteral("altra"), false);
     EXPECT_NE(e.errore, 0);
     EXPECT_FALSE(e.Completo());
     EXPECT_EQ(StatoBlocco(), QStringLiteral("0"));
@@ -385,7 +389,7 @@ TEST_P(AggMov, CopiaFallitaTieneLeRigheInAttesa) {
         2026 | 1      | 1      | L7    | 10)"));
     a->db.Esegui(QStringLiteral("drop table MovMagMatr"));
     RiquadriRegistrati box;
-    const EsitoAggMov e = AggiornaMovimento(2026, 1, true, false, lock, true);
+    const EsitoAggMov e = AggiornaMovimento(a->az, 2026, 1, true, false, lock, true);
     EXPECT_EQ(e.tabelleNonCopiate, 1);
     EXPECT_FALSE(e.Completo());
     EXPECT_EQ(Conta(QStringLiteral("MovMagMatrApp")), 1);
@@ -420,8 +424,9 @@ TEST_P(AggMov, CopiaRifiutataDopoLaCancellazioneLasciaLeRigheVere) {
                            "select raise(abort, 'rifiutata'); end"));
     }
     RiquadriRegistrati box;
-    EXPECT_EQ(CopiaTabApp(2026, 1, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr")),
-              1);
+    EXPECT_EQ(
+        CopiaTabApp(a->az, 2026, 1, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr")),
+        1);
     EXPECT_EQ(a->Valori(QStringLiteral("MovMagMatr"), {QStringLiteral("Matricola")}),
               (QStringList{QStringLiteral("SN-0"), QStringLiteral("SN-9")}));
     EXPECT_EQ(Conta(QStringLiteral("MovMagMatrApp")), 2);
@@ -440,11 +445,11 @@ TEST_P(AggMov, CancTabAppSoloTabelleDiAppoggio) {
         2026 | 1      | 1      | SN-1
         2026 | 2      | 1      | SN-2)"));
     RiquadriRegistrati box;
-    CancTabApp(2026, 1, {QStringLiteral("MovMagMatr"), QStringLiteral("MOVMAGMATRAPP")});
+    CancTabApp(a->az, 2026, 1, {QStringLiteral("MovMagMatr"), QStringLiteral("MOVMAGMATRAPP")});
     EXPECT_EQ(box.righe, QStringList{QStringLiteral("MSGBOX|OK|Nome File non valido")});
     EXPECT_EQ(Conta(QStringLiteral("MovMagMatr")), 1);
     EXPECT_EQ(Conta(QStringLiteral("MovMagMatrApp")), 2);
-    CancTabApp(2026, 1, {QStringLiteral("MOVMAGMATRAPP")});
+    CancTabApp(a->az, 2026, 1, {QStringLiteral("MOVMAGMATRAPP")});
     EXPECT_EQ(a->Valori(QStringLiteral("MovMagMatrApp"), {QStringLiteral("Matricola")}),
               QStringList{QStringLiteral("SN-2")});
 }
@@ -502,9 +507,9 @@ TEST_P(TentativiMov, RiprovaPoiChiede) {
         }
         QStringList visti;
         const int codice = c.codice;
-        InstallaRigaMov([&visti, codice](const QString&, GestRecordset&, const QString&,
-                                         const QString&, const QString&, double&, QString&,
-                                         QStringList*) {
+        InstallaRigaMov([&visti, codice](const ContestoAzienda&, const QString&, GestRecordset&,
+                                         const QString&, const QString&, const QString&, double&,
+                                         QString&, QStringList*) {
             const QString t = AvanzMovimenti().TestoMessaggio();
             const qsizetype n = t.indexOf(QStringLiteral("tentativo n. "));
             visti << (n < 0 ? QStringLiteral("-") : t.mid(n + 13));
@@ -515,9 +520,9 @@ TEST_P(TentativiMov, RiprovaPoiChiede) {
         QString tes, dett;
         EsitoAggMov e;
         const int32_t rc =
-            c.posta
-                ? AggiornaMovimenti(2026, 1, recs, QStringLiteral("D"), false, tes, &e)
-                : DisaggiornaMovimenti(2026, 1, recs, dett, QStringLiteral("D"), false, tes, &e);
+            c.posta ? AggiornaMovimenti(a->az, 2026, 1, recs, QStringLiteral("D"), false, tes, &e)
+                    : DisaggiornaMovimenti(a->az, 2026, 1, recs, dett, QStringLiteral("D"), false,
+                                           tes, &e);
         InstallaRigaMov({});
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(visti, c.numeri);
@@ -588,7 +593,7 @@ TEST_P(ValoriScaricoMov, MediaPesataDeiLivelli) {
             ++i;
         }
         IndicatoreAvanz avanz;
-        AggValoriScarico(avanz, 2026, 1);
+        AggValoriScarico(a->az, avanz, 2026, 1);
         EXPECT_EQ(a->Valori(QStringLiteral("MovMagDett"),
                             {QStringLiteral("RigLiv"), QStringLiteral("ValScarico"),
                              QStringLiteral("ValScaricoLire")}),
@@ -705,8 +710,8 @@ TEST_P(InstradamentoRiga, ProgressiviECostiSecondoLaCausale) {
         a->Apri();
         double base = -1;
         QString modo = QStringLiteral("P");
-        AggiornaRigaMov(QStringLiteral("A"), a->recs, a->tes, a->dett, QStringLiteral("D"), base,
-                        modo);
+        AggiornaRigaMov(a->az, QStringLiteral("A"), a->recs, a->tes, a->dett, QStringLiteral("D"),
+                        base, modo);
         EXPECT_EQ(a->Valori(QStringLiteral("ArticoliProg"),
                             {QStringLiteral("Magazzino"), QStringLiteral("QtaCarico"),
                              QStringLiteral("QtaScarico")},
@@ -738,8 +743,8 @@ TEST_P(InstradamentoRiga, ValoriUnitariDellaRiga) {
         a->Apri();
         double base = 0;
         QString modo;
-        AggiornaRigaMov(QStringLiteral("A"), a->recs, a->tes, a->dett, QStringLiteral("D"), base,
-                        modo);
+        AggiornaRigaMov(a->az, QStringLiteral("A"), a->recs, a->tes, a->dett, QStringLiteral("D"),
+                        base, modo);
         EXPECT_DOUBLE_EQ(StatoPosting().mdQtaAggMag, c.qtaAggMag);
         EXPECT_DOUBLE_EQ(StatoPosting().mdValUnitEuro, c.unitEuro);
         EXPECT_DOUBLE_EQ(StatoPosting().mdValUnitLire, c.unitLire);

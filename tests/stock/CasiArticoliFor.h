@@ -23,7 +23,7 @@ protected:
     }
     void Aggiorna(bool livello = false, double base = 0, const char* modo = "") {
         a->Apri(livello);
-        AggArticoliFor(a->recs, a->tes, a->dett,
+        AggArticoliFor(a->az, a->recs, a->tes, a->dett,
                        livello ? QStringLiteral("L") : QStringLiteral("D"), a->tab, base,
                        QString::fromLatin1(modo));
     }

@@ -83,10 +83,10 @@ TEST_P(CicloMovimenti, DopoUnaRigaConfermataSiRiprende) {
         Stadia();
         GestRecordset recs;
         QString selezione;
-        InstallaRigaMov([&](const QString& modo, GestRecordset& r, const QString& tes,
-                            const QString& dett, const QString& tipo, double& base,
-                            QString& modoRip, QStringList* avvisi) {
-            AggiornaRigaMov(modo, r, tes, dett, tipo, base, modoRip, avvisi);
+        InstallaRigaMov([&](const ContestoAzienda& az, const QString& modo, GestRecordset& r,
+                            const QString& tes, const QString& dett, const QString& tipo,
+                            double& base, QString& modoRip, QStringList* avvisi) {
+            AggiornaRigaMov(az, modo, r, tes, dett, tipo, base, modoRip, avvisi);
             if (r.LeggiCampo(dett, u"MovMagDettApp.RigLiv").testo() == u"1") {
                 *avvisi << avviso;
                 selezione = dett;
@@ -107,7 +107,7 @@ TEST_P(CicloMovimenti, DopoUnaRigaConfermataSiRiprende) {
         QString tes;
         EsitoAggMov esito;
         const int32_t rc =
-            AggiornaMovimenti(2026, 1, recs, QStringLiteral("D"), false, tes, &esito);
+            AggiornaMovimenti(a->az, 2026, 1, recs, QStringLiteral("D"), false, tes, &esito);
         if (c.rileggibile) {
             EXPECT_EQ(rc, 0);
         } else {

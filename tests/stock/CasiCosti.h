@@ -39,7 +39,7 @@ protected:
                const char* modoRipart = "", bool livello = false) {
         a->Apri(livello);
         QString chiave;
-        AggArticoliCosti(QString::fromLatin1(modo), a->recs, a->tes, a->dett,
+        AggArticoliCosti(a->az, QString::fromLatin1(modo), a->recs, a->tes, a->dett,
                          livello ? QStringLiteral("L") : QStringLiteral("D"), a->tab, chiave,
                          varGiacenza, aggMedio, base, QString::fromLatin1(modoRipart), &avvisi);
         a->recs.ChiudiRs(chiave);

@@ -76,14 +76,16 @@ protected:
 // bases, without reading anything (the staging table is gone and nothing complains).
 TEST_P(LettureMov, TotaliPerTipo) {
     RiquadriRegistrati box;
-    EXPECT_DOUBLE_EQ(TotaliMovMag(QStringLiteral("V"), 2026, 5, QStringLiteral("App")).numero(),
-                     400);
-    EXPECT_DOUBLE_EQ(TotaliMovMag(QStringLiteral("q"), 2026, 5, QStringLiteral("App")).numero(), 8);
-    EXPECT_TRUE(TotaliMovMag(QStringLiteral("V"), 2026, 6, QStringLiteral("App")).isNull());
+    EXPECT_DOUBLE_EQ(
+        TotaliMovMag(a->az, QStringLiteral("V"), 2026, 5, QStringLiteral("App")).numero(), 400);
+    EXPECT_DOUBLE_EQ(
+        TotaliMovMag(a->az, QStringLiteral("q"), 2026, 5, QStringLiteral("App")).numero(), 8);
+    EXPECT_TRUE(TotaliMovMag(a->az, QStringLiteral("V"), 2026, 6, QStringLiteral("App")).isNull());
     a->db.Esegui(QStringLiteral("drop table MovMagDettApp"));
     for (const char* tipo : {"", "N", "X"}) {
         EXPECT_DOUBLE_EQ(
-            TotaliMovMag(QString::fromLatin1(tipo), 2026, 5, QStringLiteral("App")).numero(), 0)
+            TotaliMovMag(a->az, QString::fromLatin1(tipo), 2026, 5, QStringLiteral("App")).numero(),
+            0)
             << tipo;
     }
     EXPECT_TRUE(box.righe.isEmpty()) << box.righe.join(u'\n').toStdString();
@@ -94,19 +96,21 @@ TEST_P(LettureMov, TotaliPerTipo) {
 TEST_P(LettureMov, TotaliInErrore) {
     RiquadriRegistrati box;
     a->db.Esegui(QStringLiteral("drop table MovMagDettApp"));
-    EXPECT_DOUBLE_EQ(TotaliMovMag(QStringLiteral("V"), 2026, 5, QStringLiteral("App")).numero(), 0);
+    EXPECT_DOUBLE_EQ(
+        TotaliMovMag(a->az, QStringLiteral("V"), 2026, 5, QStringLiteral("App")).numero(), 0);
     ASSERT_EQ(box.righe.size(), 1);
     EXPECT_TRUE(box.righe[0].startsWith(QStringLiteral("MSGBOX|&Ok|Errore(")))
         << box.righe[0].toStdString();
 
     QString errore;
     EXPECT_DOUBLE_EQ(
-        TotaliMovMag(QStringLiteral("Q"), 2026, 5, QStringLiteral("App"), &errore).numero(), 0);
+        TotaliMovMag(a->az, QStringLiteral("Q"), 2026, 5, QStringLiteral("App"), &errore).numero(),
+        0);
     EXPECT_TRUE(errore.startsWith(QStringLiteral("Errore("))) << errore.toStdString();
     EXPECT_EQ(box.righe.size(), 1);
 
     errore.clear();
-    EXPECT_DOUBLE_EQ(TotaliMovMag(QStringLiteral("Q"), 2026, 5,
+    EXPECT_DOUBLE_EQ(TotaliMovMag(a->az, QStringLiteral("Q"), 2026, 5,
                                   QStringLiteral(" where 1=1; delete from MovMagTes --"), &errore)
                          .numero(),
                      0);
@@ -121,7 +125,7 @@ TEST_P(LettureMov, TotaliInErrore) {
 TEST_P(LettureMov, ValoriFinestraErrore) {
     const QString tes = ApriTestata();
     const QString dett = ApriDettagli();
-    const ErrAggMov d = PreparaErrAggMov(QStringLiteral("Errore (3146) guasto"),
+    const ErrAggMov d = PreparaErrAggMov(a->az, QStringLiteral("Errore (3146) guasto"),
                                          QStringLiteral("Errore durante l'Aggiornamento"), recs,
                                          tes, dett, QStringLiteral("MovMagDett"));
     EXPECT_EQ(d.titolo, QStringLiteral("Errore durante l'Aggiornamento"));
@@ -144,16 +148,16 @@ TEST_P(LettureMov, ValoriFinestraErrore) {
     EXPECT_EQ(QStringList(d.valori.begin(), d.valori.end()), attesi);
 
     recs.MuoviSucc(dett);
-    const ErrAggMov d2 =
-        PreparaErrAggMov(QString(), QString(), recs, tes, dett, QStringLiteral("MovMagDett"));
+    const ErrAggMov d2 = PreparaErrAggMov(a->az, QString(), QString(), recs, tes, dett,
+                                          QStringLiteral("MovMagDett"));
     EXPECT_EQ(d2.Lab(110), QStringLiteral("1.234,5"));
     EXPECT_EQ(d2.Lab(130), QStringLiteral("6,000"));
     EXPECT_EQ(d2.Lab(140), QStringLiteral("580.881"));
 
     const QString liv = ApriLivelli();
-    const ErrAggMov l =
-        PreparaErrAggMov(QStringLiteral("x"), QStringLiteral("Errore durante il Disaggiornamento"),
-                         recs, tes, liv, QStringLiteral("MovMagLiv"));
+    const ErrAggMov l = PreparaErrAggMov(a->az, QStringLiteral("x"),
+                                         QStringLiteral("Errore durante il Disaggiornamento"), recs,
+                                         tes, liv, QStringLiteral("MovMagLiv"));
     EXPECT_EQ(l.tabRiga, QStringLiteral("MovMagLiv"));
     EXPECT_EQ(l.Lab(90), QStringLiteral("ART2"));
     EXPECT_EQ(l.Lab(100), QStringLiteral("1,500"));
@@ -165,8 +169,9 @@ TEST_P(LettureMov, ValoriFinestraErrore) {
 // Nothing to read (keys not open, past the last row, a header whose rate is a number): the
 // window still comes, with what can be shown.
 TEST_P(LettureMov, FinestraSenzaDatiNonFallisce) {
-    const ErrAggMov vuota = PreparaErrAggMov(Variant::Null(), Variant::Null(), recs, QString(),
-                                             QStringLiteral("x"), QStringLiteral("MovMagDett"));
+    const ErrAggMov vuota =
+        PreparaErrAggMov(a->az, Variant::Null(), Variant::Null(), recs, QString(),
+                         QStringLiteral("x"), QStringLiteral("MovMagDett"));
     for (const QString& v : vuota.valori) {
         EXPECT_EQ(v, QString());
     }
@@ -176,8 +181,8 @@ TEST_P(LettureMov, FinestraSenzaDatiNonFallisce) {
     const QString dett = ApriDettagli();
     recs.MuoviUlt(dett);
     recs.MuoviSucc(dett);
-    const ErrAggMov d = PreparaErrAggMov(QStringLiteral("x"), QStringLiteral("t"), recs, tes, dett,
-                                         QStringLiteral("MovMagDett"));
+    const ErrAggMov d = PreparaErrAggMov(a->az, QStringLiteral("x"), QStringLiteral("t"), recs, tes,
+                                         dett, QStringLiteral("MovMagDett"));
     EXPECT_EQ(d.Lab(10), QStringLiteral("6"));
     EXPECT_EQ(d.Lab(80), QStringLiteral("1.936,27"));
     EXPECT_EQ(d.Lab(90), QString());

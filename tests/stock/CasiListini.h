@@ -46,7 +46,7 @@ protected:
                      const char* conto = "000007",
                      const QString& articolo = QStringLiteral("ART1")) {
         QString errore;
-        AggArtListini(articolo, QStringLiteral("~ç~"), QStringLiteral("~ç~"),
+        AggArtListini(a->az, articolo, QStringLiteral("~ç~"), QStringLiteral("~ç~"),
                       QString::fromLatin1(listino), Data::daGma(2026, 4, 2), costo, costoLire,
                       QString(), QStringLiteral("L"), QString::fromLatin1(ricarichi),
                       QStringLiteral("20"), QStringLiteral("01"), QString::fromLatin1(conto),
@@ -161,7 +161,7 @@ TEST_P(ListiniDaCosto, ErroreAnnullaSoloIlListino) {
 
     // Outside a transaction, with no caller to hand it to: the error box.
     RiquadriRegistrati box;
-    AggArtListini(QStringLiteral("ART1"), QStringLiteral("~ç~"), QStringLiteral("~ç~"),
+    AggArtListini(a->az, QStringLiteral("ART1"), QStringLiteral("~ç~"), QStringLiteral("~ç~"),
                   QStringLiteral("EU"), Data::daGma(2026, 4, 2), 10, 19363, QString(), QString(),
                   QString(), QString(), QString(), QString());
     ASSERT_EQ(box.righe.size(), 1);

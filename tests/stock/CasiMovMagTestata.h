@@ -30,22 +30,18 @@ TEST(AiutoMovMag, Esegui) {
     if (qEnvironmentVariable(kAzioneMovMag).isEmpty()) {
         GTEST_SKIP() << "only as the other process of the two-process tests";
     }
-    MenuClientFinto host;
-    host.utente = QStringLiteral("luigi");
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_MOVMAG_DB"));
+    GestConnessione conn;
+    const BaseDati db(conn, conn.ApriDb(qEnvironmentVariable("EVASPRE_MOVMAG_DB")));
     {
-        AmbitoTrans ambito = UtilDbase::IniziaTrans(*gConn);
-        gConn->EseguiSql(gsNomeDb, QStringLiteral("insert into MovMagTes (Anno, NumReg, AutMan) "
-                                                  "values (2026, 1, 'M')"));
+        AmbitoTrans ambito = db.IniziaTrans();
+        db.EseguiSql(
+            QStringLiteral("insert into MovMagTes (Anno, NumReg, AutMan) "
+                           "values (2026, 1, 'M')"));
         SegnalaRiga(QStringLiteral("DENTRO"));
         QThread::sleep(3);
         ambito.Conferma();
     }
     SegnalaRiga(QStringLiteral("CONFERMATO"));
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side ----
@@ -110,7 +106,7 @@ TEST_P(TestataMovMag, PrimoDellAnnoConOgniCampo) {
     arg.plNumDoc = 121;
     arg.pvDataDoc = Data::daGma(2026, 3, 30);
     arg.psImportoSpese = QStringLiteral("12,5");
-    ScriviTestMovMag(arg, recs);
+    ScriviTestMovMag(a->az, arg, recs);
 
     EXPECT_EQ(arg.piAnno, 2026);
     EXPECT_EQ(arg.plNumReg, 1);
@@ -147,7 +143,7 @@ TEST_P(TestataMovMag, RiferimentoDocumento) {
         arg.plNumDoc = c.numDoc;
         arg.psNumDoc = QString::fromLatin1(c.numDocTesto);
         GestRecordset r;
-        ScriviTestMovMag(arg, r);
+        ScriviTestMovMag(a->az, arg, r);
         EXPECT_EQ(a->Righe(QStringLiteral("select * from MovMagTes"),
                            {QStringLiteral("PreDoc"), QStringLiteral("NumDoc"),
                             QStringLiteral("DataDoc"), QStringLiteral("ImportoSpese")}),
@@ -180,7 +176,7 @@ TEST_P(TestataMovMag, AnnoENumeroDallaData) {
         ArgTestMovMag arg = ArgomentiVendita();
         arg.ptDataReg = c.data;
         GestRecordset r;
-        ScriviTestMovMag(arg, r);
+        ScriviTestMovMag(a->az, arg, r);
         EXPECT_EQ(arg.piAnno, c.anno) << c.data.testo().toStdString();
         EXPECT_EQ(arg.plNumReg, c.numero) << c.data.testo().toStdString();
     }
@@ -201,7 +197,7 @@ TEST_P(TestataMovMag, DataFuoriEsercizioRifiutata) {
         ArgTestMovMag arg = ArgomentiVendita();
         arg.ptDataReg = c.data;
         try {
-            ScriviTestMovMag(arg, recs);
+            ScriviTestMovMag(a->az, arg, recs);
             ADD_FAILURE() << "accepted " << c.data.testo().toStdString();
         } catch (const Errore& e) {
             EXPECT_EQ(e.numero(), ErrTipo);
@@ -221,7 +217,7 @@ TEST_P(TestataMovMag, DuplicatoSempreFinisceConErrore) {
         2025 | 1      | A)"));
     a->db.Esegui(QStringLiteral("create unique index MovMagTes_SoloUno on MovMagTes (AutMan)"));
     ArgTestMovMag arg = ArgomentiVendita();
-    EXPECT_EQ(NumeroErrore([&] { ScriviTestMovMag(arg, recs); }), ErrChiaveDuplicata);
+    EXPECT_EQ(NumeroErrore([&] { ScriviTestMovMag(a->az, arg, recs); }), ErrChiaveDuplicata);
     EXPECT_EQ(a->db.Conta(QStringLiteral("MovMagTes"), QStringLiteral("Anno = 2026")), 0);
     EXPECT_EQ(a->db.Conta(QStringLiteral("LockGest")), 0);
 }
@@ -241,7 +237,7 @@ TEST_P(TestataMovMag, GuastoDelServerFinisceConErrore) {
                            "select raise(abort, 'guasto'); end"));
     }
     ArgTestMovMag arg = ArgomentiVendita();
-    EXPECT_EQ(NumeroErrore([&] { ScriviTestMovMag(arg, recs); }), ErrDriver);
+    EXPECT_EQ(NumeroErrore([&] { ScriviTestMovMag(a->az, arg, recs); }), ErrDriver);
     EXPECT_EQ(a->db.Conta(QStringLiteral("MovMagTes")), 0);
     EXPECT_EQ(a->db.Conta(QStringLiteral("LockGest")), 0);
 }
@@ -254,7 +250,7 @@ TEST_P(TestataMovMag, MovimentoBloccatoDaAltri) {
         M    | 2026 | 1      | luigi  | 3)"));
     ArgTestMovMag arg = ArgomentiVendita();
     try {
-        ScriviTestMovMag(arg, recs);
+        ScriviTestMovMag(a->az, arg, recs);
         ADD_FAILURE() << "no error";
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), ErrDatiBloccati);
@@ -272,7 +268,7 @@ TEST_P(TestataMovMag, NumeroPresoDaAltraPostazione) {
                            {QStringLiteral("EVASPRE_MOVMAG_DB"), a->db.Nome()}});
     ASSERT_TRUE(luigi.Attendi("DENTRO"));
     ArgTestMovMag arg = ArgomentiVendita();
-    ScriviTestMovMag(arg, recs);
+    ScriviTestMovMag(a->az, arg, recs);
     EXPECT_TRUE(luigi.Attendi("CONFERMATO"));
     luigi.Termina();
     EXPECT_EQ(arg.plNumReg, 2);

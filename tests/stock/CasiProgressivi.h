@@ -40,9 +40,9 @@ Esito Posta(AmbienteArticoli& a, const char* magazzino, bool scambia, const char
     a.Apri(livello);
     Esito e;
     QString prog;
-    AggArticoliProg(QString::fromLatin1(magazzino), scambia, QString::fromLatin1(modo), a.recs,
-                    a.tes, a.dett, livello ? QStringLiteral("L") : QStringLiteral("D"), a.tab, prog,
-                    a.costi, e.varGiacenza, e.aggMedio);
+    AggArticoliProg(a.az, QString::fromLatin1(magazzino), scambia, QString::fromLatin1(modo),
+                    a.recs, a.tes, a.dett, livello ? QStringLiteral("L") : QStringLiteral("D"),
+                    a.tab, prog, a.costi, e.varGiacenza, e.aggMedio);
     a.recs.ChiudiRs(prog);
     return e;
 }
@@ -54,20 +54,21 @@ TEST(AiutoProgressivi, Esegui) {
         GTEST_SKIP() << "only as the other process of the two-process tests";
     }
     MenuClientFinto host;
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_PROG_DB"));
-    AziendaPrg().giNumDecQta = 3;
+    GestConnessione conn;
+    ContestoAzienda az;
+    az.db = BaseDati(conn, conn.ApriDb(qEnvironmentVariable("EVASPRE_PROG_DB")));
+    az.host = &host;
+    az.giNumDecQta = 3;
     {
-        AmbitoTrans ambito = UtilDbase::IniziaTrans(*gConn);
+        AmbitoTrans ambito = az.db.IniziaTrans();
         GestRecordset recs;
         const QString tes = recs.ApriRs(
-            *gConn, gsNomeDb, {},
+            az.db, {},
             QStringLiteral("Select MovMagTes.*,MagCausali.* from MovMagTes INNER JOIN MagCausali "
                            "ON MovMagTes.MagCausale = MagCausali.MagCausale"),
             false, kRsModificabile);
         const QString dett = recs.ApriRs(
-            *gConn, gsNomeDb, {},
+            az.db, {},
             QStringLiteral("Select MovMagDettApp.*, Articoli.FlagLivLis from MovMagDettApp "
                            "Inner Join Articoli ON (MovMagDettApp.Articolo = Articoli.Articolo)"),
             false, kRsModificabile);
@@ -76,7 +77,7 @@ TEST(AiutoProgressivi, Esegui) {
         QString prog;
         double var = 0;
         int16_t medio = 0;
-        AggArticoliProg(QStringLiteral("01"), false, QStringLiteral("A"), recs, tes, dett,
+        AggArticoliProg(az, QStringLiteral("01"), false, QStringLiteral("A"), recs, tes, dett,
                         QStringLiteral("D"), QStringLiteral("MovMagDettApp"), prog, QString(), var,
                         medio);
         recs.ChiudiRs(prog);
@@ -85,8 +86,6 @@ TEST(AiutoProgressivi, Esegui) {
         ambito.Conferma();
     }
     SegnalaRiga(QStringLiteral("CONFERMATO"));
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 class Progressivi : public ProvaAmbiente<AmbienteArticoli> {

@@ -1,6 +1,7 @@
 // Row VAT extraction with the unit value, and the expense share of a row: worked by hand.
 #include "stock/ValoriRiga.h"
-#include "company/ContestoAzienda.h"
+
+#include "common/ContestoProva.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,19 @@ namespace {
 // nearest (an extracted net in lire is truncated, as for any amount under 2 decimals).
 class DecimaliProva {
 public:
-    DecimaliProva()
-        : m_lire(AziendaPrg().giNumDecLire),
-          m_euro(AziendaPrg().giNumDecEuro),
-          m_gest(AziendaPrg().giNumDecGestEuro),
-          m_arrot(AziendaPrg().gsArrotIvaEuro) {
-        AziendaPrg().giNumDecLire = 0;
-        AziendaPrg().giNumDecEuro = 2;
-        AziendaPrg().giNumDecGestEuro = 2;
-        AziendaPrg().gsArrotIvaEuro = QStringLiteral("A");
-    }
-    ~DecimaliProva() {
-        AziendaPrg().giNumDecLire = m_lire;
-        AziendaPrg().giNumDecEuro = m_euro;
-        AziendaPrg().giNumDecGestEuro = m_gest;
-        AziendaPrg().gsArrotIvaEuro = m_arrot;
+    DecimaliProva() {
+        az.giNumDecLire = 0;
+        az.giNumDecEuro = 2;
+        az.giNumDecGestEuro = 2;
+        az.gsArrotIvaEuro = QStringLiteral("A");
     }
 
 private:
-    int16_t m_lire, m_euro, m_gest;
-    QString m_arrot;
+    // Also the program's context: the VAT extraction reads the rounding there.
+    ContestoProva m_ctx;
+
+public:
+    ContestoAzienda& az = m_ctx.az;
 };
 
 struct CasoScorporo {
@@ -56,7 +50,7 @@ TEST_P(Scorporo, TotaliEUnitario) {
     DecimaliProva d;
     const CasoScorporo& c = GetParam();
     double unitario = -1, netto = -1, nettoLire = -1, nettoEuro = -1;
-    ScorporaValoriRiga(c.qta, QString::fromLatin1(c.tipoIva), c.aliquota,
+    ScorporaValoriRiga(d.az, c.qta, QString::fromLatin1(c.tipoIva), c.aliquota,
                        QString::fromLatin1(c.prezziIvati), 2, c.numDecUnit, c.totale, c.lire,
                        c.euro, unitario, netto, nettoLire, nettoEuro);
     EXPECT_DOUBLE_EQ(netto, c.nettoTotale);
@@ -105,7 +99,7 @@ class QuotaSpese : public ::testing::TestWithParam<CasoQuota> {};
 TEST_P(QuotaSpese, PerUnita) {
     DecimaliProva d;
     const CasoQuota& c = GetParam();
-    EXPECT_DOUBLE_EQ(CalcQuotaSpese(QString::fromLatin1(c.tipoRipart), c.spese, c.base,
+    EXPECT_DOUBLE_EQ(CalcQuotaSpese(d.az, QString::fromLatin1(c.tipoRipart), c.spese, c.base,
                                     QString::fromLatin1(c.modo), c.qta, c.totale, c.unitario),
                      c.atteso);
 }

@@ -2,6 +2,7 @@
 // report of a failed row reaching the window the program installed.
 #include "stock/frmErrAggMov.h"
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "common/RiquadriFinti.h"
 #include "stock/ErrAggMov.h"
 #include "suite/db/GestRecordset.h"
@@ -91,13 +92,14 @@ TEST(frmErrAggMov, RapportoAllaFinestraInstallata) {
     };
     QStringList viste;
     GestRecordset recs;
+    ContestoProva ctx;
     auto prima = ImpostaFinestraErrAggMov(std::make_unique<Registrata>(viste, false));
-    MostraErrAggMov(QStringLiteral("Errore (13) x"),
+    MostraErrAggMov(ctx.az, QStringLiteral("Errore (13) x"),
                     QStringLiteral("Errore durante l'Aggiornamento"), recs, QString(), QString(),
                     QStringLiteral("MovMagLiv"));
     ImpostaFinestraErrAggMov(std::make_unique<Registrata>(viste, true));
-    EXPECT_NO_THROW(MostraErrAggMov(QStringLiteral("e"), QStringLiteral("t"), recs, QString(),
-                                    QString(), QStringLiteral("MovMagDett")));
+    EXPECT_NO_THROW(MostraErrAggMov(ctx.az, QStringLiteral("e"), QStringLiteral("t"), recs,
+                                    QString(), QString(), QStringLiteral("MovMagDett")));
     ImpostaFinestraErrAggMov(std::move(prima));
     EXPECT_EQ(viste,
               (QStringList{QStringLiteral("Errore durante l'Aggiornamento|Errore (13) x|MovMagLiv"),
