@@ -137,7 +137,7 @@ void AggProgImpegniRs(const ContestoAzienda& az, const ArgProgImpegni& a, GestRe
             pgRecs.ChiudiRs(psChiave);
         }
         if (manca) {
-            CreaRigaSeManca(AziendaPrg(), QStringLiteral("ArticoliProg"),
+            CreaRigaSeManca(az, QStringLiteral("ArticoliProg"),
                             {{QStringLiteral("Anno"), Variant(a.piAnno)},
                              {QStringLiteral("Magazzino"), Variant(a.psMagazzino)},
                              {QStringLiteral("Articolo"), Variant(a.psArticolo)},

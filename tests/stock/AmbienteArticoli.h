@@ -121,10 +121,10 @@ private:
     static TabellaArrot SenzaArrotondamenti() {
         return TabellaArrot{{}, {}, {QStringLiteral("Nessuno")}, 1};
     }
-    ValoreProva<TabellaArrot> m_arrotLire{gTabArrotLire, SenzaArrotondamenti()};
-    ValoreProva<TabellaArrot> m_arrotEuro{gTabArrotEuro, SenzaArrotondamenti()};
+    GlobaleProva<TabellaArrot> m_arrotLire{gTabArrotLire, SenzaArrotondamenti()};
+    GlobaleProva<TabellaArrot> m_arrotEuro{gTabArrotEuro, SenzaArrotondamenti()};
     // Each test starts with an empty posting state.
-    ValoreProva<StatoPostingMov> m_stato{StatoPosting(), StatoPostingMov()};
+    GlobaleProva<StatoPostingMov> m_stato{StatoPosting(), StatoPostingMov()};
 
     static void Stato(double qta, double valEuro, double valLire, double unitario,
                       double unitarioLire = 0) {

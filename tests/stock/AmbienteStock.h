@@ -5,6 +5,7 @@
 
 #include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/BloccoRecord.h"
 #include "frame/StatoFrame.h"
@@ -13,23 +14,6 @@
 #include <QStringList>
 #include <memory>
 #include <utility>
-
-// A variable of the frame or of the company's lock module (the host link the frame's
-// parameter reads use, the lock recordset) set for a test: the value it had comes back when
-// the guard goes.
-template <typename T>
-class ValoreProva {
-public:
-    ValoreProva(T& variabile, T valore)
-        : m_variabile(variabile), m_prima(std::exchange(variabile, std::move(valore))) {}
-    ~ValoreProva() { m_variabile = std::move(m_prima); }
-    ValoreProva(const ValoreProva&) = delete;
-    ValoreProva& operator=(const ValoreProva&) = delete;
-
-private:
-    T& m_variabile;
-    T m_prima;
-};
 
 class AmbienteStock {
 public:
@@ -73,9 +57,9 @@ public:
 private:
     // The company services not yet handed a context reach the host and the lock module
     // through the frame's and the company's own variables.
-    ValoreProva<MenuClient*> m_hostFrame{gMenuClient, &host};
-    ValoreProva<std::unique_ptr<GestRecordset>> m_lock{gRsLock, nullptr};
-    ValoreProva<QString> m_chiaveLock{gsKeyLock, QString()};
+    GlobaleProva<MenuClient*> m_hostFrame{gMenuClient, &host};
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_lock{gRsLock, nullptr};
+    GlobaleProva<QString> m_chiaveLock{gsKeyLock, QString()};
     ContestoProva m_ctx;
 
 public:
