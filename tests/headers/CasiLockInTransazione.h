@@ -77,15 +77,8 @@ TEST(AiutoLockTrans, Esegui) {
     }
     MenuClientFinto host;
     PreparaHost(host, QStringLiteral("luigi"));
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gConn->ScriviProprieta(QStringLiteral("DbSecondiAttesa"), 3,
-                           Variant(qEnvironmentVariableIntValue(kAttesaLock)));
-    gsNomeDb = gConn->ApriDb(nomeDb);
+    const PostazioneAltra postazione(host, nomeDb, qEnvironmentVariableIntValue(kAttesaLock));
     AiutoLock();
-    gRsLock.reset();
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side (mario) ----
