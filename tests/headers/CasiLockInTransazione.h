@@ -256,7 +256,7 @@ TEST_P(LockInTransazione, MessaggioDiOccupatoFuoriDallaTransazione) {
     a.LockDi(QStringLiteral("luigi"), 1, QStringLiteral("F"));
     int livello = -1;
     a.box->risposta = [&](const ArgomentiMsgCom&) {
-        livello = gConn->LivelloTrans(gsNomeDb);
+        livello = a.db.Base().LivelloTrans();
         return 1;
     };
     QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
@@ -268,7 +268,7 @@ TEST_P(LockInTransazione, MessaggioDiOccupatoFuoriDallaTransazione) {
     EXPECT_EQ(utente, u"luigi");
     EXPECT_EQ(a.box->boxes.size(), 1u);
     EXPECT_EQ(livello, 0);
-    EXPECT_EQ(gConn->LivelloTrans(gsNomeDb), 0);
+    EXPECT_EQ(a.db.Base().LivelloTrans(), 0);
     EXPECT_EQ(a.Lock(), QStringList{QStringLiteral("F|2026|1|luigi|5")});
 }
 
