@@ -25,7 +25,7 @@ int32_t DettagliEvasione::CercaUltRigaSpese(scEvaPrev& e, int32_t plNumRif) {
     StatoEvaPrev& s = Stato(e);
     s.msPasso = QStringLiteral("Ricerca ultima Riga Spese");
     // Shared with the charge rows of the header phase, which number in the same table.
-    return ProssimaRigaSpesa(s.msTabSpese, e.oiAnno, plNumRif);
+    return ProssimaRigaSpesa(Azienda(e), s.msTabSpese, e.oiAnno, plNumRif);
 }
 
 void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
@@ -77,8 +77,8 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
                     if (tipo == 2) {
                         nuova = true;
                     } else if (tipo == 1 || tipo == 3) {
-                        EsisteRigaSpesa(msKeySpeseDoc, s.msTabSpese, e.oiAnno, numRif, QString(),
-                                        spesa);
+                        EsisteRigaSpesa(Azienda(e), msKeySpeseDoc, s.msTabSpese, e.oiAnno, numRif,
+                                        QString(), spesa);
                         nuova = doc.NessunRecord(msKeySpeseDoc);
                         somma = !nuova && tipo == 3;
                     }

@@ -1,8 +1,8 @@
 // The stamp data of the electronic invoice, written when the documents of a run are closed.
-#include "company/DbAzienda.h"
-#include "frame/ConfrontaValori.h"
-#include "frame/StatoFrame.h"
 #include "headers/AggSpeBan.h"
+
+#include "company/ContestoAzienda.h"
+#include "frame/ConfrontaValori.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/Errore.h"
@@ -10,14 +10,15 @@
 
 #include <cmath>
 
-int32_t AggBolloFatTestFe(int16_t piAnno, int32_t plNumRif, const QString& psBollo,
-                          double pdImporto, int32_t& plNumErr, QString& psDescErr) {
+int32_t AggBolloFatTestFe(const ContestoAzienda& az, int16_t piAnno, int32_t plNumRif,
+                          const QString& psBollo, double pdImporto, int32_t& plNumErr,
+                          QString& psDescErr) {
     plNumErr = 0;
     psDescErr.clear();
     // A set of its own: the row is never left half written in the charges' set.
     GestRecordset rs;
     try {
-        const QString chiave = rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+        const QString chiave = rs.ApriRs(az.db, QString(),
                                          QStringLiteral("Select * from FatTestFe Where Anno = ") +
                                              UtilDbase::FormattaSql(piAnno, kTipoIntero) +
                                              QStringLiteral(" And NumRif = ") +

@@ -4,8 +4,6 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
 #include "headers/RigheSpesa.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -27,10 +25,9 @@ constexpr Gemello kBancarie{u"SpeseBan", u"R", u"Spese.Importo"};
 constexpr Gemello kBolli{u"Bolli", u"T", u"Spese.Percentuale"};
 
 // The lira and the euro count as one currency; an empty code is neither.
-bool LiraOEuro(const QString& moneta) {
-    return !moneta.isEmpty() &&
-           ((!AziendaPrg().gsCodLira.isEmpty() && Uguale(moneta, AziendaPrg().gsCodLira)) ||
-            (!AziendaPrg().gsCodEuro.isEmpty() && Uguale(moneta, AziendaPrg().gsCodEuro)));
+bool LiraOEuro(const ContestoAzienda& az, const QString& moneta) {
+    return !moneta.isEmpty() && ((!az.gsCodLira.isEmpty() && Uguale(moneta, az.gsCodLira)) ||
+                                 (!az.gsCodEuro.isEmpty() && Uguale(moneta, az.gsCodEuro)));
 }
 
 // One side (previous or new) of a document.
@@ -44,8 +41,8 @@ struct Lato {
 // Whether the side's charge applies. The reads it opens are left under their keys (the
 // payment's, joined to its expense, is the source of the row); piNumScad gets the number of
 // due dates.
-bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, QString& chiavePag,
-                      int16_t& piNumScad) {
+bool SpesaApplicabile(const ContestoAzienda& az, const Gemello& g, const Lato& lato,
+                      QString& chiaveConto, QString& chiavePag, int16_t& piNumScad) {
     GestRecordset& rs = RsSpese();
     if (lato.segno.isEmpty() || lato.segno == u"-") {
         return false;
@@ -56,7 +53,7 @@ bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, 
     QString gruppo, mastro, conto;
     SeparaConto(lato.conto, gruppo, mastro, conto);
     chiaveConto = rs.ApriRs(
-        ConnAzienda(), gsNomeDb, chiaveConto,
+        az.db, chiaveConto,
         QStringLiteral("Select PianoConti.") + QString::fromUtf16(g.flagCliente) +
             QStringLiteral(" from PianoConti where Gruppo = ") +
             UtilDbase::FormattaSql(gruppo, kTipoTesto) + QStringLiteral(" and Mastro = ") +
@@ -70,7 +67,7 @@ bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, 
     if (lato.pagamento.isEmpty()) {
         return false;
     }
-    chiavePag = rs.ApriRs(ConnAzienda(), gsNomeDb, chiavePag,
+    chiavePag = rs.ApriRs(az.db, chiavePag,
                           QStringLiteral("Select Pagamenti.*,Spese.* from Pagamenti left join "
                                          "Spese on Pagamenti.Spesa = Spese.Spesa where "
                                          "Pagamento = ") +
@@ -88,33 +85,33 @@ bool SpesaApplicabile(const Gemello& g, const Lato& lato, QString& chiaveConto, 
         return false;
     }
     const QString monetaSpesa = rs.LeggiCampo(chiavePag, u"Spese.Moneta").testo();
-    if (lato.moneta.isEmpty() ||
-        !(Uguale(lato.moneta, monetaSpesa) || (LiraOEuro(lato.moneta) && LiraOEuro(monetaSpesa)))) {
+    if (lato.moneta.isEmpty() || !(Uguale(lato.moneta, monetaSpesa) ||
+                                   (LiraOEuro(az, lato.moneta) && LiraOEuro(az, monetaSpesa)))) {
         return false;
     }
     piNumScad = numScad;
     return true;
 }
 
-int32_t AggSpesa(const Gemello& g, const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                 const Lato& prima, const Lato& dopo, const QString& psIva, int32_t& plNumErr,
-                 QString& psDescErr) {
+int32_t AggSpesa(const ContestoAzienda& az, const Gemello& g, const QString& psTabella,
+                 int16_t piAnno, int32_t plNumRif, const Lato& prima, const Lato& dopo,
+                 const QString& psIva, int32_t& plNumErr, QString& psDescErr) {
     plNumErr = 0;
     psDescErr.clear();
     GestRecordset& rs = RsSpese();
     QString chiaveRiga, contoPrima, contoDopo, pagPrima, pagDopo;
     try {
         int16_t scadPrima = 0, scadDopo = 0;
-        const bool applicaPrima = SpesaApplicabile(g, prima, contoPrima, pagPrima, scadPrima);
-        const bool applicaDopo = SpesaApplicabile(g, dopo, contoDopo, pagDopo, scadDopo);
+        const bool applicaPrima = SpesaApplicabile(az, g, prima, contoPrima, pagPrima, scadPrima);
+        const bool applicaDopo = SpesaApplicabile(az, g, dopo, contoDopo, pagDopo, scadDopo);
         bool rigaVecchia = false;
         if (applicaPrima) {
-            EsisteRigaSpesa(chiaveRiga, psTabella, piAnno, plNumRif, pagPrima, QString());
+            EsisteRigaSpesa(az, chiaveRiga, psTabella, piAnno, plNumRif, pagPrima, QString());
             rigaVecchia = !chiaveRiga.isEmpty() && !rs.NessunRecord(chiaveRiga);
         }
         if (!rigaVecchia) {
             if (applicaDopo) {
-                InsRigaSpesa(chiaveRiga, psTabella, piAnno, plNumRif, pagDopo, scadDopo,
+                InsRigaSpesa(az, chiaveRiga, psTabella, piAnno, plNumRif, pagDopo, scadDopo,
                              dopo.moneta, psIva);
             }
         } else if (!applicaDopo) {
@@ -122,12 +119,12 @@ int32_t AggSpesa(const Gemello& g, const QString& psTabella, int16_t piAnno, int
         } else if (Uguale(rs.LeggiCampo(pagPrima, u"Spese.Spesa").testo(),
                           rs.LeggiCampo(pagDopo, u"Spese.Spesa").testo())) {
             rs.Modifica(chiaveRiga);
-            CopiaCampiSpesa(chiaveRiga, pagDopo, scadDopo, dopo.moneta, psIva);
+            CopiaCampiSpesa(az, chiaveRiga, pagDopo, scadDopo, dopo.moneta, psIva);
             rs.Aggiorna(chiaveRiga);
         } else {
             rs.Elimina(chiaveRiga);
-            InsRigaSpesa(chiaveRiga, psTabella, piAnno, plNumRif, pagDopo, scadDopo, dopo.moneta,
-                         psIva);
+            InsRigaSpesa(az, chiaveRiga, psTabella, piAnno, plNumRif, pagDopo, scadDopo,
+                         dopo.moneta, psIva);
         }
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
@@ -149,25 +146,25 @@ int32_t AggSpesa(const Gemello& g, const QString& psTabella, int16_t piAnno, int
 
 }  // namespace
 
-int32_t AggSpeseBancarie(const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                         const QString& psSegnoPrima, const QString& psSegnoDopo,
+int32_t AggSpeseBancarie(const ContestoAzienda& az, const QString& psTabella, int16_t piAnno,
+                         int32_t plNumRif, const QString& psSegnoPrima, const QString& psSegnoDopo,
                          const QString& psContoPrima, const QString& psContoDopo,
                          const QString& psPagPrima, const QString& psPagDopo,
                          const QString& psMonetaPrima, const QString& psMonetaDopo,
                          const QString& psIva, int32_t& plNumErr, QString& psDescErr) {
-    return AggSpesa(kBancarie, psTabella, piAnno, plNumRif,
+    return AggSpesa(az, kBancarie, psTabella, piAnno, plNumRif,
                     {psSegnoPrima, psContoPrima, psPagPrima, psMonetaPrima},
                     {psSegnoDopo, psContoDopo, psPagDopo, psMonetaDopo}, psIva, plNumErr,
                     psDescErr);
 }
 
-int32_t AggSpeseBolli(const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                      const QString& psSegnoPrima, const QString& psSegnoDopo,
+int32_t AggSpeseBolli(const ContestoAzienda& az, const QString& psTabella, int16_t piAnno,
+                      int32_t plNumRif, const QString& psSegnoPrima, const QString& psSegnoDopo,
                       const QString& psContoPrima, const QString& psContoDopo,
                       const QString& psPagPrima, const QString& psPagDopo,
                       const QString& psMonetaPrima, const QString& psMonetaDopo,
                       const QString& psIva, int32_t& plNumErr, QString& psDescErr) {
-    return AggSpesa(kBolli, psTabella, piAnno, plNumRif,
+    return AggSpesa(az, kBolli, psTabella, piAnno, plNumRif,
                     {psSegnoPrima, psContoPrima, psPagPrima, psMonetaPrima},
                     {psSegnoDopo, psContoDopo, psPagDopo, psMonetaDopo}, psIva, plNumErr,
                     psDescErr);

@@ -1,6 +1,7 @@
 // The intent-declaration note of an invoice: which declarations, which template.
 #include "headers/DichIntenti.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -67,8 +68,9 @@ QString SostituisciPassaggio(QString modello, const QString& dicIntentiCli) {
 }
 
 // The note from the declarations of the open recordset (at least one row).
-QString NotaDaDichiarazioni(GestRecordset& rs, const QString& chiave, const QString& dicIntentiCli,
-                            const QString& chiaveModello, const QString& modelloRiserva) {
+QString NotaDaDichiarazioni(const ContestoAzienda& az, GestRecordset& rs, const QString& chiave,
+                            const QString& dicIntentiCli, const QString& chiaveModello,
+                            const QString& modelloRiserva) {
     QString modello;
     if (Racchiuso(dicIntentiCli, u'§')) {
         modello = Interno(dicIntentiCli);
@@ -81,14 +83,14 @@ QString NotaDaDichiarazioni(GestRecordset& rs, const QString& chiave, const QStr
         }
         modello = SostituisciPassaggio(modello, dicIntentiCli);
     }
-    return CompilaModelloDichIntenti(modello, rs, chiave);
+    return CompilaModelloDichIntenti(az, modello, rs, chiave);
 }
 
 // The note from the declaration data kept on the customer account.
-QString NotaDaConto(GestRecordset& rs, const QString& gruppo, const QString& mastro,
-                    const QString& conto) {
+QString NotaDaConto(const ContestoAzienda& az, GestRecordset& rs, const QString& gruppo,
+                    const QString& mastro, const QString& conto) {
     const QString chiave = rs.ApriRs(
-        *gConn, gsNomeDb, QString(),
+        az.db, QString(),
         QStringLiteral("Select PianoConti.DicIntenti, PianoConti.NrPrgIntenti,"
                        "PianoConti.DataRicComIntenti,PianoConti.NrDichIntenti,"
                        "PianoConti.DataDichIntenti,PianoConti.ImportoDichIntenti from PianoConti") +
@@ -122,14 +124,14 @@ QString NotaDaConto(GestRecordset& rs, const QString& gruppo, const QString& mas
 
 }  // namespace
 
-EsitoDichIntenti PrepTestoDichIntenti(const QString& gruppo, const QString& mastro,
-                                      const QString& conto, const QString& dicIntentiCli,
-                                      const QString& chiaveModello, const QString& modelloRiserva,
-                                      const Variant& codice) {
+EsitoDichIntenti PrepTestoDichIntenti(const ContestoAzienda& az, const QString& gruppo,
+                                      const QString& mastro, const QString& conto,
+                                      const QString& dicIntentiCli, const QString& chiaveModello,
+                                      const QString& modelloRiserva, const Variant& codice) {
     // The recordsets of this call close with it, whatever happens.
     GestRecordset rs;
     try {
-        if (!gConn) {
+        if (!az.db.Valida()) {
             SollevaErrore(ErrDriver, QStringLiteral("PrepTestoDichIntenti"));
         }
         const bool conCodice = !UtilDbase::Vuoto(codice) && codice.testo() != u"0";
@@ -142,8 +144,7 @@ EsitoDichIntenti PrepTestoDichIntenti(const QString& gruppo, const QString& mast
         }
         bool daTabella = false;
         if (EsisteTabella(QStringLiteral("PdcDicIntenti"), QString())) {
-            const QString chiave =
-                rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+            const QString chiave = rs.ApriRs(az.db, QString(), sql, false, kRsSoloLettura);
             daTabella = !rs.NessunRecord(chiave);
             rs.ChiudiRs(chiave);
         }
@@ -153,14 +154,13 @@ EsitoDichIntenti PrepTestoDichIntenti(const QString& gruppo, const QString& mast
                 sql += QStringLiteral(" And Attivo = ") + UtilDbase::FormattaSql(u"S", kTipoTesto);
             }
             sql += QStringLiteral(" order by PdcDicIntenti");
-            const QString chiave =
-                rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+            const QString chiave = rs.ApriRs(az.db, QString(), sql, false, kRsSoloLettura);
             nota = rs.NessunRecord(chiave) ? kNo
-                                           : NotaDaDichiarazioni(rs, chiave, dicIntentiCli,
+                                           : NotaDaDichiarazioni(az, rs, chiave, dicIntentiCli,
                                                                  chiaveModello, modelloRiserva);
             rs.ChiudiRs(chiave);
         } else {
-            nota = NotaDaConto(rs, gruppo, mastro, conto);
+            nota = NotaDaConto(az, rs, gruppo, mastro, conto);
         }
         if (nota.trimmed().isEmpty()) {
             return {QString(), kErrNotaDichIntentiVuota,

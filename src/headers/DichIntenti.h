@@ -5,6 +5,7 @@
 #include <QString>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // The intent-declaration note of an invoice: the customer's declarations of intent quoted
 // through a note template, or "NO" when there is nothing to quote.
@@ -23,7 +24,7 @@ class GestRecordset;
 //    values: "§Codice§", "§Descr§", "§ProtRicez§", "§AnnoRicAgEn§", "§DtRicAgEn§", "§NrRic§",
 //    "§DtRic§", "§NrDich§", "§DtDich§", "§Importo§", "§DataDa§", "§DataA§". Whole numbers
 //    are written with their digits only and a zero gives ""; dates as dd/mm/yyyy; the
-//    amount in Italian format with the euro's decimals (giNumDecEuro); an empty column
+//    amount in Italian format with the euro's decimals (az.giNumDecEuro); an empty column
 //    gives "".
 // A closing marker pairs with the first one that follows its opening marker; a closing
 // marker with no opening marker before it, and an opening marker with no closing marker
@@ -35,10 +36,12 @@ QString TrattaSezioneTesto(const QString& testo, const QString& tag, bool tieni)
 // The row part produced for every declaration of the recordset, in its order, concatenated.
 // The recordset is read from its first row and left past its last; it is never written.
 // A database error raises.
-QString CompilaTestoDichIntenti(const QString& testoRiga, GestRecordset& rs, const QString& chiave);
+QString CompilaTestoDichIntenti(const ContestoAzienda& az, const QString& testoRiga,
+                                GestRecordset& rs, const QString& chiave);
 
 // The whole template filled for the declarations of the recordset (at least one).
-QString CompilaModelloDichIntenti(const QString& modello, GestRecordset& rs, const QString& chiave);
+QString CompilaModelloDichIntenti(const ContestoAzienda& az, const QString& modello,
+                                  GestRecordset& rs, const QString& chiave);
 
 // What PrepTestoDichIntenti gives back. On success numErr is 0 and testo is the note or "NO",
 // never empty. On failure numErr is the program's error number, descrErr its text and testo
@@ -66,8 +69,8 @@ inline constexpr int kErrNotaDichIntentiVuota = 94;
 //  - codice: the declaration the document names, or 0 for every active one.
 // Declarations come from PdcDicIntenti (none active: "NO"); without the table, or without
 // rows for the account (with that code), from the account's own data in PianoConti. Reads
-// the database on gConn / gsNomeDb and never writes to it; every failure is returned.
-EsitoDichIntenti PrepTestoDichIntenti(const QString& gruppo, const QString& mastro,
-                                      const QString& conto, const QString& dicIntentiCli,
-                                      const QString& chiaveModello, const QString& modelloRiserva,
-                                      const Variant& codice);
+// the company database of az and never writes to it; every failure is returned.
+EsitoDichIntenti PrepTestoDichIntenti(const ContestoAzienda& az, const QString& gruppo,
+                                      const QString& mastro, const QString& conto,
+                                      const QString& dicIntentiCli, const QString& chiaveModello,
+                                      const QString& modelloRiserva, const Variant& codice);

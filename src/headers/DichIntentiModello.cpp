@@ -4,6 +4,8 @@
 #include "headers/DichIntentiValori.h"
 #include "suite/db/GestRecordset.h"
 
+#include <functional>
+
 namespace {
 
 const QString kRigIni = QStringLiteral("§RigIni§");
@@ -11,14 +13,16 @@ const QString kRigFin = QStringLiteral("§RigFin§");
 
 // The placeholders of the current declaration replaced in this order, so that a value that
 // holds a later placeholder is replaced in turn.
-QString SostituisciSegnaposti(QString testo, GestRecordset& rs, const QString& chiave) {
+QString SostituisciSegnaposti(const ContestoAzienda& az, QString testo, GestRecordset& rs,
+                              const QString& chiave) {
     const auto campo = [&](const char16_t* nome) {
         return rs.ValoreCampo(chiave, QStringView(nome));
     };
+    const auto importo = [&az](const Variant& valore) { return TestoImportoDich(az, valore); };
     const struct {
         const char16_t* segnaposto;
         const char16_t* colonna;
-        QString (*rendi)(const Variant&);
+        std::function<QString(const Variant&)> rendi;
     } segnaposti[] = {
         {u"§Codice§", u"PdcDicIntenti", TestoCancelletti},
         {u"§Descr§", u"Descrizione", TestoSempliceDich},
@@ -29,7 +33,7 @@ QString SostituisciSegnaposti(QString testo, GestRecordset& rs, const QString& c
         {u"§DtRic§", u"DataRicComIntenti", TestoDataDich},
         {u"§NrDich§", u"NrDichIntenti", TestoCancelletti},
         {u"§DtDich§", u"DataDichIntenti", TestoDataDich},
-        {u"§Importo§", u"ImportoDichIntenti", TestoImportoDich},
+        {u"§Importo§", u"ImportoDichIntenti", importo},
         {u"§DataDa§", u"DataDAIntenti", TestoDataDich},
         {u"§DataA§", u"DataAIntenti", TestoDataDich},
     };
@@ -69,8 +73,8 @@ QString TrattaSezioneTesto(const QString& testo, const QString& tag, bool tieni)
     return risultato;
 }
 
-QString CompilaTestoDichIntenti(const QString& testoRiga, GestRecordset& rs,
-                                const QString& chiave) {
+QString CompilaTestoDichIntenti(const ContestoAzienda& az, const QString& testoRiga,
+                                GestRecordset& rs, const QString& chiave) {
     const int n = rs.NumRecord(chiave);
     const bool diverse = n != 1;
     QString uscita;
@@ -87,19 +91,19 @@ QString CompilaTestoDichIntenti(const QString& testoRiga, GestRecordset& rs,
         copia = TrattaSezioneTesto(copia, QStringLiteral("Rif1"), rif == 1);
         copia = TrattaSezioneTesto(copia, QStringLiteral("Rif2"), rif == 2);
         copia = TrattaSezioneTesto(copia, QStringLiteral("Rif3"), rif == 3);
-        uscita += SostituisciSegnaposti(std::move(copia), rs, chiave);
+        uscita += SostituisciSegnaposti(az, std::move(copia), rs, chiave);
         rs.MuoviSucc(chiave);
     }
     return uscita;
 }
 
-QString CompilaModelloDichIntenti(const QString& modello, GestRecordset& rs,
-                                  const QString& chiave) {
+QString CompilaModelloDichIntenti(const ContestoAzienda& az, const QString& modello,
+                                  GestRecordset& rs, const QString& chiave) {
     const int n = rs.NumRecord(chiave);
     QString resto = TrattaSezioneTesto(modello, QStringLiteral("M0"), n == 1);
     resto = TrattaSezioneTesto(resto, QStringLiteral("Mn"), n > 1);
     if (!resto.contains(kRigIni, Qt::CaseInsensitive)) {
-        return CompilaTestoDichIntenti(resto, rs, chiave);
+        return CompilaTestoDichIntenti(az, resto, rs, chiave);
     }
     QString risultato;
     do {
@@ -107,13 +111,13 @@ QString CompilaModelloDichIntenti(const QString& modello, GestRecordset& rs,
         const qsizetype q = resto.indexOf(kRigFin, p + kRigIni.size(), Qt::CaseInsensitive);
         if (q < 0) {
             // A row part left open runs to the end, from where the previous one ended.
-            risultato += CompilaTestoDichIntenti(resto, rs, chiave);
+            risultato += CompilaTestoDichIntenti(az, resto, rs, chiave);
             resto.clear();
             break;
         }
         risultato += QStringView(resto).left(p);
-        risultato += CompilaTestoDichIntenti(resto.mid(p + kRigIni.size(), q - p - kRigIni.size()),
-                                             rs, chiave);
+        risultato += CompilaTestoDichIntenti(
+            az, resto.mid(p + kRigIni.size(), q - p - kRigIni.size()), rs, chiave);
         resto = resto.mid(q + kRigFin.size());
     } while (resto.contains(kRigIni, Qt::CaseInsensitive));
     return risultato + resto;

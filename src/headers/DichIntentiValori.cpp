@@ -32,9 +32,8 @@ QString TestoAnnoDich(const Variant& valore) {
     return ValoreVuoto(valore) ? QString() : TestoCancelletti(valore.data().anno());
 }
 
-QString TestoImportoDich(const Variant& valore) {
-    return ValoreVuoto(valore) ? QString()
-                               : FormattaNumeroIt(valore.numero(), AziendaPrg().giNumDecEuro);
+QString TestoImportoDich(const ContestoAzienda& az, const Variant& valore) {
+    return ValoreVuoto(valore) ? QString() : FormattaNumeroIt(valore.numero(), az.giNumDecEuro);
 }
 
 QString TestoSempliceDich(const Variant& valore) {

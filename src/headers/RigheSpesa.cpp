@@ -2,10 +2,7 @@
 #include "headers/RigheSpesa.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/Dialetto.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/Currency.h"
@@ -35,9 +32,8 @@ QString CondizioneDocumento(int16_t piAnno, int32_t plNumRif) {
            QStringLiteral(" AND NumRif = ") + UtilDbase::FormattaSql(plNumRif, kTipoLungo);
 }
 
-bool DocumentoInLire(const QString& psMoneta) {
-    return !AziendaPrg().gsCodLira.isEmpty() &&
-           psMoneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0;
+bool DocumentoInLire(const ContestoAzienda& az, const QString& psMoneta) {
+    return !az.gsCodLira.isEmpty() && psMoneta.compare(az.gsCodLira, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -49,63 +45,63 @@ GestRecordset& RsSpese() {
     return *gRsSpese;
 }
 
-void EsisteRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                     const QString& psChiaveOrig, QString psSpesa) {
+void EsisteRigaSpesa(const ContestoAzienda& az, QString& psChiave, const QString& psTabella,
+                     int16_t piAnno, int32_t plNumRif, const QString& psChiaveOrig,
+                     QString psSpesa) {
     GestRecordset& rs = RsSpese();
     if (UtilDbase::Vuoto(psSpesa)) {
         psSpesa = rs.LeggiCampo(psChiaveOrig, u"Spese.Spesa").testo();
     }
-    GestConnessione& conn = ConnAzienda();
     const QString sql = QStringLiteral("Select * from ") + Tabella(psTabella) +
                         CondizioneDocumento(piAnno, plNumRif) + QStringLiteral(" AND Spesa = ") +
                         UtilDbase::FormattaSql(psSpesa, kTipoTesto);
-    psChiave = rs.ApriRs(conn, gsNomeDb, psChiave, conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1),
-                         false, kRsModificabile);
+    psChiave =
+        rs.ApriRs(az.db, psChiave, az.db.DialettoDb().PrimeRighe(sql, 1), false, kRsModificabile);
 }
 
-int32_t ProssimaRigaSpesa(const QString& psTabella, int16_t piAnno, int32_t plNumRif) {
+int32_t ProssimaRigaSpesa(const ContestoAzienda& az, const QString& psTabella, int16_t piAnno,
+                          int32_t plNumRif) {
     GestRecordset& rs = RsSpese();
-    GestConnessione& conn = ConnAzienda();
     const QString sql = QStringLiteral("Select * from ") + Tabella(psTabella) +
                         CondizioneDocumento(piAnno, plNumRif) +
                         QStringLiteral(" order by Riga DESC");
     const QString chiave =
-        rs.ApriRs(conn, gsNomeDb, QString(), conn.DialettoDb(gsNomeDb).PrimeRighe(sql, 1), false,
-                  kRsSoloLettura);
+        rs.ApriRs(az.db, QString(), az.db.DialettoDb().PrimeRighe(sql, 1), false, kRsSoloLettura);
     const int32_t ultima = rs.NessunRecord(chiave) ? 0 : rs.LeggiCampo(chiave, u"Riga").intero();
     rs.ChiudiRs(chiave);
     return ultima;
 }
 
-void InsRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                  const QString& psChiaveOrig, int16_t piNumScad, const QString& psMoneta,
-                  const QString& psIva) {
+void InsRigaSpesa(const ContestoAzienda& az, QString& psChiave, const QString& psTabella,
+                  int16_t piAnno, int32_t plNumRif, const QString& psChiaveOrig, int16_t piNumScad,
+                  const QString& psMoneta, const QString& psIva) {
     GestRecordset& rs = RsSpese();
     if (psChiave.isEmpty()) {
         psChiave = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, QString(),
+            az.db, QString(),
             QStringLiteral("Select * from ") + Tabella(psTabella) + QStringLiteral(" where 1=0"),
             false, kRsModificabile);
     }
-    const int32_t ultima = ProssimaRigaSpesa(psTabella, piAnno, plNumRif);
+    const int32_t ultima = ProssimaRigaSpesa(az, psTabella, piAnno, plNumRif);
     rs.Aggiungi(psChiave);
     rs.ScriviCampo(psChiave, u"Anno", piAnno);
     rs.ScriviCampo(psChiave, u"NumRif", plNumRif);
     rs.ScriviCampo(psChiave, u"Riga", ultima + 1);
     rs.ScriviCampo(psChiave, u"Spesa", rs.LeggiCampo(psChiaveOrig, u"Spese.Spesa"));
     rs.ScriviCampo(psChiave, u"SoggRitAcc", rs.ValoreCampo(psChiaveOrig, u"Spese.SoggRitAcc"));
-    CopiaCampiSpesa(psChiave, psChiaveOrig, piNumScad, psMoneta, psIva);
+    CopiaCampiSpesa(az, psChiave, psChiaveOrig, piNumScad, psMoneta, psIva);
     rs.Aggiorna(psChiave);
 }
 
-void CopiaCampiSpesa(const QString& psChiave, const QString& psChiaveOrig, int16_t piNumScad,
-                     const QString& psMoneta, const QString& psIva) {
+void CopiaCampiSpesa(const ContestoAzienda& az, const QString& psChiave,
+                     const QString& psChiaveOrig, int16_t piNumScad, const QString& psMoneta,
+                     const QString& psIva) {
     GestRecordset& rs = RsSpese();
     rs.ScriviCampo(
         psChiave, u"Iva",
         psIva.trimmed().isEmpty() ? rs.ValoreCampo(psChiaveOrig, u"Spese.Iva") : Variant(psIva));
     rs.ScriviCampo(psChiave, u"Percentuale", rs.ValoreCampo(psChiaveOrig, u"Spese.Percentuale"));
-    const bool lire = DocumentoInLire(psMoneta);
+    const bool lire = DocumentoInLire(az, psMoneta);
     // One row holds the charge of every due date; amounts stay in fixed point.
     const Currency perScadenza =
         rs.LeggiCampo(psChiaveOrig, lire ? u"Spese.ImportoLire" : u"Spese.Importo").valuta();

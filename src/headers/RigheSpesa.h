@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class GestRecordset;
+struct ContestoAzienda;
 
 // The row work of the charge rows (headers/AggSpeBan.h): the expense rows of a document in
 // the expense table named (FatSpese, DdtSpese, OrdVenSpese; key Anno, NumRif, Riga). Every
@@ -16,17 +17,20 @@ GestRecordset& RsSpese();
 
 // Opens, changeable, the first row of the document with that expense code and returns its key
 // in psChiave; an empty code stands for "Spese.Spesa" of the source recordset.
-void EsisteRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                     const QString& psChiaveOrig, QString psSpesa);
+void EsisteRigaSpesa(const ContestoAzienda& az, QString& psChiave, const QString& psTabella,
+                     int16_t piAnno, int32_t plNumRif, const QString& psChiaveOrig,
+                     QString psSpesa);
 // The last Riga of the document (0 when it has no expense row).
-int32_t ProssimaRigaSpesa(const QString& psTabella, int16_t piAnno, int32_t plNumRif);
+int32_t ProssimaRigaSpesa(const ContestoAzienda& az, const QString& psTabella, int16_t piAnno,
+                          int32_t plNumRif);
 // Appends the source's expense after the document's last row: through the recordset the key
 // names, or (empty key) a new empty changeable one whose key comes back in psChiave.
-void InsRigaSpesa(QString& psChiave, const QString& psTabella, int16_t piAnno, int32_t plNumRif,
-                  const QString& psChiaveOrig, int16_t piNumScad, const QString& psMoneta,
-                  const QString& psIva);
+void InsRigaSpesa(const ContestoAzienda& az, QString& psChiave, const QString& psTabella,
+                  int16_t piAnno, int32_t plNumRif, const QString& psChiaveOrig, int16_t piNumScad,
+                  const QString& psMoneta, const QString& psIva);
 // Writes Iva, Percentuale, Importo (per due date times piNumScad), ImportoMax and ImportoMin
 // into the row being added or edited under psChiave; a document in lire takes the lire
 // amounts. A blank psIva leaves the expense's own VAT code.
-void CopiaCampiSpesa(const QString& psChiave, const QString& psChiaveOrig, int16_t piNumScad,
-                     const QString& psMoneta, const QString& psIva);
+void CopiaCampiSpesa(const ContestoAzienda& az, const QString& psChiave,
+                     const QString& psChiaveOrig, int16_t piNumScad, const QString& psMoneta,
+                     const QString& psIva);

@@ -4,7 +4,6 @@
 
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Numerazione.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
@@ -13,7 +12,6 @@
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
-#include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -41,8 +39,9 @@ QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
 }  // namespace
 
 double CambioPreventivo(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs) {
+    const ContestoAzienda& az = e.Azienda();
     const QString moneta = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Moneta").testo();
-    if (Uguale(moneta, AziendaPrg().gsCodLira) || Uguale(moneta, AziendaPrg().gsCodEuro) ||
+    if (Uguale(moneta, az.gsCodLira) || Uguale(moneta, az.gsCodEuro) ||
         Uguale(recs.LeggiCampo(s.msKeyPre, u"Monete.Cee").testo(), "S")) {
         return recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Cambio").numero();
     }
@@ -93,8 +92,7 @@ void TestataEvasione::CercaTestataDaUnire(const scEvaPrev& e, StatoEvaPrev& s, G
     const QString sql =
         raggruppa ? PrepSqlRicercaTestata(e, s, recs, v.cambio, v.lingua)
                   : QStringLiteral("select * from ") + s.msTabTesta + QStringLiteral(" where 1=2");
-    s.msKeyTesDoc =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, s.msKeyTesDoc, sql, false, kRsModificabile);
+    s.msKeyTesDoc = recs.ApriRs(e.Azienda().db, s.msKeyTesDoc, sql, false, kRsModificabile);
     v.nuova = Uguale(s.msRagOrd, "N") || recs.NessunRecord(s.msKeyTesDoc);
 }
 
@@ -186,13 +184,13 @@ QString TestataEvasione::ScriviNoteEDichIntenti(scEvaPrev& e, const StatoEvaPrev
         return segno;
     }
     const Variant codice = recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti");
-    const EsitoDichIntenti nota =
-        PrepTestoDichIntenti(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
-                             recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
-                             recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
-                             recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
-                             QStringLiteral("DichIntentiTab"), QString(),
-                             codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
+    const EsitoDichIntenti nota = PrepTestoDichIntenti(
+        e.Azienda(), recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli").testo(),
+        recs.LeggiCampo(s.msKeyPre, u"PreVenTest.MastroCli").testo(),
+        recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli").testo(),
+        recs.LeggiCampo(s.msKeyPre, u"PianoConti.DicIntenti").testo(),
+        QStringLiteral("DichIntentiTab"), QString(),
+        codice.isVuotoONull() ? Variant(int32_t{0}) : codice);
     if (nota.Riuscito()) {
         recs.ScriviCampo(s.msKeyTesDoc, u"ElePdcDicIntenti", nota.testo);
     } else {
@@ -231,7 +229,8 @@ void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev
     const QString conto = tes(u"GruppoCli") + u'-' + tes(u"MastroCli") + u'-' + tes(u"ContoCli");
     int32_t numErr = 0;
     QString descrErr;
-    AggSpeseBancarie(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
+    const ContestoAzienda& az = e.Azienda();
+    AggSpeseBancarie(az, s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
                      QString(), tes(u"Pagamento"), QString(), tes(u"Moneta"), tes(u"Iva"), numErr,
                      descrErr);
     if (numErr > 0) {
@@ -239,8 +238,9 @@ void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev
     }
     numErr = 0;
     descrErr.clear();
-    AggSpeseBolli(s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto, QString(),
-                  tes(u"Pagamento"), QString(), tes(u"Moneta"), QString(), numErr, descrErr);
+    AggSpeseBolli(az, s.msTabSpese, e.oiAnno, v.numRif, QString(), segno, QString(), conto,
+                  QString(), tes(u"Pagamento"), QString(), tes(u"Moneta"), QString(), numErr,
+                  descrErr);
     if (numErr > 0) {
         AggiungiErrore(e, numErr, descrErr);
     }
@@ -258,14 +258,14 @@ void TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pb
     m_numNuova = 0;
     try {
         s.msPasso = kPasso + QStringLiteral(": Eliminazione testata senza righe");
-        GestConnessione& conn = ConnAzienda();
+        const BaseDati& db = e.Azienda().db;
         const QString chiave = QStringLiteral(" where Anno = ") + Lett(anno, kTipoIntero) +
                                QStringLiteral(" and NumRif = ") + Lett(numRif, kTipoLungo);
         if (!s.msTabSpese.isEmpty() && EsisteTabella(s.msTabSpese)) {
-            conn.EseguiSql(gsNomeDb, QStringLiteral("delete from ") + s.msTabSpese + chiave);
+            db.EseguiSql(QStringLiteral("delete from ") + s.msTabSpese + chiave);
         }
         recs.ChiudiRs(s.msKeyTesDoc);
-        conn.EseguiSql(gsNomeDb, QStringLiteral("delete from ") + s.msTabTesta + chiave);
+        db.EseguiSql(QStringLiteral("delete from ") + s.msTabTesta + chiave);
         const QString& kDoc = s.msKeyDocDaElab;
         if (!recs.NessunRecord(kDoc) && recs.CercaPrimo(kDoc, CriteriDocDaElab(e, numRif))) {
             recs.Elimina(kDoc);

@@ -127,10 +127,11 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
         copia({"IvaSosp"});
     }
     copia({"Listino", "PrezziIvati", "Moneta"});
+    const ContestoAzienda& az = e.Azienda();
     const QString moneta = pre(QStringLiteral("PreVenTest.Moneta")).testo();
     const bool cambioProprio = Uguale(pre(QStringLiteral("Monete.Cee")).testo(), "S") ||
-                               moneta.compare(AziendaPrg().gsCodLira, Qt::CaseInsensitive) == 0 ||
-                               moneta.compare(AziendaPrg().gsCodEuro, Qt::CaseInsensitive) == 0;
+                               moneta.compare(az.gsCodLira, Qt::CaseInsensitive) == 0 ||
+                               moneta.compare(az.gsCodEuro, Qt::CaseInsensitive) == 0;
     scrivi(QStringLiteral("Cambio"),
            cambioProprio ? pre(QStringLiteral("PreVenTest.Cambio")) : Variant(cambio));
     copia({"Pagamento", "RagOrd"});

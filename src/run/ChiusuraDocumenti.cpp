@@ -132,7 +132,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
                              QStringLiteral("Operazione non disponibile: AggBolloFatTestFe"),
                              QStringLiteral("scEvaPrev"));
             }
-            if (servizi.bolloFatTestFe(piAnno, plNumRif, QStringLiteral("S"),
+            if (servizi.bolloFatTestFe(e.Azienda(), piAnno, plNumRif, QStringLiteral("S"),
                                        calc->odTotBolli.toDouble(), numErr, descErr) != 0) {
                 throw Errore(numErr,
                              QStringLiteral("dati del bollo della fattura elettronica: ") + descErr,

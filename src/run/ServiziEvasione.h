@@ -182,11 +182,12 @@ struct ServiziEvasione {
     std::shared_ptr<ServizioChiusura> chiusura;
     std::function<std::unique_ptr<CreatoreAcquisti>()> creaAcq;
     std::function<std::unique_ptr<CalcolatorePiede>()> calcPiede;
-    // Stamp data of an electronic invoice at its closing (subsystem 4): the invoice's year and
-    // number, "S" or "N", the stamp amount; returns 0 or the error number, with the number
-    // and description in the last two arguments for the caller to log.
-    std::function<int32_t(int16_t piAnno, int32_t plNumRif, const QString& psBollo,
-                          double pdImporto, int32_t& plNumErr, QString& psDescErr)>
+    // Stamp data of an electronic invoice at its closing (subsystem 4): the company, the
+    // invoice's year and number, "S" or "N", the stamp amount; returns 0 or the error number,
+    // with the number and description in the last two arguments for the caller to log.
+    std::function<int32_t(const ContestoAzienda& az, int16_t piAnno, int32_t plNumRif,
+                          const QString& psBollo, double pdImporto, int32_t& plNumErr,
+                          QString& psDescErr)>
         bolloFatTestFe;
 
     // The services a new engine starts with: those the program installed (src/app assembles

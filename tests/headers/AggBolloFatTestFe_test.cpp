@@ -1,19 +1,26 @@
 // The stamp data of the electronic invoice.
 #include "headers/AggSpeBan.h"
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "common/RiquadriFinti.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
-#include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The company's database is not the program's primary connection: the row is written only in
+// the context's.
 class DatiBollo : public ::testing::Test {
 protected:
-    DatiBollo() : db(QStringList{QStringLiteral("FatTestFe")}) {}
+    DatiBollo() : db(Opzioni()) { ctx.az.db = db.Base(); }
+
+    static DbProva::Opzioni Opzioni() {
+        DbProva::Opzioni o;
+        o.tabelle = {QStringLiteral("FatTestFe")};
+        o.primaria = false;
+        return o;
+    }
 
     // "Anno|NumRif|FENumeroBollo|FEImportoBollo" of every row ("-" for Null).
     QStringList Righe() {
@@ -24,14 +31,15 @@ protected:
     int32_t Scrivi(int32_t numRif, const char* bollo, double importo) {
         int32_t numErr = -1;
         QString desc = QStringLiteral("vecchio");
-        const int32_t esito =
-            AggBolloFatTestFe(2026, numRif, QString::fromUtf8(bollo), importo, numErr, desc);
+        const int32_t esito = AggBolloFatTestFe(ctx.az, 2026, numRif, QString::fromUtf8(bollo),
+                                                importo, numErr, desc);
         EXPECT_EQ(esito, numErr);
         EXPECT_EQ(desc.isEmpty(), esito == 0);
         return esito;
     }
 
     DbProva db;
+    ContestoProva ctx;
     RiquadriRegistrati box;
 };
 

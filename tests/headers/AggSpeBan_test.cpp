@@ -102,8 +102,8 @@ TEST_F(SpeseDocumento, RigaDopoLUltimaEsistente) {
                                  "2026 | 7      | 1    | TRA   | 5\n"
                                  "2026 | 7      | 4    | IMB   | 3\n"
                                  "2026 | 8      | 9    | TRA   | 5"));
-    EXPECT_EQ(ProssimaRigaSpesa(QStringLiteral("FatSpese"), 2026, 7), 4);
-    EXPECT_EQ(ProssimaRigaSpesa(QStringLiteral("FatSpese"), 2026, 6), 0);
+    EXPECT_EQ(ProssimaRigaSpesa(ctx->az, QStringLiteral("FatSpese"), 2026, 7), 4);
+    EXPECT_EQ(ProssimaRigaSpesa(ctx->az, QStringLiteral("FatSpese"), 2026, 6), 0);
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kNessuno, kBanca, ""), 0);
     // With no previous side nothing is looked for: a second call appends a second row.
     EXPECT_EQ(Chiama(&AggSpeseBancarie, kNessuno, kBanca, ""), 0);

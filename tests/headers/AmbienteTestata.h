@@ -4,7 +4,7 @@
 // the rows (which report the rows they create) and of the closing (which records the run's
 // DocDaElab rows before it closes them).
 
-#include "company/ContestoAzienda.h"
+#include "common/ContestoProva.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/db/Schema.h"
@@ -12,6 +12,8 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Quote 2026/21: customer 01 01 000001, in Euro, grouping "S", two open rows.
 inline void CreaPreventivoCompleto(DbProva& db) {
@@ -62,12 +64,46 @@ public:
     }
 };
 
+// The frame's state of the other workstation's process, as its start-up would leave it: the
+// host link and the primary connection on the database named (waiting at most
+// `secondiAttesa` for a lock, when given). Its locks and the previous state are given back
+// when the object goes.
+class PostazioneAltra {
+public:
+    PostazioneAltra(MenuClient& host, const QString& nomeDb,
+                    std::optional<int> secondiAttesa = std::nullopt)
+        : m_host(std::exchange(gMenuClient, &host)),
+          m_conn(std::exchange(gConn, std::make_unique<GestConnessione>())),
+          m_nome(gsNomeDb) {
+        if (secondiAttesa) {
+            gConn->ScriviProprieta(QStringLiteral("DbSecondiAttesa"), 3, Variant(*secondiAttesa));
+        }
+        gsNomeDb = gConn->ApriDb(nomeDb);
+    }
+    ~PostazioneAltra() {
+        gRsLock.reset();
+        gConn = std::move(m_conn);
+        gsNomeDb = m_nome;
+        gMenuClient = m_host;
+    }
+    PostazioneAltra(const PostazioneAltra&) = delete;
+    PostazioneAltra& operator=(const PostazioneAltra&) = delete;
+
+private:
+    MenuClient* m_host;
+    std::unique_ptr<GestConnessione> m_conn;
+    QString m_nome;
+};
+
 class AmbienteTestata : public AmbienteRun {
 public:
     explicit AmbienteTestata(DbProva::Motore motore = DbProva::Motore::Sqlite)
-        : AmbienteRun(motore), m_lira(AziendaPrg().gsCodLira), m_euro(AziendaPrg().gsCodEuro) {
-        AziendaPrg().gsCodLira = QStringLiteral("L.");
-        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
+        : AmbienteRun(motore) {
+        // The engine works on the program's company, which is this test's for its duration.
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
+        ctx.az.gsCodLira = QStringLiteral("L.");
+        ctx.az.gsCodEuro = QStringLiteral("Euro");
         db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
             FattDocumento | Descrizione | Tipo | Segno | Interno | Aperto | PrezzoDDT | PartIva | NumNota1 | NumNota2 | NumNota3
             ORD           | Ordine      | O    | +     | S       | s      | L         | N        |          | NF       |
@@ -100,11 +136,8 @@ public:
         s.chiusura = chiusura;
         e.ImpostaServizi(s);
     }
-    ~AmbienteTestata() {
-        AziendaPrg().gsCodLira = m_lira;
-        AziendaPrg().gsCodEuro = m_euro;
-    }
 
+    ContestoProva ctx;
     std::shared_ptr<TestataEvasione> testata = std::make_shared<TestataEvasione>();
     std::shared_ptr<ChiusuraRegistrata> chiusura = std::make_shared<ChiusuraRegistrata>();
 
@@ -140,7 +173,4 @@ public:
             .value(0)
             .split(u'|');
     }
-
-private:
-    QString m_lira, m_euro;
 };

@@ -77,15 +77,8 @@ TEST(AiutoLockTrans, Esegui) {
     }
     MenuClientFinto host;
     PreparaHost(host, QStringLiteral("luigi"));
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gConn->ScriviProprieta(QStringLiteral("DbSecondiAttesa"), 3,
-                           Variant(qEnvironmentVariableIntValue(kAttesaLock)));
-    gsNomeDb = gConn->ApriDb(nomeDb);
+    const PostazioneAltra postazione(host, nomeDb, qEnvironmentVariableIntValue(kAttesaLock));
     AiutoLock();
-    gRsLock.reset();
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side (mario) ----
@@ -263,7 +256,7 @@ TEST_P(LockInTransazione, MessaggioDiOccupatoFuoriDallaTransazione) {
     a.LockDi(QStringLiteral("luigi"), 1, QStringLiteral("F"));
     int livello = -1;
     a.box->risposta = [&](const ArgomentiMsgCom&) {
-        livello = gConn->LivelloTrans(gsNomeDb);
+        livello = a.db.Base().LivelloTrans();
         return 1;
     };
     QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
@@ -275,7 +268,7 @@ TEST_P(LockInTransazione, MessaggioDiOccupatoFuoriDallaTransazione) {
     EXPECT_EQ(utente, u"luigi");
     EXPECT_EQ(a.box->boxes.size(), 1u);
     EXPECT_EQ(livello, 0);
-    EXPECT_EQ(gConn->LivelloTrans(gsNomeDb), 0);
+    EXPECT_EQ(a.db.Base().LivelloTrans(), 0);
     EXPECT_EQ(a.Lock(), QStringList{QStringLiteral("F|2026|1|luigi|5")});
 }
 

@@ -24,9 +24,9 @@ const char* const kAzioneTestata = "EVASPRE_TESTATA_AZIONE";
 
 // Stores invoice 2026/1 in a transaction, says "DENTRO", and commits a moment later.
 void AiutoInserisci() {
-    AmbitoTrans ambito = UtilDbase::IniziaTrans(*gConn);
-    gConn->EseguiSql(gsNomeDb, QStringLiteral("insert into FatTest (Anno, NumRif, Stato) values "
-                                              "(2026, 1, 'S')"));
+    const BaseDati db = AziendaPrg().db;
+    AmbitoTrans ambito = db.IniziaTrans();
+    db.EseguiSql(QStringLiteral("insert into FatTest (Anno, NumRif, Stato) values (2026, 1, 'S')"));
     finti::Segnala("DENTRO");
     QThread::sleep(3);
     ambito.Conferma();
@@ -40,18 +40,13 @@ TEST(AiutoTestata, Esegui) {
     }
     MenuClientFinto host;
     PreparaHost(host, QStringLiteral("luigi"));
-    gMenuClient = &host;
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_TESTATA_DB"));
+    const PostazioneAltra postazione(host, qEnvironmentVariable("EVASPRE_TESTATA_DB"));
     if (azione == u"inserisci") {
         AiutoInserisci();
     } else if (azione == u"blocca") {
         // Takes the lock of invoice 2026/1 and holds it until told "RILASCIA".
         TieniBloccoFinoARilascio(QStringLiteral("0"), QStringLiteral("F"), 2026, 1);
     }
-    gRsLock.reset();
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side ----

@@ -1,7 +1,7 @@
 #include "headers/DichIntenti.h"
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
-#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +35,19 @@ struct Caso {
 class ModelloDichIntenti : public ::testing::Test {
 protected:
     void SetUp() override {
-        AziendaPrg().giNumDecEuro = 2;
+        ctx.az.giNumDecEuro = 2;
         db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioni));
     }
-    void TearDown() override { AziendaPrg().giNumDecEuro = m_decEuro; }
 
     // Fills the template for the declarations listed ("5,7"), as the note selects them.
     QString Compila(const QString& modello, const QString& codici) {
         const QString chiave =
-            rs.ApriRs(db.Conn(), db.Nome(), {},
+            rs.ApriRs(db.Base(), {},
                       QStringLiteral("Select * from PdcDicIntenti Where PdcDicIntenti In (%1) "
                                      "order by PdcDicIntenti")
                           .arg(codici),
                       false, kRsSoloLettura);
-        const QString testo = CompilaModelloDichIntenti(modello, rs, chiave);
+        const QString testo = CompilaModelloDichIntenti(ctx.az, modello, rs, chiave);
         EXPECT_TRUE(rs.Eof(chiave)) << "left past the last declaration";
         rs.ChiudiRs(chiave);
         return testo;
@@ -64,9 +63,7 @@ protected:
 
     DbProva db{QStringList{QStringLiteral("PdcDicIntenti")}};
     GestRecordset rs;
-
-private:
-    int16_t m_decEuro = AziendaPrg().giNumDecEuro;
+    ContestoProva ctx;
 };
 
 TEST_F(ModelloDichIntenti, Segnaposti) {
@@ -90,9 +87,9 @@ TEST_F(ModelloDichIntenti, Segnaposti) {
 }
 
 TEST_F(ModelloDichIntenti, ImportoConDecimaliDellEuro) {
-    AziendaPrg().giNumDecEuro = 0;
+    ctx.az.giNumDecEuro = 0;
     EXPECT_EQ(Compila(QStringLiteral("§Importo§"), QStringLiteral("5")), QStringLiteral("1.235"));
-    AziendaPrg().giNumDecEuro = 3;
+    ctx.az.giNumDecEuro = 3;
     EXPECT_EQ(Compila(QStringLiteral("§Importo§"), QStringLiteral("9")),
               QStringLiteral("1.234.567,891"));
 }

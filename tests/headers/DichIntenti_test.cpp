@@ -1,13 +1,14 @@
 #include "headers/DichIntenti.h"
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
 #include "common/MenuClientFinto.h"
-#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,18 @@ const char* const kDichiarazioni =
     "8     | 10 | 01 | 0006 | S | NULL | 16 | 06/06/2026 | 11 | 01/06/2026\n"
     "40000 | 10 | 01 | 0007 | N | NULL | 17 | 07/07/2026 | 40 | 01/07/2026\n";
 
+// The frame's host link, which the settings are read through, for as long as the object lives.
+class HostDelFrame {
+public:
+    explicit HostDelFrame(MenuClient* host) : m_precedente(std::exchange(gMenuClient, host)) {}
+    ~HostDelFrame() { gMenuClient = m_precedente; }
+    HostDelFrame(const HostDelFrame&) = delete;
+    HostDelFrame& operator=(const HostDelFrame&) = delete;
+
+private:
+    MenuClient* m_precedente;
+};
+
 struct Caso {
     const char* nome;
     const char* conto;
@@ -51,19 +64,17 @@ protected:
     explicit NotaDichIntenti(bool conTabella = true)
         : m_conTabella(conTabella),
           db(conTabella ? QStringList{QStringLiteral("PianoConti"), QStringLiteral("PdcDicIntenti")}
-                        : QStringList{QStringLiteral("PianoConti")}) {}
+                        : QStringList{QStringLiteral("PianoConti")}) {
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
+        ctx.az.giNumDecEuro = 2;
+    }
 
     void SetUp() override {
-        gMenuClient = &host;
-        AziendaPrg().giNumDecEuro = 2;
         db.Inserisci(QStringLiteral("PianoConti"), QString::fromUtf8(kConti));
         if (m_conTabella) {
             db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioni));
         }
-    }
-    void TearDown() override {
-        gMenuClient = m_host;
-        AziendaPrg().giNumDecEuro = m_decEuro;
     }
 
     void Personal(const QString& chiave, const QString& valore) {
@@ -72,8 +83,8 @@ protected:
 
     EsitoDichIntenti Nota(const QString& conto, const QString& dicIntenti = {},
                           const Variant& codice = 0, const QString& riserva = {}) {
-        return PrepTestoDichIntenti(QStringLiteral("10"), QStringLiteral("01"), conto, dicIntenti,
-                                    QStringLiteral("DichIntentiTab"), riserva, codice);
+        return PrepTestoDichIntenti(ctx.az, QStringLiteral("10"), QStringLiteral("01"), conto,
+                                    dicIntenti, QStringLiteral("DichIntentiTab"), riserva, codice);
     }
 
     void Verifica(std::initializer_list<Caso> casi) {
@@ -92,11 +103,9 @@ protected:
 
     bool m_conTabella;
     MenuClientFinto host;
+    HostDelFrame hostDelFrame{&host};
     DbProva db;
-
-private:
-    MenuClient* m_host = gMenuClient;
-    int16_t m_decEuro = AziendaPrg().giNumDecEuro;
+    ContestoProva ctx;
 };
 
 class NotaSenzaTabella : public NotaDichIntenti {
@@ -187,11 +196,12 @@ TEST_F(NotaDichIntenti, FallimentiRestituiti) {
     EXPECT_EQ(Nota(QStringLiteral("0004")).numErr, kErrNotaDichIntentiVuota);
 
     // No host link: the settings cannot be read.
-    gMenuClient = nullptr;
-    const EsitoDichIntenti senzaHost = Nota(QStringLiteral("0004"));
-    EXPECT_EQ(senzaHost.numErr, ErrHostNonAttivo);
-    EXPECT_TRUE(senzaHost.testo.isEmpty());
-    gMenuClient = &host;
+    {
+        const HostDelFrame senzaHost(nullptr);
+        const EsitoDichIntenti esito = Nota(QStringLiteral("0004"));
+        EXPECT_EQ(esito.numErr, ErrHostNonAttivo);
+        EXPECT_TRUE(esito.testo.isEmpty());
+    }
 
     // A code that is no number.
     EXPECT_EQ(Nota(QStringLiteral("0004"), {}, QStringLiteral("abc")).numErr, ErrTipo);

@@ -4,15 +4,14 @@
 
 #include "headers/AggSpeBan.h"
 
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
-#include "company/ContestoAzienda.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // Customers: 000001 pays bank charges and stamp duty, 000002 neither, 000003 both in lower
 // case; 000009 has no account row.
@@ -54,6 +53,17 @@ inline const QStringList kColonne = {QStringLiteral("Riga"),        QStringLiter
                                      QStringLiteral("Percentuale"), QStringLiteral("Importo"),
                                      QStringLiteral("ImportoMax"),  QStringLiteral("ImportoMin")};
 
+using Entrata = decltype(&AggSpeseBancarie);
+
+struct Lato {
+    const char* segno;
+    const char* conto;
+    const char* pagamento;
+    const char* moneta;
+};
+
+// The company's database is not the program's primary connection: the charge rows reach only
+// the context they are handed.
 class SpeseDocumento : public ::testing::Test {
 public:
     explicit SpeseDocumento(DbProva::Motore motore = DbProva::Motore::Sqlite) : m_motore(motore) {}
@@ -64,20 +74,15 @@ public:
         o.tabelle = {QStringLiteral("PianoConti"), QStringLiteral("Pagamenti"),
                      QStringLiteral("Spese"), QStringLiteral("FatSpese")};
         o.motore = m_motore;
+        o.primaria = false;
         db = std::make_unique<DbProva>(o);
-        m_lira = AziendaPrg().gsCodLira;
-        m_euro = AziendaPrg().gsCodEuro;
-        AziendaPrg().gsCodLira = QStringLiteral("L.");
-        AziendaPrg().gsCodEuro = QStringLiteral("Euro");
+        ctx.emplace();
+        ctx->az.db = db->Base();
+        ctx->az.gsCodLira = QStringLiteral("L.");
+        ctx->az.gsCodEuro = QStringLiteral("Euro");
         db->Inserisci(QStringLiteral("PianoConti"), QString::fromUtf8(kConti));
         db->Inserisci(QStringLiteral("Spese"), QString::fromUtf8(kSpese));
         db->Inserisci(QStringLiteral("Pagamenti"), QString::fromUtf8(kPagamenti));
-    }
-    void TearDown() override {
-        if (db) {
-            AziendaPrg().gsCodLira = m_lira;
-            AziendaPrg().gsCodEuro = m_euro;
-        }
     }
 
     // Expense rows of invoice 2026/7, "Riga|Spesa|SoggRitAcc|Iva|Percentuale|Importo|Max|Min".
@@ -87,39 +92,31 @@ public:
             kColonne);
     }
 
+    // One call on invoice 2026/7 of FatSpese; the error number.
+    int32_t Chiama(Entrata f, const Lato& prima, const Lato& dopo, const char* iva,
+                   QString* descrizione = nullptr,
+                   const QString& tabella = QStringLiteral("FatSpese")) {
+        int32_t numErr = -1;
+        QString desc = QStringLiteral("vecchio");
+        const int32_t esito =
+            f(ctx->az, tabella, 2026, 7, QString::fromUtf8(prima.segno),
+              QString::fromUtf8(dopo.segno), QString::fromUtf8(prima.conto),
+              QString::fromUtf8(dopo.conto), QString::fromUtf8(prima.pagamento),
+              QString::fromUtf8(dopo.pagamento), QString::fromUtf8(prima.moneta),
+              QString::fromUtf8(dopo.moneta), QString::fromUtf8(iva), numErr, desc);
+        EXPECT_EQ(esito, numErr);
+        if (descrizione) {
+            *descrizione = desc;
+        }
+        return esito;
+    }
+
     std::unique_ptr<DbProva> db;
+    std::optional<ContestoProva> ctx;  // after the database, which it names
 
 private:
     DbProva::Motore m_motore;
-    QString m_lira, m_euro;
 };
-
-using Entrata = decltype(&AggSpeseBancarie);
-
-struct Lato {
-    const char* segno;
-    const char* conto;
-    const char* pagamento;
-    const char* moneta;
-};
-
-// One call on invoice 2026/7 of FatSpese; the error number.
-inline int32_t Chiama(Entrata f, const Lato& prima, const Lato& dopo, const char* iva,
-                      QString* descrizione = nullptr,
-                      const QString& tabella = QStringLiteral("FatSpese")) {
-    int32_t numErr = -1;
-    QString desc = QStringLiteral("vecchio");
-    const int32_t esito = f(tabella, 2026, 7, QString::fromUtf8(prima.segno),
-                            QString::fromUtf8(dopo.segno), QString::fromUtf8(prima.conto),
-                            QString::fromUtf8(dopo.conto), QString::fromUtf8(prima.pagamento),
-                            QString::fromUtf8(dopo.pagamento), QString::fromUtf8(prima.moneta),
-                            QString::fromUtf8(dopo.moneta), QString::fromUtf8(iva), numErr, desc);
-    EXPECT_EQ(esito, numErr);
-    if (descrizione) {
-        *descrizione = desc;
-    }
-    return esito;
-}
 
 constexpr Lato kNessuno{"", "", "", ""};
 constexpr Lato kBanca{"+", "01-01-000001", "RB3", "Euro"};
@@ -127,8 +124,8 @@ constexpr Lato kBanca{"+", "01-01-000001", "RB3", "Euro"};
 // A bank charge, a stamp duty on the same invoice, then the bank charge replaced by the
 // expense of other payment terms: the rows and their numbers, worked out by hand.
 inline void CasoBancaBolloSostituzione(SpeseDocumento& f) {
-    EXPECT_EQ(Chiama(&AggSpeseBancarie, kNessuno, kBanca, ""), 0);
-    EXPECT_EQ(Chiama(&AggSpeseBolli, kNessuno, {"+", "01-01-000001", "BOLLO", "Euro"}, ""), 0);
-    EXPECT_EQ(Chiama(&AggSpeseBancarie, kBanca, {"+", "01-01-000001", "RBL", "L."}, ""), 0);
+    EXPECT_EQ(f.Chiama(&AggSpeseBancarie, kNessuno, kBanca, ""), 0);
+    EXPECT_EQ(f.Chiama(&AggSpeseBolli, kNessuno, {"+", "01-01-000001", "BOLLO", "Euro"}, ""), 0);
+    EXPECT_EQ(f.Chiama(&AggSpeseBancarie, kBanca, {"+", "01-01-000001", "RBL", "L."}, ""), 0);
     EXPECT_EQ(f.Righe(), (QStringList{"2|BOL|N|15|100|2|0|0", "3|INCL|S|22|0|10000|18000|0"}));
 }
