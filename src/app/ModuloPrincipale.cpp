@@ -2,6 +2,7 @@
 
 #include "app/ServiziProgramma.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriDitta.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
@@ -29,8 +30,8 @@ void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString&
     const QString nome = psNome.trimmed();
     if (!nome.isEmpty() && nome.compare(QStringLiteral("frmEvasPre"), Qt::CaseInsensitive) == 0) {
         AttivaForm(
-            gfrmEvasPre, [] { return new frmEvasPre(); }, nome, pbConStato, psKeySec, psKeyLancia,
-            psKeySecLancia, psParamLancia);
+            gfrmEvasPre, [] { return new frmEvasPre(AziendaPrg()); }, nome, pbConStato, psKeySec,
+            psKeyLancia, psKeySecLancia, psParamLancia);
         return;
     }
     MessaggioEChiudi(QStringLiteral("La form richiesta e' inesistente"), std::nullopt, true);

@@ -1,14 +1,15 @@
 // A manual run on the demo company from the parameter form's "&Ok", through the selection
 // form, with the program's own header phase, rows and closing.
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "company/AiutoUtilPrg.h"
-#include "company/ContestoAzienda.h"
 #include "company/MascheraProva.h"
 #include "frame/Maschere.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
 #include "run/AmbienteRun.h"
 #include "run/AvvioEvasione.h"
+#include "run/GlobaleProva.h"
 #include "run/frmEvasPre.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,40 @@ namespace {
 
 class SelezioneDemo : public ::testing::Test {
 protected:
+    // The demo company's context, in the program's place: the form framework sets its values
+    // too.
+    ContestoProva ctx;
     MascheraProva maschera;
     DbProva db{QStringList{}, true};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> keySec{gsKeySec, QString::fromLatin1(kKeySec)};
+    // The program's lookup component, as start-up creates it.
+    GlobaleProva<std::unique_ptr<scTeskUtilPrg>> utilPrg{gUtilPrg,
+                                                         std::make_unique<scTeskUtilPrg>()};
+    GlobaleProva<TeskAiuto*> componente{gAiuto, &gUtilPrg->ogTeskAiuti()};
     std::unique_ptr<frmEvasPre> f;
 
     SelezioneDemo() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.az.db = db.Base();
+        ctx.az.host = &maschera.host;
+        ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         EsercizioProva(maschera.host);
-        gUtilPrg = std::make_unique<scTeskUtilPrg>();
-        gAiuto = &gUtilPrg->ogTeskAiuti();
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;
         gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
                             glColErrore, "p", "dd/mm/yyyy");
-        f = std::make_unique<frmEvasPre>();
+        f = std::make_unique<frmEvasPre>(ctx.az);
         f->osKeySec = QStringLiteral("EvPr");
         f->Form_Load();
         f->Avvio().creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
+            auto e = std::make_shared<scEvaPrev>(ctx.az);
             ServiziEvasione s = finti.Servizi();
             const ServiziEvasione programma = ServiziProgramma();
             s.testata = programma.testata;
@@ -64,13 +70,8 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.reset();
-        gAiuto = nullptr;
-        gUtilPrg.reset();
         gRsLock.reset();
         frmInElab::Scarica();
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
     }
 
     // The selection form loaded, null when none is.

@@ -2,10 +2,11 @@
 // component (rates from the Cambi table), the rate window driven as a user would, and the
 // engine's own run with stand-ins for the steps of the other subsystems.
 #include "AmbienteRun.h"
+#include "GlobaleProva.h"
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
-#include "company/ContestoAzienda.h"
 #include "company/ElencoAiuti.h"
 #include "company/MascheraProva.h"
 #include "run/AvvioEvasione.h"
@@ -25,49 +26,49 @@ namespace {
 
 class OkDemo : public ::testing::Test {
 protected:
+    // The demo company's context, in the program's place: the form framework sets its values
+    // too.
+    ContestoProva ctx;
     MascheraProva maschera;
     DbProva db{QStringList{}, true};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> keySec{gsKeySec, QString::fromLatin1(kKeySec)};
+    // The program's lookup component, as start-up creates it.
+    GlobaleProva<std::unique_ptr<scTeskUtilPrg>> utilPrg{gUtilPrg,
+                                                         std::make_unique<scTeskUtilPrg>()};
+    GlobaleProva<TeskAiuto*> componente{gAiuto, &gUtilPrg->ogTeskAiuti()};
     std::unique_ptr<frmEvasPre> f;
     QStringList righeCambi;  // the rows the rate window showed
 
     OkDemo() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.az.db = db.Base();
+        ctx.az.host = &maschera.host;
+        ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         EsercizioProva(maschera.host);
-        gUtilPrg = std::make_unique<scTeskUtilPrg>();
-        gAiuto = &gUtilPrg->ogTeskAiuti();
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;
         gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
                             glColErrore, "p", "dd/mm/yyyy");
-        f = std::make_unique<frmEvasPre>();
+        f = std::make_unique<frmEvasPre>(ctx.az);
         f->osKeySec = QStringLiteral("EvPr");
         f->Form_Load();
         f->Avvio().creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
+            auto e = std::make_shared<scEvaPrev>(ctx.az);
             e->ImpostaServizi(finti.Servizi());
             return e;
         };
     }
     ~OkDemo() override {
         f.reset();
-        gAiuto = nullptr;
-        gUtilPrg.reset();
         gRsLock.reset();
         frmInElab::Scarica();
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
     }
 
     // Answers the rate window when it opens: its rows are kept, then `azione` acts on it.
@@ -125,7 +126,7 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
 // nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
-        auto e = std::make_shared<scEvaPrev>();
+        auto e = std::make_shared<scEvaPrev>(ctx.az);
         ServiziEvasione s = finti.Servizi();
         const ServiziEvasione programma = ServiziProgramma();
         s.testata = programma.testata;
