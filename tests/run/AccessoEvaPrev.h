@@ -4,6 +4,8 @@
 
 #include "AziendaPreventivi.h"
 #include "company/ContestoAzienda.h"
+#include "frame/StatoDb.h"
+#include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/ui/IndicatoreAvanz.h"

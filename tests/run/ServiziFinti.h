@@ -8,6 +8,7 @@
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
 #include "company/Numerazione.h"
+#include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "headers/AggSpeBan.h"
 #include "run/ServiziEvasione.h"
