@@ -30,8 +30,8 @@ void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString&
     const QString nome = psNome.trimmed();
     if (!nome.isEmpty() && nome.compare(QStringLiteral("frmEvasPre"), Qt::CaseInsensitive) == 0) {
         AttivaForm(
-            gfrmEvasPre, [] { return new frmEvasPre(); }, nome, pbConStato, psKeySec, psKeyLancia,
-            psKeySecLancia, psParamLancia);
+            gfrmEvasPre, [] { return new frmEvasPre(AziendaPrg()); }, nome, pbConStato, psKeySec,
+            psKeyLancia, psKeySecLancia, psParamLancia);
         return;
     }
     MessaggioEChiudi(QStringLiteral("La form richiesta e' inesistente"), std::nullopt, true);

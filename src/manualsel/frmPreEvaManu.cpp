@@ -2,7 +2,6 @@
 
 #include "company/CaricaMaschera.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/GestoreMaschera.h"
 #include "company/Monete.h"
 #include "company/TastiMaschera.h"
@@ -312,7 +311,7 @@ void frmPreEvaManu::Form_Load() {
     miOrdTesta = LeggiOrdine(QStringLiteral("EvaOrdCampiTesta"));
     mgSel->ogCampiAgg.PrepCampiAgg();
     miOrdCorpo = LeggiOrdine(QStringLiteral("EvaOrdCampiCorpo"));
-    msMascQta = MascheraDecimali(AziendaPrg().giNumDecQta);
+    msMascQta = MascheraDecimali(mgSel->Azienda().giNumDecQta);
     CaricaMaschera(this, false, true, true);
     FineCaricaMaschera(this, false, true);
     // F10 is served on its release by the grids: nothing else may take it first.
@@ -421,7 +420,7 @@ void frmPreEvaManu::ApriGriglia(int i, const QString& sql, const QStringList& ca
         }
         msKeyGriglia[i].clear();
     }
-    msKeyGriglia[i] = mgRs->ApriRs(ConnAzienda(), gsNomeDb, QString(), sql, false, kRsModificabile);
+    msKeyGriglia[i] = mgRs->ApriRs(mgSel->Azienda().db, QString(), sql, false, kRsModificabile);
     m.Imposta(msKeyGriglia[i], campi);
     GrigliaSelezione* g = dbgLista[static_cast<size_t>(i)];
     for (int c = 0; c < m.columnCount(); ++c) {
@@ -525,7 +524,7 @@ void frmPreEvaManu::Imposta_Griglia_Corpo() {
 }
 
 void frmPreEvaManu::Imposta_Griglia_Spese() {
-    const SelectGriglia sel = scPreEvaManu::SqlGrigliaSpese();
+    const SelectGriglia sel = mgSel->SqlGrigliaSpese();
     ApriGriglia(Spese, sel.sql, sel.campi);
     ModelloGriglia& m = DatLi(Spese);
     GrigliaSelezione* g = dbgLista[Spese];

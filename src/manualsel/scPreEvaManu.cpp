@@ -6,10 +6,9 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/BloccoRecord.h"
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/MsgCom.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
@@ -25,6 +24,10 @@ scPreEvaManu::scPreEvaManu(std::shared_ptr<scEvaPrev> evaPre, VistaPreEvaManu* v
 
 scPreEvaManu::~scPreEvaManu() = default;
 
+const ContestoAzienda& scPreEvaManu::Azienda() const {
+    return ogEvaPre->Azienda();
+}
+
 void scPreEvaManu::Avvisa(int piGriglie) {
     if (ogVista) {
         ogVista->RicostruisciGriglie(piGriglie);
@@ -37,7 +40,7 @@ void scPreEvaManu::EvasioneManuale() {
             LeggiPersonal(QStringLiteral("Ddt"), QStringLiteral("PartitaEnse"), QString()).testo();
         // Compatible quotes must follow each other: the list is ordered on the grouping
         // fields.
-        msKeyPrev = mgRs->ApriRs(ConnAzienda(), gsNomeDb, msKeyPrev,
+        msKeyPrev = mgRs->ApriRs(Azienda().db, msKeyPrev,
                                  ogEvaPre->PrepSqlSelPre(false, 0, 0) + ogEvaPre->PrepSqlOrder(),
                                  false, kRsSoloLettura);
         if (mgRs->NessunRecord(msKeyPrev)) {
@@ -89,17 +92,16 @@ void scPreEvaManu::EstraeOrdiniCoerenti() {
             osMoneta.clear();
             odCambio = 0;
         }
-        const QString utente = UtenteRun();
+        const BaseDati& db = Azienda().db;
+        const QString utente = UtenteRun(Azienda());
         bool primo = true;
         for (;;) {
-            ConnAzienda().EseguiSql(
-                gsNomeDb, QStringLiteral("INSERT INTO PreVenEvaTest (Utente, Anno, NumRif, Selez, "
-                                         "EvadeTutto) VALUES (") +
-                              Lett(utente, kTipoTesto) + u',' +
-                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.Anno"), kTipoIntero) +
-                              u',' +
-                              Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.NumRif"), kTipoLungo) +
-                              QStringLiteral(",'N','N')"));
+            db.EseguiSql(QStringLiteral("INSERT INTO PreVenEvaTest (Utente, Anno, NumRif, Selez, "
+                                        "EvadeTutto) VALUES (") +
+                         Lett(utente, kTipoTesto) + u',' +
+                         Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.Anno"), kTipoIntero) + u',' +
+                         Lett(rs.ValoreCampo(msKeyPrev, u"PreVenTest.NumRif"), kTipoLungo) +
+                         QStringLiteral(",'N','N')"));
             mbGruppo = true;
             if (primo) {
                 osCliente = rs.LeggiCampo(msKeyPrev, u"PianoConti.Descrizione").testo();
@@ -153,13 +155,13 @@ bool scPreEvaManu::PulisciSelezione() {
     if (mbGruppo) {
         try {
             GestRecordset rs;
-            const QString k =
-                rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                          QStringLiteral("SELECT Anno, NumRif FROM PreVenEvaTest WHERE Utente = ") +
-                              Lett(UtenteRun(), kTipoTesto) + QStringLiteral(" AND Selez = ") +
-                              Lett(QStringLiteral("S"), kTipoTesto) +
-                              QStringLiteral(" ORDER BY Anno, NumRif"),
-                          false, kRsSoloLettura);
+            const QString k = rs.ApriRs(
+                Azienda().db, QString(),
+                QStringLiteral("SELECT Anno, NumRif FROM PreVenEvaTest WHERE Utente = ") +
+                    Lett(UtenteRun(Azienda()), kTipoTesto) + QStringLiteral(" AND Selez = ") +
+                    Lett(QStringLiteral("S"), kTipoTesto) +
+                    QStringLiteral(" ORDER BY Anno, NumRif"),
+                false, kRsSoloLettura);
             for (; !rs.Eof(k); rs.MuoviSucc(k)) {
                 spuntati.emplace_back(rs.LeggiCampo(k, u"Anno").intero16(),
                                       rs.LeggiCampo(k, u"NumRif").intero());
@@ -176,13 +178,13 @@ bool scPreEvaManu::PulisciSelezione() {
     }
     mcLock.clear();
     try {
-        const QString utente = Lett(UtenteRun(), kTipoTesto);
-        AmbitoTrans ambito = ConnAzienda().IniziaTrans(gsNomeDb);
+        const BaseDati& db = Azienda().db;
+        const QString utente = Lett(UtenteRun(Azienda()), kTipoTesto);
+        AmbitoTrans ambito = db.IniziaTrans();
         for (const char* tabella : {"PreVenEvaTest", "PreVenEvaDett", "PreVenEvaSpese"}) {
-            ConnAzienda().EseguiSql(
-                gsNomeDb,
+            db.EseguiSql(
                 QStringLiteral("DELETE FROM %1 WHERE Utente = ").arg(QLatin1String(tabella)) +
-                    utente);
+                utente);
         }
         ambito.Conferma();
     } catch (...) {
@@ -218,10 +220,10 @@ bool scPreEvaManu::TogliRiepiloghi() {
     if (!Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), u"S")) {
         return false;
     }
-    ConnAzienda().EseguiSql(
-        gsNomeDb, QStringLiteral("DELETE FROM PreVenEvaDett WHERE PreVenEvaDett.Utente=") +
-                      Lett(UtenteRun(), kTipoTesto) + QStringLiteral(" And Livello1 = ") +
-                      Lett(QStringLiteral("*liv"), kTipoTesto));
+    Azienda().db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaDett WHERE PreVenEvaDett.Utente=") +
+                           Lett(UtenteRun(Azienda()), kTipoTesto) +
+                           QStringLiteral(" And Livello1 = ") +
+                           Lett(QStringLiteral("*liv"), kTipoTesto));
     return true;
 }
 

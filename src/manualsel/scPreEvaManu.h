@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+struct ContestoAzienda;
 class GestRecordset;
 class scEvaPrev;
 
@@ -107,6 +108,9 @@ public:
     std::shared_ptr<scEvaPrev> ogEvaPre;
     VistaPreEvaManu* ogVista = nullptr;
 
+    // The company it works on: the run's engine's.
+    const ContestoAzienda& Azienda() const;
+
     // ---- The rules of the grids (the form shows and stores what they decide) ----
 
     // The standard fields of the head grid, "Table.Field", in their list order (0 Utente,
@@ -152,7 +156,7 @@ public:
     SelectGriglia SqlGrigliaTesta(const std::vector<int>& ordine) const;
     SelectGriglia SqlGrigliaCorpo(const std::vector<int>& ordine, bool pbLivelli,
                                   bool pbFiltroLivelli) const;
-    static SelectGriglia SqlGrigliaSpese();
+    SelectGriglia SqlGrigliaSpese() const;
 
     // ---- The group on screen, for the form's labels ----
     bool obNonCee = false;   // the group's currency is not a member currency: its rate is asked

@@ -4,10 +4,9 @@
 
 #include "manualsel/TestiSelezione.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/MsgCom.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
@@ -19,8 +18,8 @@ namespace {
 const QString kRiepilogo = QStringLiteral("*liv");
 
 // The condition on the user's rows of a quote.
-QString DoveUtente(int16_t anno, int32_t numRif) {
-    return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+QString DoveUtente(const ContestoAzienda& az, int16_t anno, int32_t numRif) {
+    return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(az), kTipoTesto) +
            QStringLiteral(" AND Anno = ") + Lett(anno, kTipoIntero) +
            QStringLiteral(" AND NumRif = ") + Lett(numRif, kTipoLungo);
 }
@@ -38,8 +37,9 @@ void scPreEvaManu::CorpoAggiornato(int16_t piAnno, int32_t plNumRif, int32_t plR
     try {
         GestRecordset rs;
         const QString k =
-            rs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                      QStringLiteral("SELECT * FROM PreVenEvaDett") + DoveUtente(piAnno, plNumRif) +
+            rs.ApriRs(Azienda().db, QString(),
+                      QStringLiteral("SELECT * FROM PreVenEvaDett") +
+                          DoveUtente(Azienda(), piAnno, plNumRif) +
                           QStringLiteral(" AND RigLiv = ") + Lett(plRigLiv, kTipoLungo) +
                           QStringLiteral(" AND Livello1 = ") + Lett(psLivello1, kTipoTesto) +
                           QStringLiteral(" AND Livello2 = ") + Lett(psLivello2, kTipoTesto),
@@ -74,13 +74,12 @@ void scPreEvaManu::AggLivDaDetRiep(const RigaCorpo& riga) {
         // All or nothing: a summary row admits only 0 or its full open quantity.
         const bool zero =
             !riga.qtaDaEva.isVuotoONull() && ConfrontaValori(riga.qtaDaEva, Variant(0.0), -8) == 0;
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET ") +
-                          (zero ? QStringLiteral("QtaDaEva = 0")
-                                : QStringLiteral("QtaDaEva = Qta - COALESCE(QtaEvasa, 0)")) +
-                          DoveUtente(riga.anno, riga.numRif) + QStringLiteral(" AND RigDet = ") +
-                          Lett(riga.rigDet, kTipoIntero) + QStringLiteral(" AND Livello1 <> ") +
-                          Lett(kRiepilogo, kTipoTesto));
+        Azienda().db.EseguiSql(QStringLiteral("UPDATE PreVenEvaDett SET ") +
+                               (zero ? QStringLiteral("QtaDaEva = 0")
+                                     : QStringLiteral("QtaDaEva = Qta - COALESCE(QtaEvasa, 0)")) +
+                               DoveUtente(Azienda(), riga.anno, riga.numRif) +
+                               QStringLiteral(" AND RigDet = ") + Lett(riga.rigDet, kTipoIntero) +
+                               QStringLiteral(" AND Livello1 <> ") + Lett(kRiepilogo, kTipoTesto));
     } catch (...) {
         MostraErroreLivelli();
     }
@@ -92,11 +91,11 @@ void scPreEvaManu::AggQtaRAEE(const RigaCorpo& riga) {
         if (raee <= 0) {
             return;
         }
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
-                          Lett(riga.qtaDaEva, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
-                          Lett(riga.aSaldo, kTipoTesto) + DoveUtente(riga.anno, riga.numRif) +
-                          QStringLiteral(" AND RigLiv = ") + Lett(raee, kTipoLungo));
+        Azienda().db.EseguiSql(QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
+                               Lett(riga.qtaDaEva, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
+                               Lett(riga.aSaldo, kTipoTesto) +
+                               DoveUtente(Azienda(), riga.anno, riga.numRif) +
+                               QStringLiteral(" AND RigLiv = ") + Lett(raee, kTipoLungo));
     } catch (...) {
         MostraErroreLivelli();
         return;

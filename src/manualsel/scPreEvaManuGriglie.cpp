@@ -1,6 +1,7 @@
 // The SELECTs of the three selection grids, on the current user's rows of the work tables.
 #include "manualsel/scPreEvaManu.h"
 
+#include "company/ContestoAzienda.h"
 #include "run/SqlRun.h"
 
 namespace {
@@ -55,8 +56,8 @@ Piazzamento Piazza(const QStringList& standard, int primo, const QStringList& ex
     return p;
 }
 
-QString Utente() {
-    return Lett(UtenteRun(), kTipoTesto);
+QString Utente(const ContestoAzienda& az) {
+    return Lett(UtenteRun(az), kTipoTesto);
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ SelectGriglia scPreEvaManu::SqlGrigliaTesta(const std::vector<int>& ordine) cons
                            " On PreVenEvaTest.Anno = PreVenTest.Anno"
                            " And PreVenEvaTest.NumRif = PreVenTest.NumRif"
                            " Where PreVenEvaTest.Utente = ") +
-            Utente() +
+            Utente(Azienda()) +
             QStringLiteral(" ORDER BY PreVenEvaTest.Anno, PreVenEvaTest.NumRif,PreVenTest.DataRif"),
         p.campi, std::move(p.colStandard), std::move(p.colExtra)};
 }
@@ -98,7 +99,8 @@ SelectGriglia scPreEvaManu::SqlGrigliaCorpo(const std::vector<int>& ordine, bool
     p.lista << nascosti;
     p.campi << nascosti;
     QString sql = QStringLiteral("Select ") + p.lista.join(u',') +
-                  QStringLiteral(" FROM PreVenEvaDett Where PreVenEvaDett.Utente = ") + Utente();
+                  QStringLiteral(" FROM PreVenEvaDett Where PreVenEvaDett.Utente = ") +
+                  Utente(Azienda());
     if (pbFiltroLivelli) {
         // Level rows and rows without levels, or summary rows and rows without levels.
         sql += (obMostraLivelli ? QStringLiteral(" and (Livello1 <> ")
@@ -112,7 +114,7 @@ SelectGriglia scPreEvaManu::SqlGrigliaCorpo(const std::vector<int>& ordine, bool
     return {sql, p.campi, std::move(p.colStandard), std::move(p.colExtra)};
 }
 
-SelectGriglia scPreEvaManu::SqlGrigliaSpese() {
+SelectGriglia scPreEvaManu::SqlGrigliaSpese() const {
     const QStringList& campi = CampiSpese();
     std::vector<int> colonne;
     for (int c = 0; c < campi.size(); ++c) {
@@ -125,7 +127,7 @@ SelectGriglia scPreEvaManu::SqlGrigliaSpese() {
                                " AND PreVenSpese.Riga = PreVenEvaSpese.Riga)"
                                " LEFT JOIN Spese ON Spese.Spesa = PreVenSpese.Spesa"
                                " Where PreVenEvaSpese.Utente = ") +
-                Utente() +
+                Utente(Azienda()) +
                 QStringLiteral(
                     " ORDER BY PreVenEvaSpese.Anno, PreVenEvaSpese.NumRif ,PreVenEvaSpese.Riga"),
             campi,

@@ -5,11 +5,10 @@
 #include "manualsel/TestiSelezione.h"
 
 #include "company/BloccoRecord.h"
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
 #include "frame/ParametriMenu.h"
-#include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
@@ -29,10 +28,6 @@ struct scPreEvaManu::Testa {
 };
 
 namespace {
-
-void Esegui(const QString& sql) {
-    ConnAzienda().EseguiSql(gsNomeDb, sql);
-}
 
 // " WHERE Table.Anno = ... AND Table.NumRif = ..." of a quote, with the user's condition when
 // one is given.
@@ -70,14 +65,15 @@ void scPreEvaManu::TestaAggiornata(int16_t piAnno, int32_t plNumRif) {
     Testa t{piAnno, plNumRif, {}, {}, {}};
     try {
         GestRecordset rs;
-        const QString k = rs.ApriRs(
-            ConnAzienda(), gsNomeDb, QString(),
-            QStringLiteral("SELECT PreVenEvaTest.Selez, PreVenEvaTest.EvadeTutto, "
-                           "PreVenTest.DataCons FROM PreVenEvaTest LEFT JOIN PreVenTest"
-                           " ON PreVenEvaTest.Anno = PreVenTest.Anno"
-                           " AND PreVenEvaTest.NumRif = PreVenTest.NumRif") +
-                DovePreventivo(QStringLiteral("PreVenEvaTest"), piAnno, plNumRif, UtenteRun()),
-            false, kRsSoloLettura);
+        const QString k =
+            rs.ApriRs(Azienda().db, QString(),
+                      QStringLiteral("SELECT PreVenEvaTest.Selez, PreVenEvaTest.EvadeTutto, "
+                                     "PreVenTest.DataCons FROM PreVenEvaTest LEFT JOIN PreVenTest"
+                                     " ON PreVenEvaTest.Anno = PreVenTest.Anno"
+                                     " AND PreVenEvaTest.NumRif = PreVenTest.NumRif") +
+                          DovePreventivo(QStringLiteral("PreVenEvaTest"), piAnno, plNumRif,
+                                         UtenteRun(Azienda())),
+                      false, kRsSoloLettura);
         t.selez = rs.LeggiCampo(k, u"Selez").testo();
         t.evadeTutto = rs.LeggiCampo(k, u"EvadeTutto").testo();
         t.dataCons = rs.ValoreCampo(k, u"DataCons");
@@ -131,8 +127,10 @@ bool scPreEvaManu::PrendiLockPreventivo(const Testa& t) {
     }
     // Not locked: the quote goes back to unticked.
     try {
-        Esegui(QStringLiteral("UPDATE PreVenEvaTest SET Selez = 'N', EvadeTutto = 'N'") +
-               DovePreventivo(QStringLiteral("PreVenEvaTest"), t.anno, t.numRif, UtenteRun()));
+        Azienda().db.EseguiSql(
+            QStringLiteral("UPDATE PreVenEvaTest SET Selez = 'N', EvadeTutto = 'N'") +
+            DovePreventivo(QStringLiteral("PreVenEvaTest"), t.anno, t.numRif,
+                           UtenteRun(Azienda())));
     } catch (...) {
         msgCom(TestoErroreSelezione(QStringLiteral("AfterUpdate")));
     }
@@ -165,23 +163,24 @@ void scPreEvaManu::Spunta(const Testa& t) {
 
 void scPreEvaManu::CopiaRighe(const Testa& t) {
     const bool livelli = Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), u"S");
-    const QString utente = UtenteRun();
-    AmbitoTrans ambito = ConnAzienda().IniziaTrans(gsNomeDb);
+    const BaseDati& db = Azienda().db;
+    const QString utente = UtenteRun(Azienda());
+    AmbitoTrans ambito = db.IniziaTrans();
     // The quote's rows of every user: the quote's lock is this user's now.
-    Esegui(QStringLiteral("DELETE FROM PreVenEvaDett") +
-           DovePreventivo(QStringLiteral("PreVenEvaDett"), t.anno, t.numRif));
-    Esegui(InserisciRighe(t, false));
+    db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaDett") +
+                 DovePreventivo(QStringLiteral("PreVenEvaDett"), t.anno, t.numRif));
+    db.EseguiSql(InserisciRighe(t, false));
     if (livelli) {
-        Esegui(InserisciRighe(t, true));
+        db.EseguiSql(InserisciRighe(t, true));
     }
-    Esegui(QStringLiteral("DELETE FROM PreVenEvaSpese") +
-           DovePreventivo(QStringLiteral("PreVenEvaSpese"), t.anno, t.numRif));
-    Esegui(QStringLiteral("INSERT INTO PreVenEvaSpese (Utente, Anno, NumRif, Riga, Selez)"
-                          " SELECT ") +
-           Lett(utente, kTipoTesto) +
-           QStringLiteral(", PreVenSpese.Anno, PreVenSpese.NumRif, PreVenSpese.Riga, 'N'"
-                          " FROM PreVenSpese") +
-           DovePreventivo(QStringLiteral("PreVenSpese"), t.anno, t.numRif));
+    db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaSpese") +
+                 DovePreventivo(QStringLiteral("PreVenEvaSpese"), t.anno, t.numRif));
+    db.EseguiSql(QStringLiteral("INSERT INTO PreVenEvaSpese (Utente, Anno, NumRif, Riga, Selez)"
+                                " SELECT ") +
+                 Lett(utente, kTipoTesto) +
+                 QStringLiteral(", PreVenSpese.Anno, PreVenSpese.NumRif, PreVenSpese.Riga, 'N'"
+                                " FROM PreVenSpese") +
+                 DovePreventivo(QStringLiteral("PreVenSpese"), t.anno, t.numRif));
     ambito.Conferma();
 }
 
@@ -198,7 +197,7 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
     for (const CampoAggiuntivo& c : ogCampiAgg.corpo) {
         sql += QStringLiteral(", ") + c.colonna;
     }
-    sql += QStringLiteral(") SELECT ") + Lett(UtenteRun(), kTipoTesto) +
+    sql += QStringLiteral(") SELECT ") + Lett(UtenteRun(Azienda()), kTipoTesto) +
            QStringLiteral(
                ", PreVenDett.Anno, PreVenDett.NumRif, PreVenDett.RigDet,"
                " PreVenDett.RigLiv, ");
@@ -218,7 +217,7 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
                               "COALESCE(PreVenDett.Descrizione, Articoli.Descrizione) "
                               "END");
     if (Uguale(msPartitaEnse, u"S")) {
-        descrizione = DialettoRun().Concatena(
+        descrizione = Azienda().db.DialettoDb().Concatena(
             {descrizione, QStringLiteral("' -'"),
              QStringLiteral("(SELECT substr(ArtClasseAttr.Descrizione, 1, 5) FROM ArtClasseAttr"
                             " WHERE ArtClasseAttr.ArtClasse = 1"
@@ -325,15 +324,16 @@ QString scPreEvaManu::InserisciRighe(const Testa& t, bool pbRiepilogo) const {
 }
 
 void scPreEvaManu::CancellaRighe(const Testa& t, bool pbTogliSpunta) {
-    const QString utente = UtenteRun();
-    AmbitoTrans ambito = ConnAzienda().IniziaTrans(gsNomeDb);
-    Esegui(QStringLiteral("DELETE FROM PreVenEvaDett") +
-           DovePreventivo(QStringLiteral("PreVenEvaDett"), t.anno, t.numRif, utente));
-    Esegui(QStringLiteral("DELETE FROM PreVenEvaSpese") +
-           DovePreventivo(QStringLiteral("PreVenEvaSpese"), t.anno, t.numRif, utente));
+    const BaseDati& db = Azienda().db;
+    const QString utente = UtenteRun(Azienda());
+    AmbitoTrans ambito = db.IniziaTrans();
+    db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaDett") +
+                 DovePreventivo(QStringLiteral("PreVenEvaDett"), t.anno, t.numRif, utente));
+    db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaSpese") +
+                 DovePreventivo(QStringLiteral("PreVenEvaSpese"), t.anno, t.numRif, utente));
     if (pbTogliSpunta) {
-        Esegui(QStringLiteral("UPDATE PreVenEvaTest SET Selez = 'N'") +
-               DovePreventivo(QStringLiteral("PreVenEvaTest"), t.anno, t.numRif, utente));
+        db.EseguiSql(QStringLiteral("UPDATE PreVenEvaTest SET Selez = 'N'") +
+                     DovePreventivo(QStringLiteral("PreVenEvaTest"), t.anno, t.numRif, utente));
     }
     ambito.Conferma();
 }

@@ -3,7 +3,6 @@
 #include "company/AiutoUtilPrg.h"
 #include "company/CaricaMaschera.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
@@ -58,8 +57,8 @@ QString ValoriAvvio::Testo(int indice) const {
     return it == txt.end() ? QString() : it->second;
 }
 
-AvvioEvasione::AvvioEvasione()
-    : creaMotore([] { return std::make_shared<scEvaPrev>(); }),
+AvvioEvasione::AvvioEvasione(const ContestoAzienda& az)
+    : creaMotore([&az] { return std::make_shared<scEvaPrev>(az); }),
       lancia([](scEvaPrev& e) { e.LanciaEvasionePrev(); }),
       selezione([] { return SelezioneManuale::Predefinita(); }) {}
 
@@ -145,9 +144,9 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
         }
     }
 
-    if (e.otDataEvasione.soloData() > AziendaPrg().gtDataLavoro.soloData()) {
-        msgCom(QStringLiteral("La data evasione non può essere sucessiva a ") +
-               AziendaPrg().gtDataLavoro.soloData().testo());
+    const Data lavoro = e.Azienda().gtDataLavoro.soloData();
+    if (e.otDataEvasione.soloData() > lavoro) {
+        msgCom(QStringLiteral("La data evasione non può essere sucessiva a ") + lavoro.testo());
         return false;
     }
 
@@ -285,7 +284,7 @@ bool AvvioEvasione::RaccogliCambi() {
     cambi.Svuota();
     GestRecordset rs;
     const QString chiave =
-        rs.ApriRs(ConnAzienda(), gsNomeDb, QString(), PrepSqlMoneteCambi(e), false, kRsSoloLettura);
+        rs.ApriRs(e.Azienda().db, QString(), PrepSqlMoneteCambi(e), false, kRsSoloLettura);
     bool trovate = false;
     try {
         for (; !rs.NessunRecord(chiave) && !rs.Eof(chiave); rs.MuoviSucc(chiave)) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+struct ContestoAzienda;
 class Dravek;
 class scEvaPrev;
 class SelezioneManuale;
@@ -64,10 +65,12 @@ struct ValoriAvvio {
 // hand-over to the manual selection, or the rates of the foreign currencies and the run.
 //
 // The engine is created by the first start that passes the first check and lives as long as
-// this object; every start writes its fields again.
+// this object; every start writes its fields again. The checks and the rates work on the
+// engine's company.
 class AvvioEvasione {
 public:
-    AvvioEvasione();
+    // The engines it makes work on the company of the context, which must outlive them.
+    explicit AvvioEvasione(const ContestoAzienda& az);
     ~AvvioEvasione();
     AvvioEvasione(const AvvioEvasione&) = delete;
     AvvioEvasione& operator=(const AvvioEvasione&) = delete;

@@ -2,9 +2,7 @@
 #include "run/ChiusuraDocumenti.h"
 
 #include "company/BloccoRecord.h"
-#include "company/DbAzienda.h"
-#include "frame/StatoFrame.h"
-#include "frame/Transazioni.h"
+#include "company/ContestoAzienda.h"
 #include "run/StatoEvaPrev.h"
 #include "run/TotaliPiede.h"
 #include "run/scEvaPrev.h"
@@ -69,7 +67,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
     QString chiaveTesta;
     bool lockRilasciato = false;
     try {
-        ambito = IniziaTransazione();
+        ambito = Azienda(e).db.IniziaTrans();
         bool nuovo = false;
         QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
         // No message of its own: the failure goes into the run log.
@@ -83,8 +81,8 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         }
 
         chiaveTesta =
-            recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
-                        SqlTestata(s, e.osDocEvaTipo, piAnno, plNumRif), false, kRsModificabile);
+            recs.ApriRs(Azienda(e).db, QString(), SqlTestata(s, e.osDocEvaTipo, piAnno, plNumRif),
+                        false, kRsModificabile);
         if (recs.NessunRecord(chiaveTesta)) {
             throw Errore(ErrNessunRecord,
                          QStringLiteral("testata non trovata in %1").arg(s.msTabTesta),

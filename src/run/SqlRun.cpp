@@ -1,36 +1,23 @@
 #include "run/SqlRun.h"
 
-#include "company/DbAzienda.h"
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
-#include "suite/values/Errore.h"
 
-const Dialetto& DialettoRun() {
-    if (!gConn) {
-        throw Errore(ErrDriver, DescrizioneErrore(ErrDriver),
-                     QStringLiteral("Nessun database aperto"));
-    }
-    return gConn->DialettoDb(gsNomeDb);
-}
-
-QString UtenteRun() {
-    if (!gMenuClient) {
-        SollevaErrore(ErrHostNonAttivo, QStringLiteral("Utente"));
-    }
-    return gMenuClient->Utente();
+QString UtenteRun(const ContestoAzienda& az) {
+    return az.Host().Utente();
 }
 
 QString Lett(const Variant& valore, int tipo) {
     return UtilDbase::FormattaSql(valore, tipo);
 }
 
-QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
-                         const QString& codice, const QStringList& colonne) {
+QStringList LeggiColonne(const ContestoAzienda& az, GestRecordset& recs, const QString& tabella,
+                         const QString& campoCodice, const QString& codice,
+                         const QStringList& colonne) {
     const QString k =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, QString(),
+        recs.ApriRs(az.db, QString(),
                     QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ") +
                         tabella + QStringLiteral(" WHERE ") + campoCodice + QStringLiteral(" = ") +
                         Lett(codice, kTipoTesto),
@@ -41,4 +28,17 @@ QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QStr
     }
     recs.ChiudiRs(k);
     return valori;
+}
+
+const Dialetto& DialettoRun() {
+    return AziendaPrg().db.DialettoDb();
+}
+
+QString UtenteRun() {
+    return UtenteRun(AziendaPrg());
+}
+
+QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
+                         const QString& codice, const QStringList& colonne) {
+    return LeggiColonne(AziendaPrg(), recs, tabella, campoCodice, codice, colonne);
 }

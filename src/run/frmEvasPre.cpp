@@ -85,14 +85,14 @@ void Posiziona(QWidget* w, int sinistra, int alto, int larghezza, int altezza) {
 
 }  // namespace
 
-frmEvasPre::frmEvasPre() {
+frmEvasPre::frmEvasPre(const ContestoAzienda& az, QWidget* parent) : QWidget(parent), m_az(az) {
     setObjectName(QStringLiteral("frmEvasPre"));
     setWindowTitle(QStringLiteral("Evasione Preventivi"));
     setProperty("HelpContextID", 35400);
     CreaControlli();
     OrdineTab();
     resize(Px(10455), Px(7485));
-    mgAvvio = std::make_unique<AvvioEvasione>();
+    mgAvvio = std::make_unique<AvvioEvasione>(m_az);
     mgAvvio->chiediCambi = [this](const std::shared_ptr<Dravek>& cambi, const QString& keySec) {
         return ChiediCambi(cambi, keySec);
     };
@@ -224,7 +224,7 @@ void frmEvasPre::Form_Load() {
         mbFattura = false;
         miSplitPay = 0;
         CaricaMaschera(this, true, false, true);
-        txt(kCampoDataEva)->setText(AziendaPrg().gtDataLavoro.testo());
+        txt(kCampoDataEva)->setText(m_az.gtDataLavoro.testo());
         txt(kCampoTipoDocPrev)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
         // Proposes the conversion type and sets the prefix and the purchase frame.
         txt_LostFocus(kCampoTipoDocPrev);

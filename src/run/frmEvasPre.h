@@ -6,6 +6,7 @@
 #include <memory>
 
 class AvvioEvasione;
+struct ContestoAzienda;
 class Dravek;
 struct ValoriAvvio;
 
@@ -53,7 +54,9 @@ public:
     QPushButton* comOk;
     QPushButton* ComAnnulla;
 
-    frmEvasPre();
+    // The form works on the company of the context (start-up's), which must outlive it; so do
+    // the engines it starts.
+    explicit frmEvasPre(const ContestoAzienda& az, QWidget* parent = nullptr);
     ~frmEvasPre() override;
 
     // Elements of the control arrays; null for an index the form does not have.
@@ -120,6 +123,7 @@ private:
     void ControllaIntervallo(int piDa, bool pbConto);
     void ControllaData(int Index, int16_t piTipo);
 
+    const ContestoAzienda& m_az;
     int16_t miLoadOk = 0;
     QString msMagCausaleRientro;
     QString msRegMargPre = QStringLiteral("N");

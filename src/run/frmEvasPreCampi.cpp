@@ -209,7 +209,7 @@ void frmEvasPre::ControllaRegimeMargine() {
     const Variant data = UtilDbase::Funzione55(txt(kCampoDataEva)->text(), true);
     const int16_t anno = data.tipo() == Variant::Tipo::Data
                              ? static_cast<int16_t>(data.data().anno())
-                             : static_cast<int16_t>(AziendaPrg().gtDataLavoro.anno());
+                             : static_cast<int16_t>(m_az.gtDataLavoro.anno());
     const bool registro = LeggiRegimeMargine(anno, QStringLiteral("V"), txt(kCampoPrefDoc)->text());
     const bool margine = Uguale(msRegMargEva, u"S");
     if (margine && !registro) {

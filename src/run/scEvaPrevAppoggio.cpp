@@ -3,9 +3,8 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "frame/MsgCom.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -62,12 +61,11 @@ int16_t scEvaPrev::InserAppoggioTemp(const QString& psUtente, const QString& psP
                                      const QString& psIdCampo, const Variant& pvValore,
                                      int16_t piTipo) {
     try {
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("INSERT INTO AppoggioTemp") +
-                          QStringLiteral("(Utente,IdProgramma,IdCampo,") + Colonna(piTipo) +
-                          QStringLiteral(") VALUES (") + Lett(psUtente, kTipoTesto) + u',' +
-                          Lett(psProgramma, kTipoTesto) + u',' + Lett(psIdCampo, kTipoTesto) +
-                          u',' + Letterale(pvValore, piTipo) + u')');
+        Azienda().db.EseguiSql(QStringLiteral("INSERT INTO AppoggioTemp") +
+                               QStringLiteral("(Utente,IdProgramma,IdCampo,") + Colonna(piTipo) +
+                               QStringLiteral(") VALUES (") + Lett(psUtente, kTipoTesto) + u',' +
+                               Lett(psProgramma, kTipoTesto) + u',' + Lett(psIdCampo, kTipoTesto) +
+                               u',' + Letterale(pvValore, piTipo) + u')');
         return 0;
     } catch (const std::exception&) {
         return 1;
@@ -77,7 +75,7 @@ int16_t scEvaPrev::InserAppoggioTemp(const QString& psUtente, const QString& psP
 Variant scEvaPrev::LeggiAppoggioTemp(const QString& psUtente, const QString& psPrg,
                                      const QString& psIdCampo, int16_t piTipo) {
     GestRecordset& recs = Recs();
-    msKeyAppoggio = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyAppoggio,
+    msKeyAppoggio = recs.ApriRs(Azienda().db, msKeyAppoggio,
                                 QStringLiteral("SELECT * FROM AppoggioTemp WHERE Utente = ") +
                                     Lett(psUtente, kTipoTesto) +
                                     QStringLiteral(" AND IdProgramma = ") + Lett(psPrg, kTipoTesto),
@@ -104,10 +102,10 @@ Variant scEvaPrev::LeggiAppoggioTemp(const QString& psUtente, const QString& psP
 int16_t scEvaPrev::CancellaAppoggioTemp(const QString& psUtente, const QString& psProgramma) {
     Clessidra(true);
     try {
-        ConnAzienda().EseguiSql(
-            gsNomeDb, QStringLiteral("DELETE FROM AppoggioTemp") +
-                          QStringLiteral(" WHERE Utente = ") + Lett(psUtente, kTipoTesto) +
-                          QStringLiteral(" AND IdProgramma = ") + Lett(psProgramma, kTipoTesto));
+        Azienda().db.EseguiSql(QStringLiteral("DELETE FROM AppoggioTemp") +
+                               QStringLiteral(" WHERE Utente = ") + Lett(psUtente, kTipoTesto) +
+                               QStringLiteral(" AND IdProgramma = ") +
+                               Lett(psProgramma, kTipoTesto));
     } catch (const std::exception&) {
         Clessidra(false);
         MsgErrfrm();
@@ -118,7 +116,7 @@ int16_t scEvaPrev::CancellaAppoggioTemp(const QString& psUtente, const QString& 
 }
 
 int16_t scEvaPrev::CreaAppoggioTemp() {
-    const QString utente = UtenteRun();
+    const QString utente = UtenteRun(Azienda());
     int somma = 0;
     const auto scrivi = [&](const char* nome, const Variant& valore, int16_t tipo) {
         somma += InserAppoggioTemp(utente, kProgramma, QLatin1String(nome), valore, tipo);

@@ -3,10 +3,9 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
-#include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -24,7 +23,7 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
     miNumErrori = 0;
 
     if (pbRipri) {
-        const QString utente = pvTerminaleMenu ? *pvTerminaleMenu : UtenteRun();
+        const QString utente = pvTerminaleMenu ? *pvTerminaleMenu : UtenteRun(Azienda());
         if (ImportaAppoggioTemp(utente) >= 1) {
             return false;
         }
@@ -35,9 +34,10 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
     msGesTaglie = Uguale(Parametro(QStringLiteral("Mag.GesTaglie")), "S") ? QStringLiteral("S")
                                                                           : QStringLiteral("N");
 
+    const ContestoAzienda& az = Azienda();
     GestRecordset& recs = Recs();
     const QStringList tipo = LeggiColonne(
-        recs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"), osTipoDocEva,
+        az, recs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"), osTipoDocEva,
         {QStringLiteral("Tipo"), QStringLiteral("FattAccomp"), QStringLiteral("PrefRegIva"),
          QStringLiteral("PrezzoDDT"), QStringLiteral("Interno"),
          QStringLiteral("DoveStampoDesLung")});
@@ -76,12 +76,12 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
 
     msCarScarPre.clear();
     const QString causale =
-        LeggiColonne(recs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"),
+        LeggiColonne(az, recs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"),
                      osFattDocPre, {QStringLiteral("MagCausale")})[0];
     if (!causale.isEmpty()) {
         msCarScarPre =
-            LeggiColonne(recs, QStringLiteral("MagCausali"), QStringLiteral("MagCausale"), causale,
-                         {QStringLiteral("CarScar")})[0];
+            LeggiColonne(az, recs, QStringLiteral("MagCausali"), QStringLiteral("MagCausale"),
+                         causale, {QStringLiteral("CarScar")})[0];
     }
 
     IndicatoreAvanz& avanz = Avanz();

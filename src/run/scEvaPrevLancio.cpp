@@ -5,7 +5,7 @@
 
 #include "company/BloccoRecord.h"
 #include "company/CaricaMaschera.h"
-#include "company/DbAzienda.h"
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
@@ -23,8 +23,8 @@ namespace {
 const QString kProgramma = QStringLiteral("scEvaPrev");
 
 // A read-only launch ("/RO" in the host's launch parameters) may look but not convert.
-bool LancioHostSolaLettura() {
-    return LancioSolaLettura(HostAzienda().ParametriLancio().osParam);
+bool LancioHostSolaLettura(const ContestoAzienda& az) {
+    return LancioSolaLettura(az.Host().ParametriLancio().osParam);
 }
 
 }  // namespace
@@ -69,7 +69,8 @@ void scEvaPrev::LanciaEvasionePrev() {
 }
 
 void scEvaPrev::EseguiEvasione() {
-    if (LancioHostSolaLettura()) {
+    const ContestoAzienda& az = Azienda();
+    if (LancioHostSolaLettura(az)) {
         msgCom(QStringLiteral(
             "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."));
         return;
@@ -83,7 +84,7 @@ void scEvaPrev::EseguiEvasione() {
             return;
         }
     }
-    const QString utente = UtenteRun();
+    const QString utente = UtenteRun(az);
     CancellaAppoggioTemp(utente, kProgramma);
     bool ripri = false;
     if (!LeggiComuniOK(ripri)) {
@@ -103,11 +104,11 @@ void scEvaPrev::EseguiEvasione() {
 
     GestRecordset& recs = Recs();
     IndicatoreAvanz& avanz = Avanz();
-    msKeyPre = recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0),
-                           false, kRsModificabile);
+    msKeyPre =
+        recs.ApriRs(az.db, msKeyPre, PrepSqlSelPre(obEvasManule, 0, 0), false, kRsModificabile);
     msPasso = QStringLiteral("Evasione Preventivi: Controllo elaborazioni in corso");
     msKeyDocDaElab =
-        recs.ApriRs(ConnAzienda(), gsNomeDb, msKeyDocDaElab,
+        recs.ApriRs(az.db, msKeyDocDaElab,
                     QStringLiteral("Select * from DocDaElab") + QStringLiteral(" Where Utente = ") +
                         Lett(utente, kTipoTesto) + QStringLiteral(" AND Programma = ") +
                         Lett(gsKeyPrg + gsKeySec, kTipoTesto) + QStringLiteral(" AND Anno = ") +
@@ -178,7 +179,7 @@ void scEvaPrev::FineEvasione(bool& pbEsci) {
     recs.ChiudiRs(msKeyPre);
     recs.ChiudiRs(msKeyDocDaElab);
     if (!pbEsci) {
-        CancellaAppoggioTemp(UtenteRun(), kProgramma);
+        CancellaAppoggioTemp(UtenteRun(Azienda()), kProgramma);
     }
     avanz.Chiudi();
     Clessidra(false);

@@ -4,10 +4,10 @@
 #include "run/scEvaPrev.h"
 
 #include "company/BloccoRecord.h"
+#include "company/ContestoAzienda.h"
 #include "company/DbAzienda.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
-#include "frame/Transazioni.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -35,7 +35,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         AmbitoTrans ambito;
         try {
             if (inTransazione) {
-                ambito = IniziaTransazione();
+                ambito = Azienda().db.IniziaTrans();
             }
             PassiPreventivo(esciPreventivo);
             if (inTransazione) {
@@ -248,10 +248,10 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
         BloccaRecord(QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, false, msKeyLockDoc,
                      QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     }
-    GestConnessione& conn = ConnAzienda();
-    conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaRigheAcquisto, false));
+    const BaseDati& db = Azienda().db;
+    db.EseguiSql(PrepSqlDett(SqlDett::SegnaRigheAcquisto, false));
     if (msGesTaglie == u"S") {
-        conn.EseguiSql(gsNomeDb, PrepSqlDett(SqlDett::SegnaLivelliAcquisto, false));
+        db.EseguiSql(PrepSqlDett(SqlDett::SegnaLivelliAcquisto, false));
     }
     if (!mgServizi.creaAcq) {
         throw Errore(ErrMembroMancante,
@@ -305,7 +305,7 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
             const Variant anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno");
             const Variant numRif = recs.LeggiCampo(msKeyPre, u"PreVenTest.NumRif");
             const QString k = recs.ApriRs(
-                ConnAzienda(), gsNomeDb, QString(),
+                Azienda().db, QString(),
                 QStringLiteral("Select PreVenDett.* from PreVenDett Where PreVenDett.Anno = ") +
                     Lett(anno, kTipoIntero) + QStringLiteral(" AND PreVenDett.NumRif = ") +
                     Lett(numRif, kTipoLungo) + QStringLiteral(" AND (PreVenDett.TipoRiga= ") +

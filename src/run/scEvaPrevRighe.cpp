@@ -2,6 +2,8 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
+#include "company/ContestoAzienda.h"
+
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -90,7 +92,8 @@ QString scEvaPrev::PrepSqlDett(SqlDett peSegna, bool pbRipri) {
         }
     } else if (obEvasManule) {
         // The manual selection holds only open rows of the range: those to evade now or close.
-        dove += QStringLiteral(" AND PreVenEvaDett.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+        dove += QStringLiteral(" AND PreVenEvaDett.Utente = ") +
+                Lett(UtenteRun(Azienda()), kTipoTesto) +
                 QStringLiteral(" AND (PreVenEvaDett.ASaldo = ") +
                 Lett(QStringLiteral("S"), kTipoTesto) +
                 QStringLiteral(" OR PreVenEvaDett.QtaDaEva > 0)");
@@ -125,7 +128,7 @@ QString scEvaPrev::PrepSqlDett(SqlDett peSegna, bool pbRipri) {
         dove += QStringLiteral(" AND (PreVenDett.FlagStato IS NULL OR PreVenDett.FlagStato <> ") +
                 Lett(QStringLiteral("A"), kTipoTesto) + u')';
     }
-    const Dialetto& d = DialettoRun();
+    const Dialetto& d = Azienda().db.DialettoDb();
     // The rows of the quote itself, joined to what never drops nor repeats one of them, and
     // chosen by their own columns alone: they are marked in place, with no list of keys
     // gathered first.

@@ -2,6 +2,8 @@
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 
+#include "company/ContestoAzienda.h"
+
 #include "company/AiutoUtilPrg.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/UtilDbase.h"
@@ -61,7 +63,7 @@ QString ColonneNoteFisse() {
 }  // namespace
 
 QString scEvaPrev::PrepSqlWhere() const {
-    const Dialetto& d = DialettoRun();
+    const Dialetto& d = Azienda().db.DialettoDb();
     QString sql = QStringLiteral(" Where (PreVenTest.Stato <> ") +
                   Lett(QStringLiteral("E"), kTipoTesto) +
                   QStringLiteral(" OR PreVenTest.Stato Is Null)");
@@ -170,7 +172,8 @@ QString scEvaPrev::PrepSqlSelPre(bool pbJoinSel, int16_t piAnnoOrd, int32_t plNu
                QStringLiteral(" ON FattDocumenti.FattDocEvasione = FattDocumenti2.FattDocumento");
     }
     if (pbJoinSel) {
-        sql += QStringLiteral(" WHERE PreVenEvaTest.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+        sql += QStringLiteral(" WHERE PreVenEvaTest.Utente = ") +
+               Lett(UtenteRun(Azienda()), kTipoTesto) +
                QStringLiteral(" AND PreVenEvaTest.Selez = ") +
                Lett(QStringLiteral("S"), kTipoTesto);
     } else if (piAnnoOrd != 0) {

@@ -20,7 +20,7 @@ namespace {
 // The form, its "&Ok" running the program's own run.
 class FormReale : public frmEvasPre {
 public:
-    FormReale() {
+    FormReale() : frmEvasPre(AziendaPrg()) {
         Avvio().lancia = [](scEvaPrev& e) {
             e.ImpostaServizi(ServiziProgramma());
             e.LanciaEvasionePrev();

@@ -63,50 +63,49 @@ protected:
 
 // The parameter form on the demo company (SQLite), loaded with the program's own lookup
 // component, on the working date 30/06/2026; its "&Ok" creates an engine on the stand-ins (a
-// fixture changes Avvio().creaMotore for others).
+// fixture changes Avvio().creaMotore for others). The demo company's context stands in the
+// program's place: the form framework sets its values too.
 class ProvaFormDemo : public ::testing::Test {
 protected:
     ProvaFormDemo() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.az.db = db.Base();
+        ctx.az.host = &maschera.host;
+        ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
         EsercizioProva(maschera.host);
-        gUtilPrg = std::make_unique<scTeskUtilPrg>();
-        gAiuto = &gUtilPrg->ogTeskAiuti();
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;
         gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,
                             glColErrore, "p", "dd/mm/yyyy");
-        f = std::make_unique<frmEvasPre>();
+        f = std::make_unique<frmEvasPre>(ctx.az);
         f->osKeySec = QStringLiteral("EvPr");
         f->Form_Load();
         f->Avvio().creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
+            auto e = std::make_shared<scEvaPrev>(ctx.az);
             e->ImpostaServizi(finti.Servizi());
             return e;
         };
     }
     ~ProvaFormDemo() override {
         f.reset();
-        gAiuto = nullptr;
-        gUtilPrg.reset();
         gRsLock.reset();
         frmInElab::Scarica();
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
     }
 
+    ContestoProva ctx;
     MascheraProva maschera;
     DbProva db{QStringList{}, true};
     Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
     ServiziFinti finti;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> keySec{gsKeySec, QString::fromLatin1(kKeySec)};
+    // The program's lookup component, as start-up creates it.
+    GlobaleProva<std::unique_ptr<scTeskUtilPrg>> utilPrg{gUtilPrg,
+                                                         std::make_unique<scTeskUtilPrg>()};
+    GlobaleProva<TeskAiuto*> componente{gAiuto, &gUtilPrg->ogTeskAiuti()};
     std::unique_ptr<frmEvasPre> f;
 };

@@ -199,7 +199,7 @@ const Finestra kFinestre[] = {
     {"ParametriEvasione",
      [] {
          // Every frame and field shown, as for an invoice conversion with purchases.
-         frmEvasPre f;
+         frmEvasPre f(AziendaPrg());
          f.show();
          return Problemi(&f);
      }},

@@ -9,6 +9,7 @@
 #include "common/MenuClientFinto.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
+#include "company/ContestoAzienda.h"
 #include "frame/Agganci.h"
 #include "frame/AttivaForm.h"
 #include "frame/AvvioProgramma.h"
@@ -85,8 +86,8 @@ protected:
             const QString n = nome.trimmed();
             if (!n.isEmpty() && n.compare("frmEvasPre", Qt::CaseInsensitive) == 0) {
                 AttivaForm(
-                    parametri, [] { return new frmEvasPre(); }, n, conStato, keySec, keyLancia,
-                    keySecLancia, paramLancia);
+                    parametri, [] { return new frmEvasPre(AziendaPrg()); }, n, conStato, keySec,
+                    keyLancia, keySecLancia, paramLancia);
                 return;
             }
             MessaggioEChiudi("La form richiesta e' inesistente", std::nullopt, true);

@@ -1,6 +1,7 @@
 // The user's extra columns: which settings are kept, their type and spare column, and that a
 // setting naming anything but a column of the query's tables is dropped.
 #include "manualsel/CampiAggiuntivi.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Schema.h"
@@ -64,12 +65,6 @@ table LockGest
 
 class CampiAggiuntiviTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_prima = gMenuClient;
-        gMenuClient = &host;
-    }
-    void TearDown() override { gMenuClient = m_prima; }
-
     // The settings key1, key2, ... in order ("" for an empty one).
     void Impostazioni(const QString& chiave, const QStringList& valori) {
         for (int n = 0; n < valori.size(); ++n) {
@@ -93,10 +88,9 @@ protected:
     }
 
     MenuClientFinto host;
+    // The settings are read through the frame's host link.
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
     CampiAggiuntivi campi{SchemaProva()};
-
-private:
-    MenuClient* m_prima = nullptr;
 };
 
 struct CasoCorpo {

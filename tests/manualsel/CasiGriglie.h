@@ -107,7 +107,7 @@ TEST_P(GriglieTest, SelectDelCorpo) {
 
 TEST_P(GriglieTest, SelectDelleSpese) {
     Testa(20, "S");
-    const SelectGriglia s = scPreEvaManu::SqlGrigliaSpese();
+    const SelectGriglia s = sel->SqlGrigliaSpese();
     EXPECT_EQ(a->Righe(s.sql, {"NumRif", "Riga", "Spesa", "Selez", "Importo"}),
               (QStringList{"20|1|TRA|N|15", "20|2|IMB|N|4"}));
 }

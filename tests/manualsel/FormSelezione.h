@@ -8,6 +8,7 @@
 #include "frame/StatoFrame.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
+#include "common/GlobaleProva.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,7 +23,6 @@ class FormSelezione : public ProvaSelezione {
 protected:
     void TearDown() override {
         ChiudiForm();
-        gbDisabTermVisPrz = false;
         ProvaSelezione::TearDown();
     }
     void ChiudiForm() {

@@ -1,5 +1,6 @@
 // A manual run on the demo company from the parameter form's "&Ok", through the selection
 // form, with the program's own header phase, rows and closing.
+#include "common/GlobaleProva.h"
 #include "common/ProvaDemo.h"
 #include "frame/Maschere.h"
 #include "manualsel/ModelloGriglia.h"
@@ -18,7 +19,7 @@ class SelezioneDemo : public ProvaFormDemo {
 protected:
     SelezioneDemo() {
         f->Avvio().creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
+            auto e = std::make_shared<scEvaPrev>(ctx.az);
             e->ImpostaServizi(ServiziDemo(finti));
             return e;
         };

@@ -105,7 +105,7 @@ TEST_P(FormSelezione, ColonneDelCorpo) {
         SCOPED_TRACE(caso.nome);
         a->host.parametri.insert("Mag.GesTaglie", QString::fromLatin1(caso.gesTaglie));
         Personal(QStringLiteral("EvaOrdCampiCorpo"), QString::fromLatin1(caso.ordine));
-        gbDisabTermVisPrz = caso.senzaPrezzi;
+        GlobaleProva<bool> senzaPrezzi(gbDisabTermVisPrz, caso.senzaPrezzi);
         Apri(20, 20);
         EXPECT_EQ(Didascalie(1), caso.attese);
         EXPECT_EQ(Didascalie(2),

@@ -3,6 +3,7 @@
 // level setting, and the quote selection the row queries stand on.
 
 #include "AziendaPreventivi.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
@@ -22,15 +23,15 @@ struct AccessoEvaPrev {
     static IndicatoreAvanz& Avanz(scEvaPrev& e) { return e.Avanz(); }
     // Opens the selection of one quote, as the run does, and stands on it.
     static void SuPreventivo(scEvaPrev& e, int anno, int numRif) {
-        e.msKeyPre = e.Recs().ApriRs(*gConn, gsNomeDb, e.msKeyPre,
+        e.msKeyPre = e.Recs().ApriRs(e.Azienda().db, e.msKeyPre,
                                      e.PrepSqlSelPre(false, static_cast<int16_t>(anno), numRif));
     }
 };
 
-// The keys of the quotes a selection returns, in order.
-inline std::vector<ChiavePrev> ChiaviSelezione(const QString& sql) {
+// The keys of the quotes a selection on the database returns, in order.
+inline std::vector<ChiavePrev> ChiaviSelezione(const BaseDati& db, const QString& sql) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+    const QString k = rs.ApriRs(db, QString(), sql, false, kRsSoloLettura);
     std::vector<ChiavePrev> chiavi;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         chiavi.emplace_back(rs.LeggiCampo(k, u"PreVenTest.Anno").intero(),

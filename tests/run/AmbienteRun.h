@@ -1,12 +1,16 @@
 #pragma once
 // The setting of a run in a test: the quotes' company with stock and the stand-ins' tables, a
-// fake host (user "mario"), the program keys, the boxes recorded and answered by the test, and
-// an engine set up to convert the quotes 2026/1, 2026/2 and 2026/3 into invoices (type FAT)
-// with the stand-ins of ServiziFinti.h.
+// fake host (user "mario"), a company context of the test's own on them (`ctx`, in the
+// program's place while the setting lives: a test sets its company parameters there), the
+// program keys, the boxes recorded and answered by the test, and an engine on that context set
+// up to convert the quotes 2026/1, 2026/2 and 2026/3 into invoices (type FAT) with the
+// stand-ins of ServiziFinti.h.
 
 #include "AziendaPreventivi.h"
 #include "ServiziFinti.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
 #include "common/ProvaAmbiente.h"
@@ -79,23 +83,19 @@ class AmbienteRun {
 public:
     explicit AmbienteRun(DbProva::Motore motore = DbProva::Motore::Sqlite)
         : db(Opzioni(motore)),
-          box(ImpostaRiquadri, std::make_unique<BoxRun>()),
-          m_hostPrima(gMenuClient),
-          m_keyPrg(gsKeyPrg),
-          m_keySec(gsKeySec) {
+          m_collegamento(gMenuClient, &host),
+          m_keyPrg(gsKeyPrg, QString::fromLatin1(kKeyPrg)),
+          m_keySec(gsKeySec, QString::fromLatin1(kKeySec)),
+          box(ImpostaRiquadri, std::make_unique<BoxRun>()) {
+        ctx.az.db = db.Base();
+        ctx.az.host = &host;
         CreaAziendaPreventivi(db);
         CreaGiacenzePreventivi(db);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
         PreparaHost(host, QStringLiteral("mario"));
-        gMenuClient = &host;
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
         PreparaMotore(e, finti);
     }
     ~AmbienteRun() {
-        gMenuClient = m_hostPrima;
-        gsKeyPrg = m_keyPrg;
-        gsKeySec = m_keySec;
         gRsLock.reset();
         // The progress window is the program's one; the next test gets it fresh.
         frmInElab::Scarica();
@@ -105,9 +105,17 @@ public:
 
     DbProva db;
     MenuClientFinto host;
+
+private:
+    // What the engine does not take from its context yet reads the frame's host link and keys.
+    GlobaleProva<MenuClient*> m_collegamento;
+    GlobaleProva<QString> m_keyPrg, m_keySec;
+
+public:
+    ContestoProva ctx;
     Installato<Riquadri, BoxRun> box;
     ServiziFinti finti;
-    scEvaPrev e;
+    scEvaPrev e{ctx.az};
 
     // Rows of a query, each "a|b|c" of the columns named (as texts, "-" for Null).
     QStringList Righe(const QString& sql, const QStringList& colonne) {
@@ -175,8 +183,6 @@ private:
         o.motore = motore;
         return o;
     }
-    MenuClient* m_hostPrima;
-    QString m_keyPrg, m_keySec;
 };
 
 // A test in the setting of a run, once per engine (see ProvaMotore in common/DbProva.h): the

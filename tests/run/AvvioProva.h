@@ -18,7 +18,7 @@ class AvvioProva {
 public:
     AmbienteRun a;
     AiutoProva aiuto;
-    AvvioEvasione avvio;
+    AvvioEvasione avvio{a.ctx.az};
 
     int avvii = 0;              // runs started
     bool eseguiRun = false;     // the engine's own run, not only its record
@@ -26,11 +26,11 @@ public:
     QStringList cambiChiesti;   // "code|description|rate|date" of each item shown
     int finestreCambi = 0;
 
-    AvvioProva() : m_lavoro(AziendaPrg().gtDataLavoro) {
-        AziendaPrg().gtDataLavoro = kDataEvasioneProva;
+    AvvioProva() {
+        a.ctx.az.gtDataLavoro = kDataEvasioneProva;
         EsercizioProva(a.host);
         avvio.creaMotore = [this] {
-            auto e = std::make_shared<scEvaPrev>();
+            auto e = std::make_shared<scEvaPrev>(a.ctx.az);
             e->ImpostaServizi(a.finti.Servizi());
             return e;
         };
@@ -51,7 +51,6 @@ public:
             return confermaCambi;
         };
     }
-    ~AvvioProva() { AziendaPrg().gtDataLavoro = m_lavoro; }
     AvvioProva(const AvvioProva&) = delete;
     AvvioProva& operator=(const AvvioProva&) = delete;
 
@@ -73,7 +72,4 @@ public:
     }
 
     QStringList Messaggi() const { return a.box->Testi(); }
-
-private:
-    Data m_lavoro;
 };

@@ -3,12 +3,29 @@
 #pragma once
 
 #include "AccessoEvaPrev.h"
+#include "common/ContestoProva.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
-class CampiRotturaTest : public ProvaMotore {};
+// Each test on a database of its own, with the company context on it.
+class CampiRotturaTest : public ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        if (Finita()) {
+            return;
+        }
+        db.emplace(Opzioni());
+        ctx.az.db = db->Base();
+    }
+
+    std::optional<DbProva> db;
+    ContestoProva ctx;
+};
 
 // Two quotes of one customer that may share a document: every grouping field equal.
 const char* kColonne =
@@ -75,24 +92,23 @@ const std::vector<CasoRottura> kCasi = {
 };
 
 TEST_P(CampiRotturaTest, OgniCampoCheSeparaDuePreventivi) {
-    DbProva db(Opzioni());
-    CreaAziendaPreventivi(db);
+    CreaAziendaPreventivi(*db);
     for (const CasoRottura& caso : kCasi) {
         SCOPED_TRACE(caso.nome);
-        db.Esegui("DELETE FROM PreVenTest WHERE NumRif IN (11, 12)");
-        db.Inserisci("PreVenTest", QString::fromUtf8(kColonne) + "\n2026 | 11 " + kValori +
-                                       "\n2026 | 12 " + kValori);
+        db->Esegui("DELETE FROM PreVenTest WHERE NumRif IN (11, 12)");
+        db->Inserisci("PreVenTest", QString::fromUtf8(kColonne) + "\n2026 | 11 " + kValori +
+                                        "\n2026 | 12 " + kValori);
         for (const auto& [numRif, set] : {std::pair{11, caso.set11}, std::pair{12, caso.set12}}) {
             if (*set) {
-                db.Esegui(QStringLiteral("UPDATE PreVenTest SET %1 WHERE NumRif = %2")
-                              .arg(QString::fromUtf8(set))
-                              .arg(numRif));
+                db->Esegui(QStringLiteral("UPDATE PreVenTest SET %1 WHERE NumRif = %2")
+                               .arg(QString::fromUtf8(set))
+                               .arg(numRif));
             }
         }
-        scEvaPrev e;
+        scEvaPrev e(ctx.az);
         e.oiSplitPay = caso.splitPay;
         GestRecordset rs;
-        QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlSelPre(false, 2026, 11));
+        QString k = rs.ApriRs(ctx.az.db, QString(), e.PrepSqlSelPre(false, 2026, 11));
         e.CampiRotLeggi(rs, k);
         e.CampiRotNew2Old();
         rs.ImpostaRs(k, e.PrepSqlSelPre(false, 2026, 12));
@@ -106,8 +122,8 @@ TEST_P(CampiRotturaTest, OgniCampoCheSeparaDuePreventivi) {
 std::vector<QStringList> Gruppi(scEvaPrev& e) {
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder(),
-                  false, kRsSoloLettura);
+        rs.ApriRs(e.Azienda().db, QString(), e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder(), false,
+                  kRsSoloLettura);
     std::vector<QStringList> gruppi;
     QStringList gruppo;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
@@ -131,9 +147,8 @@ std::vector<QStringList> Gruppi(scEvaPrev& e) {
 }
 
 TEST_P(CampiRotturaTest, IGruppiDellaSelezione) {
-    DbProva db(Opzioni());
-    CreaAziendaPreventivi(db);
-    scEvaPrev e;
+    CreaAziendaPreventivi(*db);
+    scEvaPrev e(ctx.az);
     e.otDataEvasione = kDataEvasioneProva;
     e.osCliA = QStringLiteral("0101000001");
     // Same customer; 2025/1 and 2026/1 pay "RB30", 2026/8 and 2026/10 "RD".
@@ -143,15 +158,14 @@ TEST_P(CampiRotturaTest, IGruppiDellaSelezione) {
 // Values that count as equal sit next to each other in the order, so their quotes fall in one
 // group: a missing value and an empty one, and values differing only in case.
 TEST_P(CampiRotturaTest, IValoriUgualiStannoVicini) {
-    DbProva db(Opzioni());
-    db.Inserisci("PreVenTest", QString::fromUtf8(kColonne) + "\n2026 | 11 " + kValori +
-                                   "\n2026 | 12 " + kValori + "\n2026 | 13 " + kValori +
-                                   "\n2026 | 14 " + kValori + "\n2026 | 15 " + kValori);
-    db.Esegui("UPDATE PreVenTest SET Banca = NULL WHERE NumRif = 11");
-    db.Esegui("UPDATE PreVenTest SET Banca = '' WHERE NumRif = 12");
-    db.Esegui("UPDATE PreVenTest SET Banca = 'b1' WHERE NumRif = 14");
-    db.Esegui("UPDATE PreVenTest SET Banca = 'B0' WHERE NumRif = 15");
-    scEvaPrev e;
+    db->Inserisci("PreVenTest", QString::fromUtf8(kColonne) + "\n2026 | 11 " + kValori +
+                                    "\n2026 | 12 " + kValori + "\n2026 | 13 " + kValori +
+                                    "\n2026 | 14 " + kValori + "\n2026 | 15 " + kValori);
+    db->Esegui("UPDATE PreVenTest SET Banca = NULL WHERE NumRif = 11");
+    db->Esegui("UPDATE PreVenTest SET Banca = '' WHERE NumRif = 12");
+    db->Esegui("UPDATE PreVenTest SET Banca = 'b1' WHERE NumRif = 14");
+    db->Esegui("UPDATE PreVenTest SET Banca = 'B0' WHERE NumRif = 15");
+    scEvaPrev e(ctx.az);
     e.otDataEvasione = kDataEvasioneProva;
     EXPECT_EQ(Gruppi(e), (std::vector<QStringList>{
                              {"2026/11", "2026/12"}, {"2026/15"}, {"2026/13", "2026/14"}}));

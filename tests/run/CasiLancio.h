@@ -218,9 +218,9 @@ TEST_P(LanciaEvasioneTest, LockPersoDuranteLaRun) {
         void EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
             if (!fatto) {
                 fatto = true;
-                gConn->EseguiSql(gsNomeDb,
-                                 QStringLiteral("update LockGest set Utente = 'luigi' where Tipo "
-                                                "= 'P' and NumReg = 2"));
+                Azienda(e).db.EseguiSql(
+                    QStringLiteral("update LockGest set Utente = 'luigi' where Tipo "
+                                   "= 'P' and NumReg = 2"));
             }
             TestataFinta::EvadoPreTest(e, pbEsci);
         }

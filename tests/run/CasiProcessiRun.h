@@ -23,8 +23,8 @@ const QString kFine = QStringLiteral("Elaborazione terminata");
 // ---- The other workstation ----
 
 // Mario's run, stopped for good inside the second quote (see TestataFinta::fermaAlla).
-void AiutoEvasione() {
-    scEvaPrev e;
+void AiutoEvasione(const ContestoAzienda& az) {
+    scEvaPrev e(az);
     ServiziFinti finti;
     finti.testata->fermaAlla = 2;
     PreparaMotore(e, finti);
@@ -39,20 +39,24 @@ TEST(AiutoRun, Esegui) {
     }
     MenuClientFinto host;
     PreparaHost(host, qEnvironmentVariable("EVASPRE_RUN_UTENTE"));
-    gMenuClient = &host;
-    gsKeyPrg = QString::fromLatin1(kKeyPrg);
-    gsKeySec = QString::fromLatin1(kKeySec);
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_RUN_DB"));
+    // The frame's connection, host link and keys, as start-up leaves them: the lock services
+    // and the frame read them there.
+    GlobaleProva<MenuClient*> collegamento(gMenuClient, &host);
+    GlobaleProva<QString> keyPrg(gsKeyPrg, QString::fromLatin1(kKeyPrg));
+    GlobaleProva<QString> keySec(gsKeySec, QString::fromLatin1(kKeySec));
+    GlobaleProva<std::unique_ptr<GestConnessione>> conn(gConn, std::make_unique<GestConnessione>());
+    GlobaleProva<QString> nomeDb(gsNomeDb, gConn->ApriDb(qEnvironmentVariable("EVASPRE_RUN_DB")));
+    ContestoProva ctx;
+    ctx.az.db = BaseDati(*gConn, gsNomeDb);
+    ctx.az.host = &host;
     if (azione == u"blocca") {
         // Luigi takes the lock of quote 2026/2 and holds it until told "RILASCIA".
         TieniBloccoFinoARilascio(QStringLiteral("5"), QStringLiteral("P"), 2026, 2);
     } else if (azione == u"evasione") {
-        AiutoEvasione();
+        AiutoEvasione(ctx.az);
     }
+    // The lock recordsets go before the connection they stand on.
     gRsLock.reset();
-    gConn.reset();
-    gMenuClient = nullptr;
 }
 
 // ---- This side ----

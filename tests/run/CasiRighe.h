@@ -34,8 +34,7 @@ protected:
     QStringList Righe(int anno, int numRif, bool ripri = false) {
         AccessoEvaPrev::SuPreventivo(e, anno, numRif);
         GestRecordset& recs = AccessoEvaPrev::Recs(e);
-        const QString k =
-            recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, ripri));
+        const QString k = recs.ApriRs(ctx.az.db, QString(), e.PrepSqlDett(SqlDett::Righe, ripri));
         QStringList righe;
         for (; !recs.Eof(k); recs.MuoviSucc(k)) {
             QString r = recs.LeggiCampo(k, u"PreVenDett.RigLiv").testo();
@@ -76,7 +75,7 @@ protected:
     }
     QString Elenco(const QString& sql) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
+        const QString k = rs.ApriRs(ctx.az.db, QString(), sql, false, kRsSoloLettura);
         QStringList s;
         for (; !rs.Eof(k); rs.MuoviSucc(k)) {
             const QString segno = rs.LeggiCampo(k, u"FlagStato").testo();
@@ -302,8 +301,7 @@ TEST_P(RigheManualiTest, LeRigheScelteConILivelli) {
     // The manual lines of the quote read back with each record.
     AccessoEvaPrev::SuPreventivo(e, 2026, 3);
     GestRecordset& recs = AccessoEvaPrev::Recs(e);
-    const QString k =
-        recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, false));
+    const QString k = recs.ApriRs(ctx.az.db, QString(), e.PrepSqlDett(SqlDett::Righe, false));
     EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.QtaDaEva").numero(), 2);
     recs.MuoviSucc(k);
     EXPECT_EQ(recs.LeggiCampo(k, u"PreVenEvaDett.ASaldo").testo(), "S");
@@ -333,10 +331,9 @@ TEST_P(RigheTest, LaRiletturaDellaRigaCorrente) {
     Livelli("S");
     AccessoEvaPrev::SuPreventivo(e, 2026, 3);
     GestRecordset& recs = AccessoEvaPrev::Recs(e);
-    const QString k =
-        recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, false));
+    const QString k = recs.ApriRs(ctx.az.db, QString(), e.PrepSqlDett(SqlDett::Righe, false));
     recs.MuoviSucc(k);  // 1/M
-    const QString liv = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlRilettPreDettLiv(k));
+    const QString liv = recs.ApriRs(ctx.az.db, QString(), e.PrepSqlRilettPreDettLiv(k));
     ASSERT_EQ(recs.NumRecord(liv), 1);
     EXPECT_EQ(recs.LeggiCampo(liv, u"Livello1").testo(), "M");
     EXPECT_EQ(recs.LeggiCampo(liv, u"Livello2").testo(), "BLU");
@@ -347,7 +344,7 @@ TEST_P(RigheTest, LaRiletturaDellaRigaCorrente) {
     recs.Aggiorna(liv);
     EXPECT_EQ(SegniLivelli(2026, 3), "1/L:- 1/M:D 1/XL:-");
     recs.MuoviUlt(k);  // row 2, no levels
-    const QString riga = recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlRilettPreDett(k));
+    const QString riga = recs.ApriRs(ctx.az.db, QString(), e.PrepSqlRilettPreDett(k));
     ASSERT_EQ(recs.NumRecord(riga), 1);
     EXPECT_EQ(recs.LeggiCampo(riga, u"RigLiv").intero(), 2);
     EXPECT_EQ(recs.LeggiCampo(riga, u"Articolo").testo(), "ART1");

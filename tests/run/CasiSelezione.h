@@ -20,7 +20,7 @@ namespace {
 class SelezioneTest : public ProvaPreventivi {
 protected:
     std::vector<ChiavePrev> Selezionati() {
-        return Ordinate(ChiaviSelezione(e.PrepSqlSelPre(false, 0, 0)));
+        return Ordinate(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(false, 0, 0)));
     }
 };
 
@@ -174,10 +174,11 @@ const std::vector<CasoFiltro> kCasiFiltro = {
 TEST_P(SelezioneTest, OgniFiltroSceglieIPreventiviAttesi) {
     for (const CasoFiltro& caso : kCasiFiltro) {
         SCOPED_TRACE(caso.nome);
-        scEvaPrev filtri;
+        scEvaPrev filtri(ctx.az);
         filtri.otDataEvasione = kDataEvasioneProva;
         caso.imposta(filtri);
-        EXPECT_EQ(Ordinate(ChiaviSelezione(filtri.PrepSqlSelPre(false, 0, 0))), caso.attesi);
+        EXPECT_EQ(Ordinate(ChiaviSelezione(ctx.az.db, filtri.PrepSqlSelPre(false, 0, 0))),
+                  caso.attesi);
     }
 }
 
@@ -197,27 +198,27 @@ TEST_P(SelezioneTest, LaSceltaManualeIgnoraIFiltri) {
         anna   | 2026 | 2      | S)");
     e.osMoneta = QStringLiteral("Euro");
     e.olNumRifDa = 9;
-    EXPECT_EQ(Ordinate(ChiaviSelezione(e.PrepSqlSelPre(true, 0, 0))),
+    EXPECT_EQ(Ordinate(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(true, 0, 0))),
               (std::vector<ChiavePrev>{{2026, 3}, {2026, 4}}));
     host.utente = QStringLiteral("ANNA");
-    EXPECT_EQ(ChiaviSelezione(e.PrepSqlSelPre(true, 2026, 9)),
+    EXPECT_EQ(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(true, 2026, 9)),
               (std::vector<ChiavePrev>{{2026, 2}}));
 }
 
 TEST_P(SelezioneTest, UnSoloPreventivoAncheEvasoOInterno) {
     e.osMoneta = QStringLiteral("USD");
-    EXPECT_EQ(ChiaviSelezione(e.PrepSqlSelPre(false, 2026, 4)),
+    EXPECT_EQ(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(false, 2026, 4)),
               (std::vector<ChiavePrev>{{2026, 4}}));
-    EXPECT_EQ(ChiaviSelezione(e.PrepSqlSelPre(false, 2026, 6)),
+    EXPECT_EQ(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(false, 2026, 6)),
               (std::vector<ChiavePrev>{{2026, 6}}));
-    EXPECT_EQ(ChiaviSelezione(e.PrepSqlSelPre(false, 2025, 1)),
+    EXPECT_EQ(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(false, 2025, 1)),
               (std::vector<ChiavePrev>{{2025, 1}}));
 }
 
 // The master rows come with each quote under the names the later steps read.
 TEST_P(SelezioneTest, LeColonneDeiDatiCollegati) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlSelPre(false, 2026, 1));
+    const QString k = rs.ApriRs(ctx.az.db, QString(), e.PrepSqlSelPre(false, 2026, 1));
     EXPECT_EQ(rs.LeggiCampo(k, u"Monete.Cee").testo(), "S");
     EXPECT_EQ(rs.LeggiCampo(k, u"FattDocumenti.FattDocEvasione").testo(), "FAT");
     EXPECT_EQ(rs.LeggiCampo(k, u"NoteFisse1.SuEvasione").testo(), "S");
@@ -247,7 +248,7 @@ TEST_P(SelezioneTest, LeColonneDeiDatiCollegati) {
 // The state of the quote is written back through the open selection.
 TEST_P(SelezioneTest, LoStatoSiScriveDallaSelezione) {
     GestRecordset rs;
-    const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlSelPre(false, 0, 0));
+    const QString k = rs.ApriRs(ctx.az.db, QString(), e.PrepSqlSelPre(false, 0, 0));
     ASSERT_TRUE(rs.CercaPrimo(k, u"NumRif = 2"));
     rs.Modifica(k);
     rs.ScriviCampo(k, u"PreVenTest.Stato", QStringLiteral("E"));
@@ -266,7 +267,7 @@ TEST_P(SelezioneTest, LOrdinamentoSuiCampiDiRottura) {
     e.oiSplitPay = 2;
     EXPECT_EQ(e.PrepSqlOrder().count(u','), 23);
     EXPECT_FALSE(e.PrepSqlOrder().contains("IvaSosp"));
-    EXPECT_EQ(ChiaviSelezione(e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder()).size(),
+    EXPECT_EQ(ChiaviSelezione(ctx.az.db, e.PrepSqlSelPre(false, 0, 0) + e.PrepSqlOrder()).size(),
               kTuttiNormali.size());
 }
 
@@ -274,8 +275,8 @@ TEST_P(SelezioneTest, LOrdinamentoSuiCampiDiRottura) {
 TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
     GestRecordset rs;
     const QString k =
-        rs.ApriRs(*gConn, gsNomeDb, QString(),
-                  PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta", false, kRsSoloLettura);
+        rs.ApriRs(ctx.az.db, QString(), PrepSqlMoneteCambi(e) + " ORDER BY PreVenTest.Moneta",
+                  false, kRsSoloLettura);
     QStringList monete;
     for (; !rs.Eof(k); rs.MuoviSucc(k)) {
         monete << rs.LeggiCampo(k, u"PreVenTest.Moneta").testo() + u'|' +
@@ -289,7 +290,7 @@ TEST_P(SelezioneTest, SiChiedeIlCambioAncheDellaMonetaSenzaRiga) {
 }
 
 TEST_P(SelezioneTest, LaSceltaManualeSenzaHostFallisce) {
-    gMenuClient = nullptr;
+    ctx.az.host = nullptr;
     try {
         e.PrepSqlSelPre(true, 0, 0);
         FAIL() << "nessun errore";

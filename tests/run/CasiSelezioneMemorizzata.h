@@ -124,7 +124,7 @@ TEST_P(SelezioneMemorizzataTest, RipristinoDellaSelezione) {
         QStringLiteral("insert into AppoggioTemp (Utente, IdProgramma, IdCampo, "
                        "Valorestringa) values ('mario', 'scEvaPrev', 'ogCambiMon004', "
                        "'GBP')"));
-    scEvaPrev r;
+    scEvaPrev r(a->ctx.az);
     bool ripri = true;
     // The setup's restore road, for the current user.
     EXPECT_TRUE(r.LeggiComuniOK(ripri));

@@ -79,7 +79,7 @@ TEST_F(OkDemo, OkAvviaUnaCorsaVeraConIlCambioDelDollaro) {
 // nothing stays listed or locked.
 TEST_F(OkDemo, OkConTestateEChiusuraDelProgramma) {
     f->Avvio().creaMotore = [this] {
-        auto e = std::make_shared<scEvaPrev>();
+        auto e = std::make_shared<scEvaPrev>(ctx.az);
         e->ImpostaServizi(ServiziDemo(finti, true));
         return e;
     };

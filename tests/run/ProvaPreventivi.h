@@ -1,15 +1,17 @@
 #pragma once
 // A test on the quotes' company, once per engine (see ProvaMotore in common/DbProva.h): the
-// database, the host of user mario and an engine with the tests' evasion date are ready when
-// the test body starts. A derived SetUp calls this one first and stops when the test is
-// already over (Finita()).
+// database, the host of user mario, a company context of the test's own on them and an engine
+// on it with the tests' evasion date are ready when the test body starts. A derived SetUp calls
+// this one first and stops when the test is already over (Finita()).
 
 #include "AziendaPreventivi.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/ProvaAmbiente.h"
+#include "frame/StatoFrame.h"
 #include "run/scEvaPrev.h"
-#include "suite/host/MenuClient.h"
 
 #include <optional>
 
@@ -18,11 +20,14 @@ protected:
     void Prepara() override {
         CreaAziendaPreventivi(*db);
         host.utente = QStringLiteral("mario");
-        gMenuClient = &host;
+        ctx.az.db = db->Base();
+        ctx.az.host = &host;
         e.otDataEvasione = kDataEvasioneProva;
     }
-    void TearDown() override { gMenuClient = nullptr; }
 
     MenuClientFinto host;
-    scEvaPrev e;
+    // The frame's host link, for the steps that read host parameters through the frame.
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
+    ContestoProva ctx;
+    scEvaPrev e{ctx.az};
 };

@@ -6,6 +6,7 @@
 
 #include "common/AltraPostazione.h"
 #include "company/BloccoRecord.h"
+#include "company/ContestoAzienda.h"
 #include "company/Numerazione.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
@@ -114,7 +115,7 @@ public:
                                 QStringLiteral(" AND ContoCli = ") +
                                 finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.ContoCli"), 8);
         s.msKeyTesDoc = recs.ApriRs(
-            *gConn, gsNomeDb, s.msKeyTesDoc,
+            Azienda(e).db, s.msKeyTesDoc,
             unisci ? QStringLiteral("select * from ") + tabella +
                          QStringLiteral(" where TotDocum is null and") + cliente
                    : QStringLiteral("select * from ") + tabella + QStringLiteral(" where 1=2"),
@@ -170,7 +171,7 @@ public:
         if (recs.NessunRecord(s.msKeyDocDaElab) ||
             !recs.CercaPrimo(s.msKeyDocDaElab, QStringLiteral("NumReg = ") + finti::L(numero, 3))) {
             recs.Aggiungi(s.msKeyDocDaElab);
-            recs.ScriviCampo(s.msKeyDocDaElab, u"Utente", gMenuClient->Utente());
+            recs.ScriviCampo(s.msKeyDocDaElab, u"Utente", Azienda(e).Host().Utente());
             recs.ScriviCampo(s.msKeyDocDaElab, u"Programma", gsKeyPrg + gsKeySec);
             recs.ScriviCampo(s.msKeyDocDaElab, u"Anno", e.oiAnno);
             recs.ScriviCampo(s.msKeyDocDaElab, u"NumReg", numero);
@@ -207,13 +208,13 @@ public:
         if (vuoti.contains(numPrev)) {
             return;
         }
-        gConn->EseguiSql(gsNomeDb, e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
+        const BaseDati& db = Azienda(e).db;
+        db.EseguiSql(e.PrepSqlDett(SqlDett::SegnaRighe, pbRipri));
         const int16_t anno = recs.LeggiCampo(s.msKeyTesDoc, u"Anno").intero16();
         const int32_t numero = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
-        const QString k =
-            recs.ApriRs(*gConn, gsNomeDb, QString(), e.PrepSqlDett(SqlDett::Righe, pbRipri), false,
-                        kRsSoloLettura);
-        int riga = ProssimaRiga(anno, numero);
+        const QString k = recs.ApriRs(db, QString(), e.PrepSqlDett(SqlDett::Righe, pbRipri), false,
+                                      kRsSoloLettura);
+        int riga = ProssimaRiga(db, anno, numero);
         for (; !recs.Eof(k); recs.MuoviSucc(k)) {
             const Variant rigLiv = recs.LeggiCampo(k, u"PreVenDett.RigLiv");
             const QString articolo = recs.LeggiCampo(k, u"PreVenDett.Articolo").testo();
@@ -224,18 +225,16 @@ public:
             const bool saldo =
                 e.obEvasManule &&
                 recs.LeggiCampo(k, u"PreVenEvaDett.ASaldo").testo() == QStringLiteral("S");
-            gConn->EseguiSql(
-                gsNomeDb, QStringLiteral("insert into RigaDocFinto (Anno, NumRif, Riga, PrevAnno, "
-                                         "PrevNumRif, RigLiv, Articolo, Qta) values (%1, %2, %3, "
-                                         "%4, %5, %6, %7, %8)")
-                              .arg(anno)
-                              .arg(numero)
-                              .arg(++riga)
-                              .arg(finti::AnnoPrev(recs, s))
-                              .arg(numPrev)
-                              .arg(finti::L(rigLiv, 3), finti::L(articolo, 8), finti::L(qta, 5)));
-            gConn->EseguiSql(
-                gsNomeDb,
+            db.EseguiSql(QStringLiteral("insert into RigaDocFinto (Anno, NumRif, Riga, PrevAnno, "
+                                        "PrevNumRif, RigLiv, Articolo, Qta) values (%1, %2, %3, "
+                                        "%4, %5, %6, %7, %8)")
+                             .arg(anno)
+                             .arg(numero)
+                             .arg(++riga)
+                             .arg(finti::AnnoPrev(recs, s))
+                             .arg(numPrev)
+                             .arg(finti::L(rigLiv, 3), finti::L(articolo, 8), finti::L(qta, 5)));
+            db.EseguiSql(
                 QStringLiteral("update PreVenDett set QtaEvasa = QtaEvasa + %1, FlagStato = '0', "
                                "StatoRiga = case when QtaEvasa + %1 >= Qta or %2 then 'E' else "
                                "'P' end where Anno = %3 and NumRif = %4 and RigLiv = %5")
@@ -243,10 +242,9 @@ public:
                     .arg(finti::AnnoPrev(recs, s))
                     .arg(numPrev)
                     .arg(finti::L(rigLiv, 3)));
-            gConn->EseguiSql(gsNomeDb,
-                             QStringLiteral("update ArticoliProg set QtaImpCli = QtaImpCli - %1 "
-                                            "where Anno = 2026 and Articolo = %2")
-                                 .arg(finti::L(qta, 5), finti::L(articolo, 8)));
+            db.EseguiSql(QStringLiteral("update ArticoliProg set QtaImpCli = QtaImpCli - %1 "
+                                        "where Anno = 2026 and Articolo = %2")
+                             .arg(finti::L(qta, 5), finti::L(articolo, 8)));
             ++piRigheCreate;
         }
         recs.ChiudiRs(k);
@@ -269,15 +267,15 @@ public:
         GestRecordset& recs = Recs(e);
         const int32_t numPrev = finti::NumPrev(recs, s);
         chiamate << QStringLiteral("EvadeDettSoloASaldo:%1").arg(numPrev);
-        gConn->EseguiSql(gsNomeDb,
-                         QStringLiteral("update PreVenDett set StatoRiga = 'E' where Anno = %1 and "
-                                        "NumRif = %2 and exists (select 1 from PreVenEvaDett d "
-                                        "where d.Anno = PreVenDett.Anno and d.NumRif = "
-                                        "PreVenDett.NumRif and d.RigLiv = PreVenDett.RigLiv and "
-                                        "d.ASaldo = 'S' and d.Utente = %3)")
-                             .arg(finti::AnnoPrev(recs, s))
-                             .arg(numPrev)
-                             .arg(finti::L(gMenuClient->Utente(), 8)));
+        Azienda(e).db.EseguiSql(
+            QStringLiteral("update PreVenDett set StatoRiga = 'E' where Anno = %1 and "
+                           "NumRif = %2 and exists (select 1 from PreVenEvaDett d "
+                           "where d.Anno = PreVenDett.Anno and d.NumRif = "
+                           "PreVenDett.NumRif and d.RigLiv = PreVenDett.RigLiv and "
+                           "d.ASaldo = 'S' and d.Utente = %3)")
+                .arg(finti::AnnoPrev(recs, s))
+                .arg(numPrev)
+                .arg(finti::L(Azienda(e).Host().Utente(), 8)));
     }
 
     void EvadeSpese(scEvaPrev& e, bool&) override {
@@ -285,9 +283,9 @@ public:
     }
 
 private:
-    static int ProssimaRiga(int16_t anno, int32_t numero) {
+    static int ProssimaRiga(const BaseDati& db, int16_t anno, int32_t numero) {
         GestRecordset rs;
-        const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(),
+        const QString k = rs.ApriRs(db, QString(),
                                     QStringLiteral("select max(Riga) as Ultima from RigaDocFinto "
                                                    "where Anno = %1 and NumRif = %2")
                                         .arg(anno)
@@ -316,13 +314,13 @@ public:
         while (!recs.Eof(psKeyDocDaElab) && !pbEsci) {
             const int16_t anno = recs.LeggiCampo(psKeyDocDaElab, u"Anno").intero16();
             const int32_t numero = recs.LeggiCampo(psKeyDocDaElab, u"NumReg").intero();
-            gConn->EseguiSql(gsNomeDb,
-                             QStringLiteral("update DocFinto set TotDocum = (select coalesce(sum("
-                                            "Qta), 0) from RigaDocFinto r where r.Anno = "
-                                            "DocFinto.Anno and r.NumRif = DocFinto.NumRif) where "
-                                            "Anno = %1 and NumRif = %2")
-                                 .arg(anno)
-                                 .arg(numero));
+            Azienda(e).db.EseguiSql(
+                QStringLiteral("update DocFinto set TotDocum = (select coalesce(sum("
+                               "Qta), 0) from RigaDocFinto r where r.Anno = "
+                               "DocFinto.Anno and r.NumRif = DocFinto.NumRif) where "
+                               "Anno = %1 and NumRif = %2")
+                    .arg(anno)
+                    .arg(numero));
             QString chiave = s.LockDocTenuto(s.msTipoLock, anno, numero);
             SbloccaRecord(&chiave, true);
             s.LasciaLockDoc(s.msTipoLock, anno, numero);
@@ -351,13 +349,13 @@ public:
                              .arg(oiCreAcq)
                              .arg(obEvasManule ? 1 : 0)
                              .arg(obSuDispon ? 1 : 0);
-        gConn->EseguiSql(gsNomeDb,
-                         QStringLiteral("insert into OrdineFinto (PrevAnno, PrevNumRif, RigLiv, "
-                                        "Articolo) select Anno, NumRif, RigLiv, Articolo from "
-                                        "PreVenDett where Anno = %1 and NumRif = %2 and FlagStato "
-                                        "= 'N'")
-                             .arg(oiAnnoPrev)
-                             .arg(olNumRifPrev));
+        Azienda().db.EseguiSql(
+            QStringLiteral("insert into OrdineFinto (PrevAnno, PrevNumRif, RigLiv, "
+                           "Articolo) select Anno, NumRif, RigLiv, Articolo from "
+                           "PreVenDett where Anno = %1 and NumRif = %2 and FlagStato "
+                           "= 'N'")
+                .arg(oiAnnoPrev)
+                .arg(olNumRifPrev));
         for (int i = 0; i < m_r->errori; ++i) {
             ++oiNumErrori;
             osErrori += QStringLiteral("Errore n°3022 : ordine %1 in Acquisti\r\n").arg(i + 1);

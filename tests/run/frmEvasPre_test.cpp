@@ -8,7 +8,9 @@
 #include "run/scEvaPrev.h"
 
 #include "AziendaPreventivi.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/ContestoAzienda.h"
@@ -46,7 +48,7 @@ class FormProva : public frmEvasPre {
 public:
     int avvii = 0;
 
-    FormProva() {
+    explicit FormProva(const ContestoAzienda& az) : frmEvasPre(az) {
         Avvio().selezione = [this] { return std::make_shared<SelezioneContata>(avvii); };
         Avvio().lancia = [this](scEvaPrev&) { ++avvii; };
     }
@@ -54,14 +56,17 @@ public:
 
 class FormEvasPre : public ::testing::Test {
 protected:
+    // The company of the forms, in the program's place: the form framework sets its values too.
+    ContestoProva ctx;
     MascheraProva maschera;
     AiutoProva aiuto;
     DbProva db{QStringList{QStringLiteral("LibriIva")}};
     RiquadriRegistrati riquadri;
-    Data lavoro = AziendaPrg().gtDataLavoro;
 
     FormEvasPre() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 12, 14);
+        ctx.az.db = db.Base();
+        ctx.az.host = &maschera.host;
+        ctx.az.gtDataLavoro = Data::daGma(2026, 12, 14);
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
@@ -98,7 +103,6 @@ protected:
                      "2026 | V | A | N\n"
                      "2026 | V | M | S\n");
     }
-    ~FormEvasPre() override { AziendaPrg().gtDataLavoro = lavoro; }
 
     // Lookups the form opened: "table|key|kind|filter".
     QStringList Elenchi() const {
@@ -119,7 +123,7 @@ protected:
 };
 
 TEST_F(FormEvasPre, SiApreConIValoriPredefiniti) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     ASSERT_EQ(f.oiLoadOk(), 1);
     EXPECT_TRUE(f.windowTitle().startsWith(u"Evasione Preventivi - "));
@@ -155,7 +159,7 @@ TEST_F(FormEvasPre, LOpzioneAcquistiDallImpostazionePersonale) {
         SCOPED_TRACE(std::string(c.tipo) + ' ' + c.valore);
         maschera.host.parametri.insert("Fat.DocPrev", QString::fromLatin1(c.tipo));
         maschera.Personal("EvasionePrev", "CreaOrdAcq", QString::fromLatin1(c.valore));
-        FormProva f;
+        FormProva f(ctx.az);
         f.Form_Load();
         ASSERT_EQ(f.oiLoadOk(), 1);
         EXPECT_EQ(f.CreaAcq(), c.opzione);
@@ -164,13 +168,13 @@ TEST_F(FormEvasPre, LOpzioneAcquistiDallImpostazionePersonale) {
 
 TEST_F(FormEvasPre, UnCaricamentoFallitoLasciaMenoUno) {
     maschera.host.errori.insert("LeggiParametro.Fat.DocPrev", 5);
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     EXPECT_EQ(f.oiLoadOk(), -1);
 }
 
 TEST_F(FormEvasPre, ITastiDaF2AF5ApronoSoloGliElenchiDeiCampiCheNeHanno) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     aiuto.finto.chiamate.clear();
     const struct {
@@ -210,7 +214,7 @@ TEST_F(FormEvasPre, ITastiDaF2AF5ApronoSoloGliElenchiDeiCampiCheNeHanno) {
 }
 
 TEST_F(FormEvasPre, IlBottoneTrePuntiFaComeF2) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     f.show();
     QApplication::setActiveWindow(&f);
@@ -227,7 +231,7 @@ TEST_F(FormEvasPre, IlBottoneTrePuntiFaComeF2) {
 // The button's lookup reads the database under the click: a failure (here the real component
 // on a database without the articles table) is told with the error box and the form stays.
 TEST_F(FormEvasPre, UnErroreDelDatabaseSottoIlBottoneTrePuntiVieneSoloMostrato) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     f.show();
     QApplication::setActiveWindow(&f);
@@ -236,10 +240,11 @@ TEST_F(FormEvasPre, UnErroreDelDatabaseSottoIlBottoneTrePuntiVieneSoloMostrato) 
     OggettoComune* comune = nullptr;
     componente.Inizializza(principale, nullptr, comune, &db.Conn(), db.Nome(), 0, kErrore, "p",
                            "dd/mm/yyyy");
-    gAiuto = &componente;
     riquadri.righe.clear();
-    f.ComHlp(200)->click();
-    gAiuto = &aiuto.finto;
+    {
+        GlobaleProva<TeskAiuto*> reale(gAiuto, &componente);
+        f.ComHlp(200)->click();
+    }
     ASSERT_EQ(riquadri.righe.size(), 1) << riquadri.righe.join(u'\n').toStdString();
     EXPECT_TRUE(riquadri.righe[0].startsWith(u"MSGBOX|&Ok|Errore(3146): "))
         << riquadri.righe[0].toStdString();
@@ -249,7 +254,7 @@ TEST_F(FormEvasPre, UnErroreDelDatabaseSottoIlBottoneTrePuntiVieneSoloMostrato) 
 }
 
 TEST_F(FormEvasPre, IlCorrispettivoSvuotaIlTipoDiEvasione) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     f.CheCorrispettivo->setChecked(true);
     EXPECT_EQ(f.txt(kCampoDocEva)->text(), u"");
@@ -262,7 +267,7 @@ TEST_F(FormEvasPre, IlCorrispettivoSvuotaIlTipoDiEvasione) {
 }
 
 TEST_F(FormEvasPre, LeDateSiColoranoSenzaMessaggi) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     const struct {
         int indice;
@@ -287,7 +292,7 @@ TEST_F(FormEvasPre, LeDateSiColoranoSenzaMessaggi) {
 }
 
 TEST_F(FormEvasPre, ICodiciSiDecodificano) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     const struct {
         int indice;
@@ -311,7 +316,7 @@ TEST_F(FormEvasPre, ICodiciSiDecodificano) {
 }
 
 TEST_F(FormEvasPre, IlCampoAsegueIlCampoDaEFaSubitoLaSuaDescrizione) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     // "a:" empty: it takes the code and its description.
     Esci(f, 200, QStringLiteral("A1"));
@@ -331,7 +336,7 @@ TEST_F(FormEvasPre, IlCampoAsegueIlCampoDaEFaSubitoLaSuaDescrizione) {
 }
 
 TEST_F(FormEvasPre, IlPrefissoFattureSiControllaSuiRegistriIva) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     const struct {
         const char* prefisso;
@@ -361,7 +366,7 @@ TEST_F(FormEvasPre, IlPrefissoFattureSiControllaSuiRegistriIva) {
 }
 
 TEST_F(FormEvasPre, IlPrefissoDdtSiControllaSuiPrefissiDdt) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     Esci(f, 30, QStringLiteral("DDT"));
     ASSERT_EQ(f.TipoEva(), u"B");
@@ -379,7 +384,7 @@ TEST_F(FormEvasPre, IlPrefissoDdtSiControllaSuiPrefissiDdt) {
 }
 
 TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     // Delivery note: caption, list hint, default prefix, no purchases.
     f.FraCreazAcq->setVisible(true);
@@ -425,7 +430,7 @@ TEST_F(FormEvasPre, IlTipoDiEvasioneGuidaPrefissoAcquistiEStato) {
 TEST_F(FormEvasPre, SenzaElenchiDiPrefissiLoDiceIlSuggerimento) {
     maschera.host.parametri.insert("Ditta.EleRegIvaVen", QString());
     maschera.host.parametri.insert("Fat.ElePrefDdt", QString());
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     EXPECT_EQ(f.Lab(kCampoPrefDoc)->text(),
               u"Mancano in Param.di Contabilità i prefissi per fattura !!");
@@ -437,7 +442,7 @@ TEST_F(FormEvasPre, SenzaElenchiDiPrefissiLoDiceIlSuggerimento) {
 }
 
 TEST_F(FormEvasPre, RegimeDelMargineSenzaRegistroAdatto) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     riquadri.righe.clear();
     Esci(f, 20, QStringLiteral("PRM"));
@@ -456,7 +461,7 @@ TEST_F(FormEvasPre, RegimeDelMargineSenzaRegistroAdatto) {
 }
 
 TEST_F(FormEvasPre, UnCampoRossoBloccaOkEPrendeIlFuoco) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     f.show();
     QApplication::setActiveWindow(&f);
@@ -480,7 +485,7 @@ TEST_F(FormEvasPre, UnCampoRossoBloccaOkEPrendeIlFuoco) {
 }
 
 TEST_F(FormEvasPre, UnCampoNascostoNonBloccaOk) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     Esci(f, 160, QStringLiteral("Z"));
     ASSERT_EQ(ColoreSfondo(f.txt(kCampoPrefDoc)), kErrore);
@@ -494,7 +499,7 @@ TEST_F(FormEvasPre, UnCampoNascostoNonBloccaOk) {
 }
 
 TEST_F(FormEvasPre, PassaAConsegnaTitoloNomeEChiave) {
-    FormProva f;
+    FormProva f(ctx.az);
     f.Form_Load();
     f.osKeySec = QStringLiteral("K2");
     maschera.host.chiamate.clear();
