@@ -111,6 +111,9 @@ function(evaspre_add_tests folder kind sources)
     if(EVASPRE_TEST_UNITY_BATCH GREATER 1)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${EVASPRE_TEST_UNITY_BATCH})
+        # A test of a fixture in an anonymous namespace is, in a batch, declared in an included
+        # file: GCC then warns about each, though nothing is shared across units.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
     add_dependencies(${target} evaspre ${EVASPRE_TEST_HELPERS})
     foreach(tool_dir ${TOOL_DIRS})
