@@ -51,12 +51,13 @@ target_link_libraries(evaspre_testkit PUBLIC ${layer_externals} Qt6::Test GTest:
 target_compile_definitions(evaspre_testkit PUBLIC
     EVASPRE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     EVASPRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-# Test code is compiled with line tables only and -O1 (the program's libraries they link keep
-# their full debug information): backtraces still show file and line, and the test objects
-# compile in about two thirds of the time and link from a quarter of the size.
-# Private to the kit and to each test program, so that run_bench's own code keeps the flags of
-# the program.
-set(EVASPRE_TEST_FLAGS "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+# Test code is compiled without optimisation and without debug information (the program's
+# libraries they link keep -O2 and their full debug information): the tests' own code is
+# GoogleTest's macros and templates, which the optimiser and the debug information only make
+# slower to compile (a test file: 19.1 s of processor time at -O1 -g1, 13.8 s at -O0 -g0); a
+# failed check still names its file and line. Private to the kit and to each test program, so
+# that run_bench's own code keeps the flags of the program.
+set(EVASPRE_TEST_FLAGS "$<$<CONFIG:RelWithDebInfo>:-O0;-g0>")
 target_compile_options(evaspre_testkit PRIVATE ${EVASPRE_TEST_FLAGS})
 # One precompiled header for the kit and every test program (they compile with the same flags),
 # instead of one each. It also brings StampaQt.h (Qt values printed readably) into every test:
@@ -64,6 +65,19 @@ target_compile_options(evaspre_testkit PRIVATE ${EVASPRE_TEST_FLAGS})
 # the precompiled header at all.
 target_precompile_headers(evaspre_testkit PRIVATE
     ${CMAKE_SOURCE_DIR}/tests/common/StampaQt.h ${CMAKE_SOURCE_DIR}/cmake/pch/Prove.h)
+
+# Test files compile in batches (a unity build: each batch is one translation unit), so that
+# GoogleTest's, Qt's and our headers are parsed and their templates instantiated once a batch
+# instead of once a file. The files of a test program therefore share one scope per batch: two
+# of them may not give one name to different things, not even in an anonymous namespace.
+# 0 or 1 compiles every file on its own (-DEVASPRE_TEST_UNITY_BATCH=0, to find which file a
+# clash comes from).
+set(EVASPRE_TEST_UNITY_BATCH 8 CACHE STRING "Test files per translation unit (0 or 1: one each)")
+
+# Compiled on their own: a fixture of theirs bears the name of a type of the program that
+# another file of the batch includes, and a fixture's name is its tests' name.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/suite/Connessione_pg_test.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 set(EVASPRE_TEST_ENV "QT_QPA_PLATFORM=offscreen;EVASPRE_UI=auto")
 
@@ -94,6 +108,13 @@ function(evaspre_add_tests folder kind sources)
     target_link_libraries(${target} PRIVATE evaspre_testkit evaspre_shared)
     target_compile_options(${target} PRIVATE ${EVASPRE_TEST_FLAGS})
     target_precompile_headers(${target} REUSE_FROM evaspre_testkit)
+    if(EVASPRE_TEST_UNITY_BATCH GREATER 1)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${EVASPRE_TEST_UNITY_BATCH})
+        # A test of a fixture in an anonymous namespace is, in a batch, declared in an included
+        # file: GCC then warns about each, though nothing is shared across units.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     add_dependencies(${target} evaspre ${EVASPRE_TEST_HELPERS})
     foreach(tool_dir ${TOOL_DIRS})
         get_filename_component(tool ${tool_dir} NAME)

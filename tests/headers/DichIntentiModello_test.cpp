@@ -12,7 +12,7 @@ namespace {
 
 // Four declarations: 5 with every column, 7 with zeros, 9 with a large amount and values that
 // hold placeholders, 12 with nothing but its code.
-const char* const kDichiarazioni =
+const char* const kDichiarazioniModello =
     "PdcDicIntenti | Gruppo | Mastro | Conto | Attivo | Descrizione        | ProtRicezione |"
     " DataRicAE  | NrPrgIntenti | DataRicComIntenti | NrDichIntenti | DataDichIntenti |"
     " ImportoDichIntenti | DataDAIntenti | DataAIntenti | RifComunicIntenti\n"
@@ -25,7 +25,7 @@ const char* const kDichiarazioni =
     "12 | 10 | 01 | 0001 | S | NULL               | NULL     | NULL       | NULL | NULL     |"
     " NULL | NULL    | NULL        | NULL       | NULL       | NULL\n";
 
-struct Caso {
+struct CasoModello {
     const char* nome;
     const char* modello;
     const char* codici;  // the declarations selected, in code order
@@ -36,7 +36,7 @@ class ModelloDichIntenti : public ::testing::Test {
 protected:
     void SetUp() override {
         ctx.az.giNumDecEuro = 2;
-        db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioni));
+        db.Inserisci(QStringLiteral("PdcDicIntenti"), QString::fromUtf8(kDichiarazioniModello));
     }
 
     // Fills the template for the declarations listed ("5,7"), as the note selects them.
@@ -53,8 +53,8 @@ protected:
         return testo;
     }
 
-    void Verifica(std::initializer_list<Caso> casi) {
-        for (const Caso& c : casi) {
+    void Verifica(std::initializer_list<CasoModello> casi) {
+        for (const CasoModello& c : casi) {
             EXPECT_EQ(Compila(QString::fromUtf8(c.modello), QString::fromLatin1(c.codici)),
                       QString::fromUtf8(c.atteso))
                 << c.nome;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSiNo = QStringLiteral("Si prega di inserire: S=Si  , N=No ");
+const QString kSiONo = QStringLiteral("Si prega di inserire: S=Si  , N=No ");
 const QString kSaldo = QStringLiteral(
     "Nella riga riepilogativa dei livelli non si può evadere a saldo\n"
     "Eventualmente passare nella modalità che mostra i livelli");
@@ -53,16 +53,16 @@ TEST(RegoleSelezione, ValoriScrittiInTesta) {
     auto T = scPreEvaManu::ControllaTesta;
     Verifica({
         {"s minuscola", T("Selez", "s", "N"), Atteso("si", "S", "")},
-        {"x rifiutata", T("Selez", "x", "N"), Atteso("no", "X", "", kSiNo, true)},
+        {"x rifiutata", T("Selez", "x", "N"), Atteso("no", "X", "", kSiONo, true)},
         {"cons.tot: Sel. S porta Tutto", T("Selez", "S", "S"), Atteso("si", "S", "EvadeTutto=S")},
         {"Sel. N toglie Tutto", T("selez", "N", "N"), Atteso("si", "N", "EvadeTutto=N")},
         {"cons.tot: Tutto N toglie Sel.", T("EvadeTutto", "N", "S"), Atteso("si", "N", "Selez=N")},
         {"Tutto N senza cons.tot", T("EvadeTutto", "n", "N"), Atteso("si", "N", "")},
         {"Tutto S porta Sel.", T("EvadeTutto", "S", "N"), Atteso("si", "S", "Selez=S")},
         {"cons.tot: x in Tutto toglie Sel.", T("EvadeTutto", "x", "s"),
-         Atteso("no", "X", "Selez=N", kSiNo, true)},
+         Atteso("no", "X", "Selez=N", kSiONo, true)},
         {"cons.tot: x in Sel. porta Tutto", T("Selez", "x", "S"),
-         Atteso("no", "X", "EvadeTutto=S", kSiNo, true)},
+         Atteso("no", "X", "EvadeTutto=S", kSiONo, true)},
         {"altra colonna", T("Descrizione", "abc", "S"), Atteso("si", "abc", "")},
     });
 }
@@ -86,9 +86,10 @@ TEST(RegoleSelezione, ValoriScrittiNelCorpo) {
         {"decimali", C("QtaDaEva", "2,5", " ", "5", ""), Atteso("si", "2.5", "")},
         {"oltre l'aperto", C("QtaDaEva", "12", " ", "10", "4"), Atteso("si", "12", "")},
         {"saldo s", C("ASaldo", "s", " ", "5", ""), Atteso("si", "S", "")},
-        {"saldo ?", C("ASaldo", "?", " ", "5", ""), Atteso("no", "?", "", kSiNo, true)},
+        {"saldo ?", C("ASaldo", "?", " ", "5", ""), Atteso("no", "?", "", kSiONo, true)},
         {"altra colonna", C("Descrizione", "x", "*liv", "10", "4"), Atteso("si", "x", "")},
-        {"spesa x", scPreEvaManu::ControllaSpese("Selez", "x"), Atteso("no", "X", "", kSiNo, true)},
+        {"spesa x", scPreEvaManu::ControllaSpese("Selez", "x"),
+         Atteso("no", "X", "", kSiONo, true)},
         {"spesa s", scPreEvaManu::ControllaSpese("Selez", "s"), Atteso("si", "S", "")},
         {"spesa, altra colonna", scPreEvaManu::ControllaSpese("Spesa", "x"), Atteso("si", "x", "")},
     });

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kFine = QStringLiteral("Elaborazione terminata");
+const QString kFineLancio = QStringLiteral("Elaborazione terminata");
 const QString kInterrotte = QStringLiteral(
     "(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il programma di ripristino.");
 
@@ -51,7 +51,7 @@ TEST_P(LanciaEvasioneTest, TrePreventiviEvasi) {
     EXPECT_EQ(a->e.oiNumErrori, 0);
     EXPECT_EQ(a->Selezione(), 0);
     ASSERT_EQ(a->box->boxes.size(), 1u);
-    EXPECT_EQ(a->box->boxes[0].testo, kFine);
+    EXPECT_EQ(a->box->boxes[0].testo, kFineLancio);
     EXPECT_EQ(a->box->boxes[0].font, 24.0);
     EXPECT_EQ(a->box->boxes[0].pulsanti, QStringList{QStringLiteral("&Ok")});
 }
@@ -128,7 +128,7 @@ TEST_P(LanciaEvasioneTest, PreventivoGiaEvasoNelPassaggioDeiLock) {
     };
     a->e.LanciaEvasionePrev();
     EXPECT_TRUE(a->box->Testi().contains(QStringLiteral("Prev. n.rif 2 anno 2026 Già evaso. ")));
-    EXPECT_FALSE(a->box->Testi().contains(kFine));
+    EXPECT_FALSE(a->box->Testi().contains(kFineLancio));
     EXPECT_EQ(a->Lock(), QStringList{});
     EXPECT_TRUE(a->finti.testata->chiamate.isEmpty());
     EXPECT_EQ(a->Selezione(), 28);
@@ -162,7 +162,7 @@ TEST_P(LanciaEvasioneTest, ErroreSulSecondoDiTrePreventivi) {
                                              "Evasione Preventivi\r\n")
                             : QStringLiteral("Errore n°3146 : riga non copiata in Evasione "
                                              "dettagli di Evasione Preventivi\r\n"));
-        EXPECT_EQ(r.box->Testi(), (QStringList{r.e.osErrori, kFine}));
+        EXPECT_EQ(r.box->Testi(), (QStringList{r.e.osErrori, kFineLancio}));
         EXPECT_EQ(r.Selezione(), 0);
     }
 }
@@ -172,7 +172,7 @@ TEST_P(LanciaEvasioneTest, ErroreSulSecondoDiTrePreventivi) {
 TEST_P(LanciaEvasioneTest, DocumentoInUsoRiprova) {
     a->finti.testata->domande = {{2, 1}};
     a->e.LanciaEvasionePrev();
-    EXPECT_EQ(a->box->Testi(), (QStringList{QStringLiteral("Doc. in uso da luigi"), kFine}));
+    EXPECT_EQ(a->box->Testi(), (QStringList{QStringLiteral("Doc. in uso da luigi"), kFineLancio}));
     EXPECT_EQ(a->box->boxes[0].pulsanti, (QStringList{"Riprova", "Esci"}));
     EXPECT_EQ(a->finti.testata->chiamate, (QStringList{"1:S", "2:S", "2:S", "3:N"}));
     // The header written before the question went with the rollback.
@@ -255,7 +255,7 @@ TEST_P(LanciaEvasioneTest, DocumentiUnitiRestanoDellaRunFinoAllaChiusura) {
               (QStringList{"1|21", "2|5"}));
     EXPECT_EQ(a->finti.chiusura->documenti, 2);
     EXPECT_EQ(a->Lock(), QStringList{});
-    EXPECT_EQ(a->box->Testi(), QStringList{kFine});
+    EXPECT_EQ(a->box->Testi(), QStringList{kFineLancio});
 }
 
 TEST_P(LanciaEvasioneTest, ErroreFuoriDaiPreventivi) {

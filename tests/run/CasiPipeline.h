@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kFine = QStringLiteral("Elaborazione terminata");
+const QString kFinePipeline = QStringLiteral("Elaborazione terminata");
 
 // The user's manual choice: the quotes and, per quote row, quantity to evade and "close".
 void ScegliPreventivo(AmbienteRun& a, int numRif) {
@@ -64,7 +64,7 @@ TEST_P(PipelineTest, StatoManualeDelPreventivo) {
         EXPECT_EQ(a.finti.testata->chiamate, QStringList{QStringLiteral("1:S")});
         // No lock was there: the run took one for the quote and released it.
         EXPECT_EQ(a.Lock(), QStringList{});
-        EXPECT_EQ(a.box->Testi(), QStringList{kFine});
+        EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
     }
 }
 
@@ -139,7 +139,7 @@ TEST_P(PipelineTest, SoloASaldoChiudeLeRigheSenzaDocumento) {
     EXPECT_EQ(a.db.Conta(QStringLiteral("DocFinto")), 0);
     EXPECT_EQ(a.finti.chiusura->documenti, 0);
     EXPECT_EQ(a.Lock(), QStringList{});
-    EXPECT_EQ(a.box->Testi(), QStringList{kFine});
+    EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
 }
 
 TEST_P(PipelineTest, CorrispettivoSenzaFamigliaNeStatoDalPipeline) {
@@ -156,7 +156,7 @@ TEST_P(PipelineTest, CorrispettivoSenzaFamigliaNeStatoDalPipeline) {
     EXPECT_EQ(a.Stato(1), u"-");
     EXPECT_EQ(a.finti.chiusura->documenti, 0);
     EXPECT_EQ(a.Lock(), QStringList{});
-    EXPECT_EQ(a.box->Testi(), QStringList{kFine});
+    EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
 }
 
 // A retail set-up found incomplete at the start (changed since the form checked it): the
@@ -183,7 +183,7 @@ TEST_P(PipelineTest, CorrispettivoUnErroreFermaLaRun) {
     a.e.LanciaEvasionePrev();
     EXPECT_EQ(a.finti.dettagli->chiamate, QStringList{QStringLiteral("LetCtrFatDocOrdErr")});
     EXPECT_EQ(a.finti.acquisti->chiamate.size(), 1);
-    EXPECT_FALSE(a.box->Testi().contains(kFine));
+    EXPECT_FALSE(a.box->Testi().contains(kFinePipeline));
     EXPECT_EQ(a.Selezione(), 28);
     // The locks of the quotes not converted are released; the one stopped keeps its lock.
     EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest")), 1);
@@ -202,13 +202,13 @@ TEST_P(PipelineTest, CreaAcqAvvisiDopoLaConferma) {
                                false,
                                false,
                                {QStringLiteral("1: ") + promo, QStringLiteral("2: ") + promo,
-                                QStringLiteral("3: ") + promo, kFine}},
-                          Caso{"annullato", false, true, {kFine}},
+                                QStringLiteral("3: ") + promo, kFinePipeline}},
+                          Caso{"annullato", false, true, {kFinePipeline}},
                           Caso{"corrispettivo",
                                true,
                                false,
                                {QStringLiteral("1: ") + promo, QStringLiteral("2: ") + promo,
-                                QStringLiteral("3: ") + promo, kFine}}}) {
+                                QStringLiteral("3: ") + promo, kFinePipeline}}}) {
         SCOPED_TRACE(c.nome);
         AmbienteRun a(GetParam());
         a.e.obEvACorrisp = c.corrispettivo;
@@ -217,7 +217,7 @@ TEST_P(PipelineTest, CreaAcqAvvisiDopoLaConferma) {
         a.finti.acquisti->esci = c.esci;
         a.e.LanciaEvasionePrev();
         QStringList avvisi = a.box->Testi();
-        avvisi.removeIf([&](const QString& t) { return !t.contains(promo) && t != kFine; });
+        avvisi.removeIf([&](const QString& t) { return !t.contains(promo) && t != kFinePipeline; });
         EXPECT_EQ(avvisi, c.attesi);
     }
 }

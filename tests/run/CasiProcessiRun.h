@@ -18,7 +18,7 @@
 namespace {
 
 const char* const kAzione = "EVASPRE_RUN_AZIONE";
-const QString kFine = QStringLiteral("Elaborazione terminata");
+const QString kFineProcessi = QStringLiteral("Elaborazione terminata");
 
 // ---- The other workstation ----
 
@@ -86,7 +86,8 @@ TEST_P(DueProcessiRunTest, RiprovaDopoCheLAltroRilascia) {
     luigi.Termina();
 
     EXPECT_EQ(a.box->Testi(),
-              (QStringList{QStringLiteral("Preventivi n.rif 2 anno 2026 in uso da luigi"), kFine}));
+              (QStringList{QStringLiteral("Preventivi n.rif 2 anno 2026 in uso da luigi"),
+                           kFineProcessi}));
     for (int n : {1, 2, 3}) {
         EXPECT_EQ(a.Stato(n), u"E") << n;
     }

@@ -33,7 +33,7 @@ struct CasoFiltro {
     std::vector<ChiavePrev> attesi;
 };
 
-Data G(int a, int m, int g) {
+Data Gg(int a, int m, int g) {
     return Data::daGma(a, m, g);
 }
 
@@ -45,7 +45,7 @@ const std::vector<CasoFiltro> kCasiFiltro = {
      [](scEvaPrev& e) { e.obEvACorrisp = true; },
      {{2025, 1}, {2026, 1}, {2026, 2}, {2026, 3}, {2026, 5}, {2026, 8}, {2026, 9}, {2026, 10}}},
     {"data di evasione anticipata",
-     [](scEvaPrev& e) { e.otDataEvasione = G(2026, 3, 9); },
+     [](scEvaPrev& e) { e.otDataEvasione = Gg(2026, 3, 9); },
      {{2025, 1}, {2026, 1}, {2026, 10}}},
     {"tipo documento",
      [](scEvaPrev& e) { e.osFattDocPre = QStringLiteral("PRE"); },
@@ -100,34 +100,34 @@ const std::vector<CasoFiltro> kCasiFiltro = {
      {}},
     {"consegna da e a: testata o riga nell'intervallo",
      [](scEvaPrev& e) {
-         e.ovDataConsDa = G(2026, 4, 10);
-         e.ovDataConsA = G(2026, 4, 30);
+         e.ovDataConsDa = Gg(2026, 4, 10);
+         e.ovDataConsA = Gg(2026, 4, 30);
      },
      {{2026, 1}, {2026, 2}, {2026, 8}}},
     {"consegna a soltanto: la riga conta anche se evasa",
      [](scEvaPrev& e) { e.ovDataConsA = QStringLiteral("10/04/2026"); },
      {{2025, 1}, {2026, 2}, {2026, 10}}},
     {"consegna a sul limite: la testata con quella data",
-     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 5); },
+     [](scEvaPrev& e) { e.ovDataConsA = Gg(2026, 4, 5); },
      {{2025, 1}, {2026, 2}, {2026, 10}}},
     {"consegna a sul limite: la riga con quella data",
-     [](scEvaPrev& e) { e.ovDataConsA = G(2026, 4, 1); },
+     [](scEvaPrev& e) { e.ovDataConsA = Gg(2026, 4, 1); },
      {{2025, 1}, {2026, 2}}},
     {"consegna da soltanto",
-     [](scEvaPrev& e) { e.ovDataConsDa = G(2026, 6, 5); },
+     [](scEvaPrev& e) { e.ovDataConsDa = Gg(2026, 6, 5); },
      {{2026, 1}, {2026, 9}}},
     {"riferimento da",
-     [](scEvaPrev& e) { e.ovDataRifDa = G(2026, 3, 5); },
+     [](scEvaPrev& e) { e.ovDataRifDa = Gg(2026, 3, 5); },
      {{2026, 2}, {2026, 3}, {2026, 8}, {2026, 9}}},
     {"riferimento a",
-     [](scEvaPrev& e) { e.ovDataRifA = G(2026, 3, 15); },
+     [](scEvaPrev& e) { e.ovDataRifA = Gg(2026, 3, 15); },
      {{2025, 1}, {2026, 1}, {2026, 2}, {2026, 10}}},
     {"riferimento a oltre l'evasione: vale l'evasione",
-     [](scEvaPrev& e) { e.ovDataRifA = G(2026, 12, 31); }, kTuttiNormali},
+     [](scEvaPrev& e) { e.ovDataRifA = Gg(2026, 12, 31); }, kTuttiNormali},
     {"riferimento da e a",
      [](scEvaPrev& e) {
-         e.ovDataRifDa = G(2026, 3, 2);
-         e.ovDataRifA = G(2026, 3, 10);
+         e.ovDataRifDa = Gg(2026, 3, 2);
+         e.ovDataRifA = Gg(2026, 3, 10);
      },
      {{2026, 1}, {2026, 2}}},
     {"numero da", [](scEvaPrev& e) { e.olNumRifDa = 9; }, {{2026, 9}, {2026, 10}}},
@@ -142,8 +142,8 @@ const std::vector<CasoFiltro> kCasiFiltro = {
      kTuttiNormali},
     {"data documento",
      [](scEvaPrev& e) {
-         e.ovDataDocDa = G(2026, 3, 10);
-         e.ovDataDocA = G(2026, 3, 20);
+         e.ovDataDocDa = Gg(2026, 3, 10);
+         e.ovDataDocA = Gg(2026, 3, 20);
      },
      {{2026, 2}, {2026, 3}}},
     {"numero documento da",
@@ -184,7 +184,7 @@ TEST_P(SelezioneTest, OgniFiltroSceglieIPreventiviAttesi) {
 
 TEST_P(SelezioneTest, IFiltriSiSommano) {
     e.osCliA = QStringLiteral("01-01-000001");
-    e.ovDataConsDa = G(2026, 4, 1);
+    e.ovDataConsDa = Gg(2026, 4, 1);
     e.osInDesc = QStringLiteral("sedie");
     EXPECT_EQ(Selezionati(), (std::vector<ChiavePrev>{{2026, 1}, {2026, 10}}));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Righe = 3000;
+constexpr int kRighe = 3000;
 
 class RiparaDbTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ table Voci
                                     "prova"),
                     c, file);
         AmbitoTrans t = c.IniziaTrans();
-        for (int i = 0; i < Righe; ++i) {
+        for (int i = 0; i < kRighe; ++i) {
             c.EseguiSql(file,
                         QStringLiteral("INSERT INTO Voci VALUES (%1, 'voce numero %1')").arg(i));
         }
@@ -82,7 +82,7 @@ TEST_F(RiparaDbTest, UnIndiceDanneggiatoERiparatoPerCopia) {
     EXPECT_TRUE(QFile::exists(file + ".danneggiato"));
     GestConnessione c;
     c.ApriDb(file);
-    EXPECT_EQ(Valore(c, "SELECT count(*) AS n FROM Voci"), Variant(Righe));
+    EXPECT_EQ(Valore(c, "SELECT count(*) AS n FROM Voci"), Variant(kRighe));
     EXPECT_EQ(Valore(c, "SELECT Id AS n FROM Voci WHERE Testo = 'VOCE NUMERO 2999'"),
               Variant(2999));
     GestRecordset rs;
