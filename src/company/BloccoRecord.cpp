@@ -207,14 +207,3 @@ void SbloccaRecord(QString* pvChiave, bool pbChiudi) {
     } catch (const std::exception&) {
     }
 }
-
-int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
-                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
-                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
-                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
-                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
-                     QString& psStatoLetto) {
-    return BloccaRecord(AziendaPrg(), psStato, psTipo, piAnno, plNumReg, pbNuovo, pbMessaggio,
-                        psChiave, psDescrizione, psUtente, psGestione, psVarie, pbSoloTest,
-                        psPadreTipo, piPadreAnno, plPadreNumReg, piStessoUtente, psStatoLetto);
-}

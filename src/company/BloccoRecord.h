@@ -55,11 +55,3 @@ void SbloccaRecord(QString* pvChiave = nullptr, bool pbChiudi = false);
 // empty after a call that ended without an error).
 int UltimoErroreBlocco(QString* psDescrizione = nullptr);
 void RegistraErroreBlocco(int plNumero, const QString& psDescrizione);
-
-// BloccaRecord in the program's context (AziendaPrg), for callers not handed one yet.
-int16_t BloccaRecord(const QString& psStato, const QString& psTipo, int16_t piAnno,
-                     int32_t plNumReg, bool& pbNuovo, bool pbMessaggio, QString& psChiave,
-                     const QString& psDescrizione, QString& psUtente, QString& psGestione,
-                     QString& psVarie, bool pbSoloTest, const QString& psPadreTipo,
-                     int16_t piPadreAnno, int32_t plPadreNumReg, int16_t piStessoUtente,
-                     QString& psStatoLetto);

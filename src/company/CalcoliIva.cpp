@@ -88,16 +88,3 @@ void SeparaPerc(double pdPerc, double& pdAliquota, double& pdBase) {
         pdBase = 100;
     }
 }
-
-double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali) {
-    return CalcImpostaIva(AziendaPrg(), pvImponibile, pvAliquota, piDecimali);
-}
-
-double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
-                   const QString& psModo) {
-    return AggiungiIva(AziendaPrg(), pvImporto, pvAliquota, piDecimali, psModo);
-}
-
-double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali) {
-    return ScorporaIva(AziendaPrg(), pvLordo, pvAliquota, piDecimali);
-}

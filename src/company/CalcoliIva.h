@@ -35,9 +35,3 @@ double CalcPercCy(Currency& pcImporto, double pdPerc, int16_t piDecimali);
 
 // Splits a composite percentage into its rate and its base (the share, 100 for none).
 void SeparaPerc(double pdPerc, double& pdAliquota, double& pdBase);
-
-// The same in the program's context (AziendaPrg), for callers not handed one yet.
-double CalcImpostaIva(const Variant& pvImponibile, const Variant& pvAliquota, int16_t piDecimali);
-double AggiungiIva(const Variant& pvImporto, const Variant& pvAliquota, int16_t piDecimali,
-                   const QString& psModo);
-double ScorporaIva(const Variant& pvLordo, const Variant& pvAliquota, int16_t piDecimali);

@@ -183,26 +183,3 @@ double ConvEuroLire(const ContestoAzienda& az, const Variant& pvImporto, bool pb
                    false, QStringLiteral("E"), QStringLiteral("E"), false);
     return lire.numero();
 }
-
-Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
-                       const QString& psOperatore, const std::optional<Variant>& pvMoneta,
-                       Variant& pvValLire, Variant& pvValEuro, Variant& pvValMoneta, bool pbArrLire,
-                       bool pbArrEuro, bool pbArrMoneta, const std::optional<Variant>& pvDecLire,
-                       const std::optional<Variant>& pvDecEuro,
-                       const std::optional<Variant>& pvDecMoneta, bool pbTabLire, bool pbTabEuro,
-                       const QString& psModo, const QString& psOrigineM, bool pbRicalcola) {
-    return ConvertiValori(AziendaPrg(), pvImporto, pvCambio, psOperatore, pvMoneta, pvValLire,
-                          pvValEuro, pvValMoneta, pbArrLire, pbArrEuro, pbArrMoneta, pvDecLire,
-                          pvDecEuro, pvDecMoneta, pbTabLire, pbTabEuro, psModo, psOrigineM,
-                          pbRicalcola);
-}
-
-double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
-                    const std::optional<Variant>& pvDecimali) {
-    return ConvLireEuro(AziendaPrg(), pvImporto, pbArrTabella, pbArrotonda, pvDecimali);
-}
-
-double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
-                    const std::optional<Variant>& pvDecimali) {
-    return ConvEuroLire(AziendaPrg(), pvImporto, pbArrTabella, pbArrotonda, pvDecimali);
-}

@@ -56,20 +56,3 @@ double ConvLireEuro(const ContestoAzienda& az, const Variant& pvImporto, bool pb
                     bool pbArrotonda, const std::optional<Variant>& pvDecimali = std::nullopt);
 double ConvEuroLire(const ContestoAzienda& az, const Variant& pvImporto, bool pbArrTabella,
                     bool pbArrotonda, const std::optional<Variant>& pvDecimali = std::nullopt);
-
-// The same with the program's context (AziendaPrg), for callers not handed one yet.
-Variant ConvertiValori(const Variant& pvImporto, const Variant& pvCambio,
-                       const QString& psOperatore, const std::optional<Variant>& pvMoneta,
-                       Variant& pvValLire, Variant& pvValEuro, Variant& pvValMoneta, bool pbArrLire,
-                       bool pbArrEuro, bool pbArrMoneta,
-                       const std::optional<Variant>& pvDecLire = std::nullopt,
-                       const std::optional<Variant>& pvDecEuro = std::nullopt,
-                       const std::optional<Variant>& pvDecMoneta = std::nullopt,
-                       bool pbTabLire = false, bool pbTabEuro = false,
-                       const QString& psModo = QStringLiteral("E"),
-                       const QString& psOrigineM = QStringLiteral("E"), bool pbRicalcola = false);
-
-double ConvLireEuro(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
-                    const std::optional<Variant>& pvDecimali = std::nullopt);
-double ConvEuroLire(const Variant& pvImporto, bool pbArrTabella, bool pbArrotonda,
-                    const std::optional<Variant>& pvDecimali = std::nullopt);

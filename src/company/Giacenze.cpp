@@ -62,12 +62,3 @@ double CalcGiacenza(const ContestoAzienda& az, const QString& psArticolo, int16_
     }
     return tipo.compare(u"D", Qt::CaseInsensitive) == 0 ? disponibile : giacenza;
 }
-
-double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
-                    const std::optional<Variant>& pvMagazzino,
-                    const std::optional<Variant>& pvLivello1,
-                    const std::optional<Variant>& pvLivello2, double* pdDisponibile,
-                    double* pdGiacenza, double* pdOrdinato, const std::optional<QString>& psTipo) {
-    return CalcGiacenza(AziendaPrg(), psArticolo, piAnno, pvMagazzino, pvLivello1, pvLivello2,
-                        pdDisponibile, pdGiacenza, pdOrdinato, psTipo);
-}

@@ -24,12 +24,3 @@ double CalcGiacenza(const ContestoAzienda& az, const QString& psArticolo, int16_
                     double* pdDisponibile = nullptr, double* pdGiacenza = nullptr,
                     double* pdOrdinato = nullptr,
                     const std::optional<QString>& psTipo = std::nullopt);
-
-// The same in the program's context (AziendaPrg), for callers not handed one yet.
-double CalcGiacenza(const QString& psArticolo, int16_t piAnno,
-                    const std::optional<Variant>& pvMagazzino = std::nullopt,
-                    const std::optional<Variant>& pvLivello1 = std::nullopt,
-                    const std::optional<Variant>& pvLivello2 = std::nullopt,
-                    double* pdDisponibile = nullptr, double* pdGiacenza = nullptr,
-                    double* pdOrdinato = nullptr,
-                    const std::optional<QString>& psTipo = std::nullopt);

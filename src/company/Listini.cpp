@@ -76,9 +76,3 @@ QString TestoPromozione(GestRecordset& pRs, const QString& psChiave) {
 void MsgPromozione(const QString& psDescrizione) {
     msgCom(QStringLiteral("Articolo con prezzo in promozione: \r\n") + psDescrizione);
 }
-
-void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
-                        const QString& psListino, const QString& psDataInizio) {
-    AggDataFineListini(AziendaPrg(), psArticolo, std::move(psLivello1), std::move(psLivello2),
-                       psListino, psDataInizio);
-}

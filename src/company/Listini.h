@@ -22,7 +22,3 @@ QString TestoPromozione(GestRecordset& pRs, const QString& psChiave);
 
 // "Articolo con prezzo in promozione: " and the promotion's description.
 void MsgPromozione(const QString& psDescrizione);
-
-// AggDataFineListini in the program's context (AziendaPrg), for callers not handed one yet.
-void AggDataFineListini(const QString& psArticolo, QString psLivello1, QString psLivello2,
-                        const QString& psListino, const QString& psDataInizio);

@@ -1,6 +1,5 @@
 #include "company/Livelli.h"
 
-#include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"

@@ -40,8 +40,3 @@ int32_t LeggiMoneta(const ContestoAzienda& az, const QString& psMoneta, int32_t*
     }
     return numDec;
 }
-
-int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest, int32_t* piNumDec,
-                    QString* psOperatore, QString* psCee) {
-    return LeggiMoneta(AziendaPrg(), psMoneta, piNumDecGest, piNumDec, psOperatore, psCee);
-}

@@ -12,8 +12,3 @@ struct ContestoAzienda;
 int32_t LeggiMoneta(const ContestoAzienda& az, const QString& psMoneta,
                     int32_t* piNumDecGest = nullptr, int32_t* piNumDec = nullptr,
                     QString* psOperatore = nullptr, QString* psCee = nullptr);
-
-// The same in the program's context (AziendaPrg), for callers not handed one yet.
-int32_t LeggiMoneta(const QString& psMoneta, int32_t* piNumDecGest = nullptr,
-                    int32_t* piNumDec = nullptr, QString* psOperatore = nullptr,
-                    QString* psCee = nullptr);

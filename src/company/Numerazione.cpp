@@ -138,8 +138,3 @@ int32_t ProssimoNumero(const ContestoAzienda& az, int16_t piAnno, const QString&
                  QStringLiteral("Nessun numero libero per la tabella ") + psTabella,
                  QStringLiteral("ProssimoNumero"));
 }
-
-int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& psCampo,
-                       bool pbAzzera) {
-    return ProssimoNumero(AziendaPrg(), piAnno, psTabella, psCampo, pbAzzera);
-}

@@ -14,7 +14,3 @@ struct ContestoAzienda;
 // used, the same process gets the same number back. Table and field must be plain names.
 int32_t ProssimoNumero(const ContestoAzienda& az, int16_t piAnno, const QString& psTabella,
                        const QString& psCampo, bool pbAzzera);
-
-// The same in the program's context (AziendaPrg), for callers not handed one yet.
-int32_t ProssimoNumero(int16_t piAnno, const QString& psTabella, const QString& psCampo,
-                       bool pbAzzera);

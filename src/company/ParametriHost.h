@@ -25,8 +25,6 @@ bool ControllaRegIvaEle(QString& codice, bool vuotoAmmesso);
 // margin-scheme sales ("S" in RegimeMargine, any case); a missing row answers false.
 bool LeggiRegimeMargine(const ContestoAzienda& az, int16_t anno, const QString& tipoReg,
                         const QString& pref);
-// The same in the program's context (AziendaPrg), for callers not handed one yet.
-bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref);
 
 class QLineEdit;
 // Colours the field by ControllaRegIvaEle (an empty field passes): the error colour when its

@@ -18,7 +18,3 @@ bool LeggiRegimeMargine(const ContestoAzienda& az, int16_t anno, const QString& 
     rs.ChiudiRs(chiave);
     return margine;
 }
-
-bool LeggiRegimeMargine(int16_t anno, const QString& tipoReg, const QString& pref) {
-    return LeggiRegimeMargine(AziendaPrg(), anno, tipoReg, pref);
-}

@@ -62,7 +62,7 @@ ValoriConsegna ValoriDellaConsegna(const ContestoAzienda& az, GestRecordset& rec
                                az.gbArrUnitIntermedio, numDecGest);
     v.totale = UtilDbase::Arrotonda(v.totale, u"A", 1, -numDec);
     Variant vLire, vEuro, vMoneta;
-    ConvertiValori(v.totale, recs.LeggiCampo(pre, u"PreVenTest.Cambio"),
+    ConvertiValori(az, v.totale, recs.LeggiCampo(pre, u"PreVenTest.Cambio"),
                    recs.LeggiCampo(pre, u"Monete.Operatore").testo(),
                    recs.LeggiCampo(pre, u"Monete.Moneta"), vLire, vEuro, vMoneta, true, true,
                    false);
@@ -254,7 +254,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
     const bool prenota = Uguale(s.msPrevAperto, "N");
     const bool ivati = Uguale(msPrezziIvati, "S") && (msTipoIva == u"0" || msTipoIva == u"1");
     const auto netto = [&](const Variant& v, int16_t decimali) {
-        return ivati ? ScorporaIva(v, mdAliquota, decimali) : UtilDbase::Valore(v);
+        return ivati ? ScorporaIva(az, v, mdAliquota, decimali) : UtilDbase::Valore(v);
     };
 
     s.msPasso = kPassoLivello;
@@ -368,9 +368,10 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     // means someone else may be working on the movement: it is not posted.
     bool nuovo = false;
     QString utente, gestione = QStringLiteral("M"), varie, statoLetto;
-    const int16_t blocco = BloccaRecord(QStringLiteral("3"), QString(), 0, 0, nuovo, false,
-                                        s.msKeyLockDoc, QStringLiteral("Il movimento"), utente,
-                                        gestione, varie, false, QString(), 0, 0, 0, statoLetto);
+    const int16_t blocco =
+        BloccaRecord(Azienda(e), QStringLiteral("3"), QString(), 0, 0, nuovo, false, s.msKeyLockDoc,
+                     QStringLiteral("Il movimento"), utente, gestione, varie, false, QString(), 0,
+                     0, 0, statoLetto);
     if (blocco != BloccoPreso) {
         QString descrizione;
         const int numero = UltimoErroreBlocco(&descrizione);

@@ -36,7 +36,7 @@ void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int
     // Each maximum on its own: they may sit on different rows. Both searches run on an index
     // of the document's rows, so their cost does not grow with the rows already written.
     const auto massimo = [&](const QString& colonna) {
-        const QString sql = DialettoRun().PrimeRighe(
+        const QString sql = db.DialettoDb().PrimeRighe(
             QStringLiteral("Select ") + colonna + QStringLiteral(" from ") + s.msTabDett +
                 QStringLiteral(" where Anno = ") + Lett(e.oiAnno, kTipoIntero) +
                 QStringLiteral(" AND NumRif = ") + Lett(plNumRif, kTipoLungo) +

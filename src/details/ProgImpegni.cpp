@@ -70,8 +70,8 @@ ImportiImpegno CalcImportiImpegno(const ContestoAzienda& az, const ArgProgImpegn
         }
         if (Uguale(a.psPrezziIvati, "S") &&
             (Uguale(a.psTipoIva, "0") || Uguale(a.psTipoIva, "1"))) {
-            r.v = Currency::daDouble(ScorporaIva(Variant(r.v), a.pvAliquota, az.giNumDecEuro));
-            r.w = Currency::daDouble(ScorporaIva(Variant(r.w), a.pvAliquota, az.giNumDecLire));
+            r.v = Currency::daDouble(ScorporaIva(az, Variant(r.v), a.pvAliquota, az.giNumDecEuro));
+            r.w = Currency::daDouble(ScorporaIva(az, Variant(r.w), a.pvAliquota, az.giNumDecLire));
         }
     }
     if (a.pbStorno) {

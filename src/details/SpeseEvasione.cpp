@@ -36,6 +36,7 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
     s.msPasso = QStringLiteral("Evasione spese");
     const int32_t numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
     try {
+        const QString utente = UtenteRun(Azienda(e));
         msKeySpesePre = recs.ApriRs(
             db, msKeySpesePre,
             QStringLiteral("Select PreVenEvaSpese.Selez, PreVenSpese.*, Spese.*") +
@@ -48,7 +49,7 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
                 Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno"), kTipoIntero) +
                 QStringLiteral(" AND PreVenSpese.NumRif = ") +
                 Lett(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif"), kTipoLungo) +
-                QStringLiteral(" AND PreVenEvaSpese.Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+                QStringLiteral(" AND PreVenEvaSpese.Utente = ") + Lett(utente, kTipoTesto) +
                 QStringLiteral(" AND PreVenEvaSpese.Selez = ") +
                 Lett(QStringLiteral("S"), kTipoTesto) +
                 QStringLiteral(" Order by PreVenSpese.Riga"),

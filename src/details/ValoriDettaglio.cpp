@@ -50,7 +50,7 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
     const Variant cambioDoc = recs.LeggiCampo(s.msKeyTesDoc, u"Cambio");
     const auto converti = [&](Currency valore) {
         Variant inMoneta;
-        ConvertiValori(Variant(valore), cambioDoc,
+        ConvertiValori(Azienda(e), Variant(valore), cambioDoc,
                        recs.LeggiCampo(s.msKeyPre, u"Monete.Operatore").testo(),
                        recs.LeggiCampo(s.msKeyPre, u"Monete.Moneta"), r.valLire, r.valEuro,
                        inMoneta, true, true, true);

@@ -184,9 +184,11 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc) {
     }
 
     Currency netta;
+    const ContestoAzienda& azienda = Azienda();
     for (const scIva& iva : m_ive.ocCollIva) {
-        netta += lav.prezziIvati ? Currency::daDouble(ScorporaIva(iva.odMerce, iva.odAliquota, n))
-                                 : iva.odMerce;
+        netta += lav.prezziIvati
+                     ? Currency::daDouble(ScorporaIva(azienda, iva.odMerce, iva.odAliquota, n))
+                     : iva.odMerce;
     }
     m_lavoro.totMerceNetta = netta;
     return true;

@@ -2,6 +2,7 @@
 // expenses of documents whose prices include VAT, the taxable amount and VAT of every line,
 // account line and sub-line, settled so that the accounts add up to their line.
 #include "company/CalcoliIva.h"
+#include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
@@ -21,23 +22,24 @@ scControPCDCComp* SottoSpese(scControP& cp) {
 
 // The VAT-inclusive expense members of one level, from its own net members.
 // The apportioned shares already carry their VAT: they are kept as they are.
-void IvaSpese(ImportiIva& x, const scIva& iva, int16_t n) {
+void IvaSpese(const ContestoAzienda& az, ImportiIva& x, const scIva& iva, int16_t n) {
     if (iva.obIvaEsente) {
         x.odSValIvSpese = x.odSValSpese + x.odIvSpeseRipart;
         x.odSValIvSpesePerSco = x.odSValSpesePerSco + x.odIvSpeseRipartPerSco;
         return;
     }
-    x.odSValIvSpese =
-        x.odSValSpese + Amt(CalcImpostaIva(x.odSValSpese, iva.odAliquota, n)) + x.odIvSpeseRipart;
+    x.odSValIvSpese = x.odSValSpese + Amt(CalcImpostaIva(az, x.odSValSpese, iva.odAliquota, n)) +
+                      x.odIvSpeseRipart;
     x.odSValIvSpesePerSco = x.odSValSpesePerSco +
-                            Amt(CalcImpostaIva(x.odSValSpesePerSco, iva.odAliquota, n)) +
+                            Amt(CalcImpostaIva(az, x.odSValSpesePerSco, iva.odAliquota, n)) +
                             x.odIvSpeseRipartPerSco;
 }
 
 // Taxable amount, VAT, their total and the two parts of the whole gifts of one level, from its
 // accumulated members, with its VAT line's rate and exemption. True when, prices including
 // VAT, the extracted VAT differs from the VAT of the extracted taxable amount.
-bool ImponibileEImposta(ImportiIva& x, const scIva& iva, bool ivati, int16_t n) {
+bool ImponibileEImposta(const ContestoAzienda& az, ImportiIva& x, const scIva& iva, bool ivati,
+                        int16_t n) {
     const Currency base = x.odSVal + (x.odSValPerSco - x.odScoPagam) + x.odSValOmaggio +
                           (x.odSValOmaggioPerSco - x.odScoPagamOmaggio) + x.odSValOmaggioT;
     const Currency netta = base + x.odSValSpese + (x.odSValSpesePerSco - x.odScoPagamSpese);
@@ -53,16 +55,16 @@ bool ImponibileEImposta(ImportiIva& x, const scIva& iva, bool ivati, int16_t n) 
     }
     if (ivati) {
         x.odTotImpoImpos = lorda;
-        x.odImpon = Amt(ScorporaIva(lorda, r, n));
+        x.odImpon = Amt(ScorporaIva(az, lorda, r, n));
         x.odImpos = x.odTotImpoImpos - x.odImpon;
-        x.odImpOmaggioT = Amt(ScorporaIva(x.odSValOmaggioT, r, n));
+        x.odImpOmaggioT = Amt(ScorporaIva(az, x.odSValOmaggioT, r, n));
         x.odIvaOmaggioT = x.odSValOmaggioT - x.odImpOmaggioT;
-        return ConfrontaValori(CalcImpostaIva(x.odImpon, r, n), x.odImpos, -8) != 0;
+        return ConfrontaValori(CalcImpostaIva(az, x.odImpon, r, n), x.odImpos, -8) != 0;
     }
     x.odImpon = netta;
-    x.odImpos = Amt(CalcImpostaIva(x.odImpon, r, n));
+    x.odImpos = Amt(CalcImpostaIva(az, x.odImpon, r, n));
     x.odTotImpoImpos = x.odImpon + x.odImpos;
-    x.odIvaOmaggioT = Amt(CalcImpostaIva(x.odSValOmaggioT, r, n));
+    x.odIvaOmaggioT = Amt(CalcImpostaIva(az, x.odSValOmaggioT, r, n));
     x.odImpOmaggioT = x.odSValOmaggioT;
     return false;
 }
@@ -70,13 +72,14 @@ bool ImponibileEImposta(ImportiIva& x, const scIva& iva, bool ivati, int16_t n) 
 }  // namespace
 
 void scCalcPiedeFat::CalcIvSpese() {
+    const ContestoAzienda& azienda = Azienda();
     const int16_t n = m_lavoro.numDec;
     for (scIva& iva : m_ive.ocCollIva) {
-        IvaSpese(iva, iva, n);
+        IvaSpese(azienda, iva, iva, n);
         for (scControP& cp : iva.ocCollControPte) {
-            IvaSpese(cp, iva, n);
+            IvaSpese(azienda, cp, iva, n);
             if (scControPCDCComp* sub = SottoSpese(cp)) {
-                IvaSpese(*sub, iva, n);
+                IvaSpese(azienda, *sub, iva, n);
             }
         }
     }
@@ -129,6 +132,7 @@ void scCalcPiedeFat::CalcScontoPagam() {
 
 void scCalcPiedeFat::CalcIva() {
     msFase = QStringLiteral("Calcolo IVA");
+    const ContestoAzienda& azienda = Azienda();
     odTotIva = Currency();
     const int16_t n = m_lavoro.numDec;
     const bool ivati = m_lavoro.prezziIvati;
@@ -136,7 +140,7 @@ void scCalcPiedeFat::CalcIva() {
         return Amt(UtilDbase::Arrotonda((a + b).toDouble(), u"A", 1, -n));
     };
     for (scIva& iva : m_ive.ocCollIva) {
-        iva.obForzato = ImponibileEImposta(iva, iva, ivati, n);
+        iva.obForzato = ImponibileEImposta(azienda, iva, iva, ivati, n);
         if (!iva.obIvaEsente) {
             odTotIva += iva.odImpos;
         }
@@ -150,7 +154,7 @@ void scCalcPiedeFat::CalcIva() {
         for (scControP& cp : iva.ocCollControPte) {
             Currency impon, impos, totale, ivaOmaggi, impOmaggi;
             for (scControPCDCComp& sub : cp.ocCdcCompetenza) {
-                ImponibileEImposta(sub, iva, ivati, n);
+                ImponibileEImposta(azienda, sub, iva, ivati, n);
                 impon = somma(impon, sub.odImpon);
                 impos = somma(impos, sub.odImpos);
                 totale = somma(totale, sub.odTotImpoImpos);

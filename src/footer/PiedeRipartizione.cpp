@@ -48,6 +48,7 @@ scControPCDCComp& ContoRicevente(scIva& iva, const QString& conto) {
 
 void scCalcPiedeFat::RipartizioneSpese() {
     msFase = QStringLiteral("Ripartizione IVA spese");
+    const ContestoAzienda& azienda = Azienda();
     const int16_t n = m_lavoro.numDec;
     const bool ivati = m_lavoro.prezziIvati;
     obFattEsente = true;
@@ -142,7 +143,8 @@ void scCalcPiedeFat::RipartizioneSpese() {
                     if (membro == spesa || membro == spesaPerSco) {
                         spese += parte;
                         if (ivati && !t->obIvaEsente) {
-                            parte += Currency::daDouble(CalcImpostaIva(parte, t->odAliquota, n));
+                            parte += Currency::daDouble(
+                                CalcImpostaIva(azienda, parte, t->odAliquota, n));
                         }
                         if (ivati) {
                             // Only the VAT-inclusive member gets the share: noted apart, so

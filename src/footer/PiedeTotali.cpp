@@ -8,6 +8,7 @@
 
 void scCalcPiedeFat::CalcoloTotali() {
     msFase = QStringLiteral("Calcolo totali");
+    const ContestoAzienda& azienda = Azienda();
     const int16_t d = m_lavoro.numDec;
     const bool ivati = m_lavoro.prezziIvati;
     odTotMerce = Currency();
@@ -23,10 +24,11 @@ void scCalcPiedeFat::CalcoloTotali() {
 
     for (const scIva& iva : m_ive.ocCollIva) {
         const auto netto = [&](Currency valore) {
-            return ivati ? Currency::daDouble(ScorporaIva(valore, iva.odAliquota, d)) : valore;
+            return ivati ? Currency::daDouble(ScorporaIva(azienda, valore, iva.odAliquota, d))
+                         : valore;
         };
         const auto nettoSco = [&](double valore) {
-            return ivati ? ScorporaIva(valore, iva.odAliquota, d) : valore;
+            return ivati ? ScorporaIva(azienda, valore, iva.odAliquota, d) : valore;
         };
         odTotMerce += netto(iva.odMerce);
         const int16_t livelli = iva.oiNumSconti();

@@ -30,7 +30,7 @@ const QString kPasso = QStringLiteral("Evasione Preventivi: Evasione di un singo
 
 // The criteria that find the document among the run's DocDaElab rows.
 QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
-    return QStringLiteral("Utente = ") + Lett(UtenteRun(), kTipoTesto) +
+    return QStringLiteral("Utente = ") + Lett(UtenteRun(e.Azienda()), kTipoTesto) +
            QStringLiteral(" AND Programma = ") + Lett(gsKeyPrg + gsKeySec, kTipoTesto) +
            QStringLiteral(" AND Anno = ") + Lett(e.oiAnno, kTipoIntero) +
            QStringLiteral(" AND NumReg = ") + Lett(numRif, kTipoLungo);
@@ -109,7 +109,8 @@ bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, StatoEvaPrev& s, GestReco
         try {
             recs.Aggiungi(s.msKeyTesDoc);
             recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
-            v.numRif = ProssimoNumero(e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"), false);
+            v.numRif = ProssimoNumero(e.Azienda(), e.oiAnno, s.msTabTesta, QStringLiteral("NumRif"),
+                                      false);
             recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", v.numRif);
             recs.ScriviCampo(s.msKeyTesDoc, u"DataRif", e.otDataEvasione);
             recs.Aggiorna(s.msKeyTesDoc);
@@ -142,7 +143,7 @@ bool TestataEvasione::BloccaTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset
     bool nuovo = true;
     QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
     const int16_t esito = BloccaRecord(
-        QStringLiteral("0"), s.msTipoLock, e.oiAnno, v.numRif, nuovo, false, chiave,
+        e.Azienda(), QStringLiteral("0"), s.msTipoLock, e.oiAnno, v.numRif, nuovo, false, chiave,
         QStringLiteral("La fattura"), utente, gestione, varie, false, QStringLiteral("P"),
         recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno").intero16(),
         recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif").intero(), 0, statoLetto);
@@ -208,7 +209,7 @@ void TestataEvasione::SalvaERegistraTestata(const scEvaPrev& e, const StatoEvaPr
         return;
     }
     recs.Aggiungi(kDoc);
-    recs.ScriviCampo(kDoc, u"Utente", UtenteRun());
+    recs.ScriviCampo(kDoc, u"Utente", UtenteRun(e.Azienda()));
     recs.ScriviCampo(kDoc, u"Programma", gsKeyPrg + gsKeySec);
     recs.ScriviCampo(kDoc, u"Anno", e.oiAnno);
     recs.ScriviCampo(kDoc, u"NumReg", v.numRif);

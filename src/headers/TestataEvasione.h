@@ -76,7 +76,8 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
                               double cambio, const QString& lingua);
 
 // Columns of the document type with that code, as texts ("" without a row).
-QStringList LeggiFattDocumento(const QString& codice, const QStringList& colonne);
+QStringList LeggiFattDocumento(const ContestoAzienda& az, const QString& codice,
+                               const QStringList& colonne);
 
 // The fields of a new header, and the re-sets of a joined one (TestataValori.cpp). The header
 // row is in edit mode under msKeyTesDoc.

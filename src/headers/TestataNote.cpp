@@ -32,7 +32,7 @@ void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset&
 
     // 1. The document type's fixed notes, packed, on a new header.
     const QStringList tipo =
-        LeggiFattDocumento(recs.ValoreCampo(kTes, u"FattDocumento").testo(),
+        LeggiFattDocumento(e.Azienda(), recs.ValoreCampo(kTes, u"FattDocumento").testo(),
                            {QStringLiteral("Segno"), QStringLiteral("NumNota1"),
                             QStringLiteral("NumNota2"), QStringLiteral("NumNota3")});
     psSegno = tipo[0];

@@ -1,6 +1,7 @@
 // The search for an open target header that the current quote may join.
 #include "headers/TestataEvasione.h"
 
+#include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "run/SqlRun.h"
 #include "run/StatoEvaPrev.h"
@@ -98,5 +99,5 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRec
     } else if (!Uguale(s.msDicIntentiVerif, "S")) {
         sql += QStringLiteral(" AND PdcDicIntenti is null");
     }
-    return DialettoRun().PrimeRighe(sql, 1);
+    return e.Azienda().db.DialettoDb().PrimeRighe(sql, 1);
 }

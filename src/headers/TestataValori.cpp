@@ -2,7 +2,6 @@
 #include "headers/TestataEvasione.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
@@ -27,9 +26,10 @@ Variant NumeroOVuoto(int16_t valore) {
 
 }  // namespace
 
-QStringList LeggiFattDocumento(const QString& codice, const QStringList& colonne) {
+QStringList LeggiFattDocumento(const ContestoAzienda& az, const QString& codice,
+                               const QStringList& colonne) {
     GestRecordset rs;
-    return LeggiColonne(rs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"),
+    return LeggiColonne(az, rs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"),
                         codice, colonne);
 }
 
@@ -86,7 +86,7 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
     }
     if (b) {
         const QString evasione =
-            LeggiFattDocumento(e.osTipoDocEva, {QStringLiteral("FattDocEvasione")})[0];
+            LeggiFattDocumento(e.Azienda(), e.osTipoDocEva, {QStringLiteral("FattDocEvasione")})[0];
         scrivi(QStringLiteral("DaFatturare"),
                evasione.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("S"));
         const QString prezzoCli = pre(QStringLiteral("PianoConti.PrezzoDDT")).testo();
@@ -106,8 +106,8 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
         scrivi(QStringLiteral("ConsTotale"), QStringLiteral("N"));
         copia({"Descrizione", "Indirizzo", "RagSocCli", "RagSocCli2", "Telefono", "Localita"});
         scrivi(QStringLiteral("PartIva"), pre(QStringLiteral("FattDocumenti.PartIva")));
-        const QStringList tipoOrd =
-            LeggiFattDocumento(fattDoc, {QStringLiteral("PrezzoDDT"), QStringLiteral("Aperto")});
+        const QStringList tipoOrd = LeggiFattDocumento(
+            e.Azienda(), fattDoc, {QStringLiteral("PrezzoDDT"), QStringLiteral("Aperto")});
         const QString aperto = tipoOrd[1];
         scrivi(QStringLiteral("OrdAperto"),
                Uguale(aperto, "S") || Uguale(aperto, "N") ? aperto : QStringLiteral("N"));

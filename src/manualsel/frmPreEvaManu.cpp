@@ -312,7 +312,7 @@ void frmPreEvaManu::Form_Load() {
     mgSel->ogCampiAgg.PrepCampiAgg();
     miOrdCorpo = LeggiOrdine(QStringLiteral("EvaOrdCampiCorpo"));
     msMascQta = MascheraDecimali(mgSel->Azienda().giNumDecQta);
-    CaricaMaschera(this, false, true, true);
+    CaricaMaschera(mgSel->Azienda(), this, false, true, true);
     FineCaricaMaschera(this, false, true);
     // F10 is served on its release by the grids: nothing else may take it first.
     if (GestoreMaschera* g = GestoreMaschera::Di(this)) {
@@ -405,7 +405,8 @@ int frmPreEvaManu::Larghezza(int twips) const {
 }
 
 int frmPreEvaManu::AmountDecimals() const {
-    const int dec = LeggiMoneta(mgSel ? mgSel->osMonetaGruppo : QString());
+    const int dec = mgSel ? LeggiMoneta(mgSel->Azienda(), mgSel->osMonetaGruppo)
+                          : LeggiMoneta(AziendaPrg(), QString());
     return dec >= 0 ? dec : 2;
 }
 

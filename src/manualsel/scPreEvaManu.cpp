@@ -137,9 +137,9 @@ void scPreEvaManu::RilasciaLockPreventivo(int16_t anno, int32_t numRif) {
     // selection did not take is left to its holder.
     bool nuovo = true;
     QString chiave, utente, gestione = QStringLiteral("5"), varie, stato;
-    const int16_t esito = BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), anno, numRif,
-                                       nuovo, false, chiave, QStringLiteral("Il Doc"), utente,
-                                       gestione, varie, true, QString(), 0, 0, 0, stato);
+    const int16_t esito = BloccaRecord(Azienda(), QStringLiteral("5"), QStringLiteral("P"), anno,
+                                       numRif, nuovo, false, chiave, QStringLiteral("Il Doc"),
+                                       utente, gestione, varie, true, QString(), 0, 0, 0, stato);
     RsLock().ChiudiRs(chiave);
     if (esito != BloccoAssente) {
         QString descrizione;

@@ -101,9 +101,10 @@ bool scPreEvaManu::PrendiLockPreventivo(const Testa& t) {
     for (;;) {
         bool nuovo = true;
         QString chiave, utente, gestione = QStringLiteral("5"), varie, stato;
-        const int16_t esito = BloccaRecord(
-            QStringLiteral("0"), QStringLiteral("P"), t.anno, t.numRif, nuovo, false, chiave,
-            QStringLiteral("L' Ordine"), utente, gestione, varie, false, QString(), 0, 0, 0, stato);
+        const int16_t esito =
+            BloccaRecord(Azienda(), QStringLiteral("0"), QStringLiteral("P"), t.anno, t.numRif,
+                         nuovo, false, chiave, QStringLiteral("L' Ordine"), utente, gestione, varie,
+                         false, QString(), 0, 0, 0, stato);
         if (esito == BloccoPreso) {
             // Kept open: the proof, for the run it is handed to, that the lock is its own.
             mcLock[{t.anno, t.numRif}] = chiave;

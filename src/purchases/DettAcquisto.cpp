@@ -2,7 +2,6 @@
 // rows, the ordered stock progressives and the marks on the quote.
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
-#include "company/DbAzienda.h"
 #include "company/Monete.h"
 #include "company/Sconti.h"
 #include "details/ProgImpegni.h"
@@ -101,11 +100,12 @@ scCreaAcq::ValoriRiga scCreaAcq::ValoriAcquisto(double pdPrezzo, double pdQta) {
         CalcImportoRiga(pdPrezzo, pdQta, sconto, Azienda().gbArrUnitIntermedio, miNumDecGest), u"A",
         1, -miNumDec);
     QString operatore;
-    LeggiMoneta(msMoneta, nullptr, nullptr, &operatore);
+    LeggiMoneta(Azienda(), msMoneta, nullptr, nullptr, &operatore);
     Variant moneta;
-    ConvertiValori(v.importo, rs.LeggiCampo(msKeyRsTesta, u"Cambio"), operatore, Variant(msMoneta),
-                   v.lire, v.euro, moneta, true, true, true, std::nullopt, std::nullopt,
-                   std::nullopt, false, false, QStringLiteral("E"), QStringLiteral("E"), false);
+    ConvertiValori(Azienda(), v.importo, rs.LeggiCampo(msKeyRsTesta, u"Cambio"), operatore,
+                   Variant(msMoneta), v.lire, v.euro, moneta, true, true, true, std::nullopt,
+                   std::nullopt, std::nullopt, false, false, QStringLiteral("E"),
+                   QStringLiteral("E"), false);
     return v;
 }
 

@@ -6,7 +6,6 @@
 #include "company/CalcoliIva.h"
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
-#include "company/DbAzienda.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
@@ -85,9 +84,9 @@ double scCreaAcq::CercaListinoDettAcq(
                 if (!moneta.isEmpty() && Uguale(moneta, psMoneta)) {
                     prezzo = arrotonda(importo);
                 } else if (Uguale(moneta, azienda.gsCodEuro) && docLire) {
-                    prezzo = arrotonda(ConvEuroLire(importo, false, true));
+                    prezzo = arrotonda(ConvEuroLire(azienda, importo, false, true));
                 } else if (Uguale(moneta, azienda.gsCodLira) && docEuro) {
-                    prezzo = arrotonda(ConvLireEuro(importo, false, true));
+                    prezzo = arrotonda(ConvLireEuro(azienda, importo, false, true));
                 } else {
                     daMoneta = false;
                 }
@@ -186,10 +185,10 @@ double scCreaAcq::CercaListinoDettAcq(
 
         const QString ivatoDoc = FlagIvato(psPrzIvato);
         if (!Uguale(ivatoDoc, ivatoFonte)) {
-            prezzo =
-                Uguale(ivatoDoc, QStringLiteral("S"))
-                    ? arrotonda(AggiungiIva(prezzo, pdPercIva, piNumDecMonGes, QStringLiteral("A")))
-                    : arrotonda(ScorporaIva(prezzo, pdPercIva, piNumDecMonGes));
+            prezzo = Uguale(ivatoDoc, QStringLiteral("S"))
+                         ? arrotonda(AggiungiIva(azienda, prezzo, pdPercIva, piNumDecMonGes,
+                                                 QStringLiteral("A")))
+                         : arrotonda(ScorporaIva(azienda, prezzo, pdPercIva, piNumDecMonGes));
         }
         rs.ChiudiRs(chiave);
     } catch (...) {

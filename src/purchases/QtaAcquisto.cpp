@@ -3,7 +3,6 @@
 #include "purchases/scCreaAcq.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Giacenze.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
@@ -63,8 +62,9 @@ void scCreaAcq::CalcDisponibile(double& pdDisponibile) {
         // A quote without a warehouse has no stock to count (an empty warehouse would sum
         // them all).
         if (!magazzino.isEmpty()) {
-            CalcGiacenza(CampoRiga(u"Articoli.Articolo").testo(), anno, Variant(magazzino),
-                         Variant(livello1), Variant(livello2), &disponibile, &giacenza);
+            CalcGiacenza(Azienda(), CampoRiga(u"Articoli.Articolo").testo(), anno,
+                         Variant(magazzino), Variant(livello1), Variant(livello2), &disponibile,
+                         &giacenza);
         }
         pdDisponibile = Qta(Azienda(), (obSuDispon ? disponibile : giacenza) - QtaResiduaMag());
     } catch (...) {

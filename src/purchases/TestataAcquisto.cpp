@@ -3,7 +3,6 @@
 #include "company/AiutoUtilPrg.h"
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Monete.h"
 #include "company/Numerazione.h"
 #include "footer/scCalcPiedeFat.h"
@@ -164,7 +163,7 @@ void scCreaAcq::CercaCreaTestAcq() {
 
         int32_t numDecGest = 0;
         int32_t numDec = 0;
-        LeggiMoneta(msMoneta, &numDecGest, &numDec);
+        LeggiMoneta(Azienda(), msMoneta, &numDecGest, &numDec);
         miNumDec = static_cast<int16_t>(numDec);
         miNumDecGest = static_cast<int16_t>(numDecGest);
     } catch (...) {
@@ -181,7 +180,8 @@ bool scCreaAcq::CreaTestata() {
         try {
             rs.Aggiungi(msKeyRsTesta);
             rs.ScriviCampo(msKeyRsTesta, u"Anno", miAnnoAcq);
-            mlNumRifAcq = ProssimoNumero(miAnnoAcq, msTabTesta, QStringLiteral("NumRif"), false);
+            mlNumRifAcq =
+                ProssimoNumero(Azienda(), miAnnoAcq, msTabTesta, QStringLiteral("NumRif"), false);
             rs.ScriviCampo(msKeyRsTesta, u"NumRif", mlNumRifAcq);
             rs.ScriviCampo(msKeyRsTesta, u"DataRif", mtDataAcq);
             rs.Aggiorna(msKeyRsTesta);
@@ -204,9 +204,9 @@ int16_t scCreaAcq::BloccaOrdine(QString& psUtente) {
         QString gestione = QStringLiteral("5"), varie, statoLetto;
         psUtente.clear();
         const int16_t esito =
-            BloccaRecord(QStringLiteral("0"), msTipoGest, miAnnoAcq, mlNumRifAcq, nuovo, false,
-                         msKeyLock, QStringLiteral("L'acquisto"), psUtente, gestione, varie, false,
-                         QStringLiteral("P"), oiAnnoPrev, olNumRifPrev, 0, statoLetto);
+            BloccaRecord(Azienda(), QStringLiteral("0"), msTipoGest, miAnnoAcq, mlNumRifAcq, nuovo,
+                         false, msKeyLock, QStringLiteral("L'acquisto"), psUtente, gestione, varie,
+                         false, QStringLiteral("P"), oiAnnoPrev, olNumRifPrev, 0, statoLetto);
         if (esito == BloccoPreso || esito == BloccoErrore) {
             return esito;
         }
@@ -302,7 +302,7 @@ void scCreaAcq::ChiudiAcquisto() {
         bool nuovo = false;
         QString utente, gestione = QStringLiteral("M"), varie, statoLetto;
         // No box of its own: a quote transaction may be open.
-        if (BloccaRecord(QStringLiteral("2"), QString(), 0, 0, nuovo, false, msKeyLock,
+        if (BloccaRecord(Azienda(), QStringLiteral("2"), QString(), 0, 0, nuovo, false, msKeyLock,
                          QStringLiteral("Il movimento"), utente, gestione, varie, false, QString(),
                          0, 0, 0, statoLetto) != BloccoPreso) {
             QString descrizione;

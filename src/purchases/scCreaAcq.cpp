@@ -3,7 +3,6 @@
 #include "run/RegistroErrori.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "company/Livelli.h"
 #include "frame/ParametriMenu.h"
 #include "suite/db/GestRecordset.h"

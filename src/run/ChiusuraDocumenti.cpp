@@ -71,9 +71,9 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         bool nuovo = false;
         QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
         // No message of its own: the failure goes into the run log.
-        if (BloccaRecord(QStringLiteral("2"), s.msTipoLock, e.oiAnno, plNumRif, nuovo, false,
-                         chiaveLock, QStringLiteral("La fattura"), utente, gestione, varie, false,
-                         QString(), 0, 0, 0, statoLetto) != BloccoPreso) {
+        if (BloccaRecord(Azienda(e), QStringLiteral("2"), s.msTipoLock, e.oiAnno, plNumRif, nuovo,
+                         false, chiaveLock, QStringLiteral("La fattura"), utente, gestione, varie,
+                         false, QString(), 0, 0, 0, statoLetto) != BloccoPreso) {
             QString descrizione;
             const int numero = UltimoErroreBlocco(&descrizione);
             throw Errore(numero != 0 ? numero : ErrDatiBloccati, descrizione,

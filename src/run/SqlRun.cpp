@@ -29,16 +29,3 @@ QStringList LeggiColonne(const ContestoAzienda& az, GestRecordset& recs, const Q
     recs.ChiudiRs(k);
     return valori;
 }
-
-const Dialetto& DialettoRun() {
-    return AziendaPrg().db.DialettoDb();
-}
-
-QString UtenteRun() {
-    return UtenteRun(AziendaPrg());
-}
-
-QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
-                         const QString& codice, const QStringList& colonne) {
-    return LeggiColonne(AziendaPrg(), recs, tabella, campoCodice, codice, colonne);
-}

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 struct ContestoAzienda;
-class Dialetto;
 class GestRecordset;
 
 // Small pieces shared by the engine's SQL builders.
@@ -22,9 +21,3 @@ QString Lett(const Variant& valore, int tipo);
 QStringList LeggiColonne(const ContestoAzienda& az, GestRecordset& recs, const QString& tabella,
                          const QString& campoCodice, const QString& codice,
                          const QStringList& colonne);
-
-// The same on the program's company (AziendaPrg), for the callers not yet handed a context.
-const Dialetto& DialettoRun();
-QString UtenteRun();
-QStringList LeggiColonne(GestRecordset& recs, const QString& tabella, const QString& campoCodice,
-                         const QString& codice, const QStringList& colonne);

@@ -223,7 +223,7 @@ void frmEvasPre::Form_Load() {
         msRegMargEva = QStringLiteral("N");
         mbFattura = false;
         miSplitPay = 0;
-        CaricaMaschera(this, true, false, true);
+        CaricaMaschera(m_az, this, true, false, true);
         txt(kCampoDataEva)->setText(m_az.gtDataLavoro.testo());
         txt(kCampoTipoDocPrev)->setText(LeggiParametroMenu(QStringLiteral("Fat.DocPrev")).testo());
         // Proposes the conversion type and sets the prefix and the purchase frame.

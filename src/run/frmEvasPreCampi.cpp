@@ -210,7 +210,8 @@ void frmEvasPre::ControllaRegimeMargine() {
     const int16_t anno = data.tipo() == Variant::Tipo::Data
                              ? static_cast<int16_t>(data.data().anno())
                              : static_cast<int16_t>(m_az.gtDataLavoro.anno());
-    const bool registro = LeggiRegimeMargine(anno, QStringLiteral("V"), txt(kCampoPrefDoc)->text());
+    const bool registro =
+        LeggiRegimeMargine(m_az, anno, QStringLiteral("V"), txt(kCampoPrefDoc)->text());
     const bool margine = Uguale(msRegMargEva, u"S");
     if (margine && !registro) {
         ImpostaColoreSfondo(txt(kCampoPrefDoc), glColErrore);

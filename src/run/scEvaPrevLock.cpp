@@ -27,14 +27,14 @@ struct EsitoLock {
 
 // One call of BloccaRecord on a quote header: take (or, soloTest, only open) its lock row
 // under the key given ("" for a new one).
-EsitoLock LockPreventivo(int16_t anno, int32_t numRif, const QString& etichetta, bool soloTest,
-                         QString chiave = {}) {
+EsitoLock LockPreventivo(const ContestoAzienda& az, int16_t anno, int32_t numRif,
+                         const QString& etichetta, bool soloTest, QString chiave = {}) {
     EsitoLock r;
     bool nuovo = true;
     QString gestione = kGestione;
     QString varie;
     QString statoLetto;
-    r.esito = BloccaRecord(kStatoLock, kTipoLock, anno, numRif, nuovo, false, chiave, etichetta,
+    r.esito = BloccaRecord(az, kStatoLock, kTipoLock, anno, numRif, nuovo, false, chiave, etichetta,
                            r.utente, gestione, varie, soloTest, QString(), 0, 0, 0, statoLetto);
     r.chiave = chiave;
     return r;
@@ -42,10 +42,10 @@ EsitoLock LockPreventivo(int16_t anno, int32_t numRif, const QString& etichetta,
 
 // Writes the state again into the lock row held under the key: 0 only while the row is still
 // the one this process took (re-read and, on a server, locked for the transaction).
-int16_t ConfermaLock(int16_t anno, int32_t numRif, QString& chiave) {
+int16_t ConfermaLock(const ContestoAzienda& az, int16_t anno, int32_t numRif, QString& chiave) {
     bool nuovo = false;
     QString utente, gestione = kGestione, varie, statoLetto;
-    return BloccaRecord(kStatoLock, kTipoLock, anno, numRif, nuovo, false, chiave, QString(),
+    return BloccaRecord(az, kStatoLock, kTipoLock, anno, numRif, nuovo, false, chiave, QString(),
                         utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
 }
 
@@ -71,8 +71,8 @@ void scEvaPrev::BloccaPreventivi(bool& pbEsci) {
         const QString testo = QStringLiteral("Preventivi n.rif %1 anno %2").arg(numRif).arg(anno);
         if (!obEvasManule) {
             while (!pbEsci) {
-                const EsitoLock r =
-                    LockPreventivo(anno, numRif, QStringLiteral("Il Preventivo "), false);
+                const EsitoLock r = LockPreventivo(Azienda(), anno, numRif,
+                                                   QStringLiteral("Il Preventivo "), false);
                 if (r.esito == BloccoPreso) {
                     // Kept open: the run's proof that the row is its own.
                     mcLockPre[{anno, numRif}] = r.chiave;
@@ -113,7 +113,7 @@ void scEvaPrev::BloccaPreventivi(bool& pbEsci) {
 
 int16_t scEvaPrev::LeggiLockPre(int16_t anno, int32_t numRif, QString& psUtente, int32_t& plNumErr,
                                 QString& psMessaggio) {
-    const EsitoLock r = LockPreventivo(anno, numRif, QStringLiteral("Il Doc"), true);
+    const EsitoLock r = LockPreventivo(Azienda(), anno, numRif, QStringLiteral("Il Doc"), true);
     RsLock().ChiudiRs(r.chiave);
     psUtente = r.utente;
     plNumErr = r.esito == BloccoErrore ? UltimoErroreBlocco(&psMessaggio) : 0;
@@ -132,7 +132,7 @@ int16_t scEvaPrev::RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente
     const auto it = mcLockPre.find({anno, numRif});
     if (it != mcLockPre.end()) {
         QString chiave = it->second;
-        if (ConfermaLock(anno, numRif, chiave) == BloccoPreso) {
+        if (ConfermaLock(Azienda(), anno, numRif, chiave) == BloccoPreso) {
             msKeyLockPre = chiave;
             return BloccoPreso;
         }
@@ -144,7 +144,8 @@ int16_t scEvaPrev::RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente
     const int16_t esito = LeggiLockPre(anno, numRif, psUtente, plNumErr, psMessaggio);
     if (esito == BloccoAssente) {
         // No lock at all: the run takes it now, inside the quote's transaction.
-        const EsitoLock r = LockPreventivo(anno, numRif, QStringLiteral("Il Doc"), false);
+        const EsitoLock r =
+            LockPreventivo(Azienda(), anno, numRif, QStringLiteral("Il Doc"), false);
         if (r.esito == BloccoPreso) {
             mcLockPre[{anno, numRif}] = r.chiave;
             msKeyLockPre = r.chiave;
@@ -170,7 +171,7 @@ void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
         }
         QString chiave = it->second;
         mcLockPre.erase(it);
-        if (ConfermaLock(p.anno, p.numRif, chiave) == BloccoPreso) {
+        if (ConfermaLock(Azienda(), p.anno, p.numRif, chiave) == BloccoPreso) {
             SbloccaRecord(&chiave, true);
             continue;
         }

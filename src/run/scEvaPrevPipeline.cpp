@@ -5,7 +5,6 @@
 
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
-#include "company/DbAzienda.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestConnessione.h"
@@ -245,8 +244,9 @@ void scEvaPrev::CreaAcq(bool& pbEsci, bool pbRipri) {
         bool nuovo = false;
         QString utente, gestione, varie, statoLetto;
         // No message of its own: the quote's transaction is open.
-        BloccaRecord(QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, false, msKeyLockDoc,
-                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
+        BloccaRecord(Azienda(), QStringLiteral("N"), msTipoLock, oiAnno, 0, nuovo, false,
+                     msKeyLockDoc, QString(), utente, gestione, varie, false, QString(), 0, 0, 0,
+                     statoLetto);
     }
     const BaseDati& db = Azienda().db;
     db.EseguiSql(PrepSqlDett(SqlDett::SegnaRigheAcquisto, false));

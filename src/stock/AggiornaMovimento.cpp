@@ -110,9 +110,9 @@ EsitoAggMov AggiornaMovimento(const ContestoAzienda& az, int16_t piAnno, int32_t
         bool nuovo = false;
         QString chiave = psChiaveLock;
         QString utente, gestione = QStringLiteral("M"), varie, statoLetto;
-        if (BloccaRecord(QString::fromLatin1(s), QStringLiteral("M"), piAnno, plNumReg, nuovo, true,
-                         chiave, QStringLiteral("Il movimento"), utente, gestione, varie, false,
-                         QString(), 0, 0, 0, statoLetto) == BloccoPreso) {
+        if (BloccaRecord(az, QString::fromLatin1(s), QStringLiteral("M"), piAnno, plNumReg, nuovo,
+                         true, chiave, QStringLiteral("Il movimento"), utente, gestione, varie,
+                         false, QString(), 0, 0, 0, statoLetto) == BloccoPreso) {
             return true;
         }
         QString descrizione;

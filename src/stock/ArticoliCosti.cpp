@@ -109,7 +109,7 @@ void AggArticoliCosti(const ContestoAzienda& az, const QString& psModo, GestReco
                 }
             }
             double g = 0;
-            CalcGiacenza(articolo, UtilDbase::Intero(anno), std::nullopt, livelli.first,
+            CalcGiacenza(az, articolo, UtilDbase::Intero(anno), std::nullopt, livelli.first,
                          livelli.second, nullptr, &g, nullptr, QStringLiteral("G"));
             const double prima = g - pdVarGiacenza;
             const bool positiva = ConfrontaValori(g, 0.0, -8) == 1;

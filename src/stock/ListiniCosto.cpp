@@ -158,14 +158,14 @@ void Aggiorna(const ContestoAzienda& az, const QString& psArticolo, const QStrin
                 return;  // nothing to set: the list keeps what it has
             }
             if (ivato) {
-                base = AggiungiIva(base, aliquota, decimali, QStringLiteral("A"));
+                base = AggiungiIva(az, base, aliquota, decimali, QStringLiteral("A"));
             }
             if (inLire) {
                 lire = base;
-                euro = ConvLireEuro(base, true, true, az.giNumDecGestEuro);
+                euro = ConvLireEuro(az, base, true, true, az.giNumDecGestEuro);
             } else {
                 euro = base;
-                lire = ConvEuroLire(base, true, true, az.giNumDecGestLire);
+                lire = ConvEuroLire(az, base, true, true, az.giNumDecGestLire);
             }
         } else {
             recs.ChiudiRs(kl);
@@ -180,7 +180,7 @@ void Aggiorna(const ContestoAzienda& az, const QString& psArticolo, const QStrin
     recs.Aggiorna(k);
     recs.ChiudiRs(k);
     if (nuova) {
-        AggDataFineListini(psArticolo, psLivello1, psLivello2, psListino, inizio.testo());
+        AggDataFineListini(az, psArticolo, psLivello1, psLivello2, psListino, inizio.testo());
     }
 }
 

@@ -78,8 +78,8 @@ void ScriviTestMovMag(const ContestoAzienda& az, ArgTestMovMag& a, GestRecordset
 
     for (int tentativo = 1;; ++tentativo) {
         // 3-5. The next number, then past every number already stored.
-        a.plNumReg =
-            ProssimoNumero(a.piAnno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false);
+        a.plNumReg = ProssimoNumero(az, a.piAnno, QStringLiteral("MovMagTes"),
+                                    QStringLiteral("numreg"), false);
         a.psChiaveRs = pgRecs.ApriRs(az.db, a.psChiaveRs, SqlTestata(a.piAnno, a.plNumReg), false,
                                      kRsModificabile);
         while (!pgRecs.NessunRecord(a.psChiaveRs)) {
@@ -111,7 +111,7 @@ void ScriviTestMovMag(const ContestoAzienda& az, ArgTestMovMag& a, GestRecordset
     QString varie;
     QString statoLetto;
     const int16_t blocco = BloccaRecord(
-        QStringLiteral("0"), QStringLiteral("M"), a.piAnno, a.plNumReg, nuovo, false,
+        az, QStringLiteral("0"), QStringLiteral("M"), a.piAnno, a.plNumReg, nuovo, false,
         a.psChiaveLock, QStringLiteral("Movimenti di magazzino"), a.psUtenteLock, gestione, varie,
         false, a.psPadreTipo, a.piAnnoPadre, a.plNumRegPadre, 0, statoLetto);
     if (blocco != BloccoPreso) {

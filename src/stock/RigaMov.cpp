@@ -80,9 +80,9 @@ void AggiornaRigaMov(const ContestoAzienda& az, const QString& psModo, GestRecor
     } else {
         const QString moneta = Codice(pgRecs, psMovTes, u"Moneta");
         QString operatore;
-        LeggiMoneta(moneta, nullptr, nullptr, &operatore);
+        LeggiMoneta(az, moneta, nullptr, nullptr, &operatore);
         Variant lire, euro, valMoneta;
-        ConvertiValori(riga("ValUnitario"), pgRecs.ValoreCampo(psMovTes, u"Cambio"), operatore,
+        ConvertiValori(az, riga("ValUnitario"), pgRecs.ValoreCampo(psMovTes, u"Cambio"), operatore,
                        Variant(moneta), lire, euro, valMoneta, true, true, false,
                        Variant(az.giNumDecGestLire), Variant(az.giNumDecGestEuro));
         st.mdValUnitLire = UtilDbase::Valore(lire);

@@ -16,9 +16,9 @@ void ScorporaValoriRiga(const ContestoAzienda& az, double pdQta, const QString& 
     const bool scorpora =
         (Uguale(psTipoIva, "0") || Uguale(psTipoIva, "1")) && Uguale(psPrezziIvati, "S");
     if (scorpora) {
-        pdNettoTotale = ScorporaIva(pdValTotale, pdAliquota, piNumDec);
-        pdNettoLire = ScorporaIva(pdValLire, pdAliquota, az.giNumDecLire);
-        pdNettoEuro = ScorporaIva(pdValEuro, pdAliquota, az.giNumDecEuro);
+        pdNettoTotale = ScorporaIva(az, pdValTotale, pdAliquota, piNumDec);
+        pdNettoLire = ScorporaIva(az, pdValLire, pdAliquota, az.giNumDecLire);
+        pdNettoEuro = ScorporaIva(az, pdValEuro, pdAliquota, az.giNumDecEuro);
     } else {
         pdNettoTotale = pdValTotale;
         pdNettoLire = pdValLire;

@@ -1,6 +1,7 @@
 #include "common/AltraPostazione.h"
 
 #include "company/BloccoRecord.h"
+#include "company/ContestoAzienda.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -96,8 +97,9 @@ void TieniBloccoFinoARilascio(const QString& stato, const QString& tipo, int16_t
                               int32_t numero) {
     QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
     bool nuovo = true;
-    const int esito = BloccaRecord(stato, tipo, anno, numero, nuovo, false, chiave, QString(),
-                                   utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
+    const int esito =
+        BloccaRecord(AziendaPrg(), stato, tipo, anno, numero, nuovo, false, chiave, QString(),
+                     utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     SegnalaRiga(esito == BloccoPreso ? QStringLiteral("PRESO") : QStringLiteral("NONPRESO"));
     std::string riga;
     while (std::getline(std::cin, riga)) {

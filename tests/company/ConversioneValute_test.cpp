@@ -273,15 +273,16 @@ TEST(ConvLireEuro, ConverteNeiDueVersi) {
     EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 0.1234, false, false), 238.935718);
 }
 
-// Callers not handed a context convert in the one in force: here the test's, with its own rate.
-TEST(ConvLireEuro, SenzaContestoQuelloInVigore) {
+// The rate is the context's own.
+TEST(ConvLireEuro, CambioDelContesto) {
     ContestoLireEuro ctx;
     ctx.az.gsCambioLiraEuro = QStringLiteral("2000");
-    EXPECT_DOUBLE_EQ(ConvLireEuro(1000, false, false), 0.5);
-    EXPECT_DOUBLE_EQ(ConvEuroLire(0.5, false, true), 1000);
+    EXPECT_DOUBLE_EQ(ConvLireEuro(ctx.az, 1000, false, false), 0.5);
+    EXPECT_DOUBLE_EQ(ConvEuroLire(ctx.az, 0.5, false, true), 1000);
     Variant lire, euro, moneta;
     EXPECT_DOUBLE_EQ(
-        ConvertiValori(4000, 1, "/", Variant("L."), lire, euro, moneta, true, true, true).numero(),
+        ConvertiValori(ctx.az, 4000, 1, "/", Variant("L."), lire, euro, moneta, true, true, true)
+            .numero(),
         2);
 }
 

@@ -34,8 +34,8 @@ TEST(LeggiMoneta, RecordDellaMoneta) {
     gest = -1;
     EXPECT_EQ(LeggiMoneta(ctx.az, QStringLiteral("USD"), &gest), 5);
     EXPECT_EQ(gest, 5);
-    // Without a context: the one in force (here the test's).
-    EXPECT_EQ(LeggiMoneta(QStringLiteral("USD")), 3);
+    // Nothing asked: the decimals are the result.
+    EXPECT_EQ(LeggiMoneta(ctx.az, QStringLiteral("USD")), 3);
     dec = -1;
     EXPECT_EQ(LeggiMoneta(ctx.az, QStringLiteral("USD"), nullptr, &dec), 3);
     EXPECT_EQ(dec, 3);

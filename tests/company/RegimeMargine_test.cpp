@@ -21,8 +21,8 @@ TEST(LeggiRegimeMargine, SoloConSNelRegistroDatoSenzaBadareAlleMaiuscole) {
     EXPECT_FALSE(LeggiRegimeMargine(ctx.az, 2026, QStringLiteral("V"), QStringLiteral("A")));
     EXPECT_FALSE(LeggiRegimeMargine(ctx.az, 2026, QStringLiteral("V"), QStringLiteral("Q")));
     EXPECT_FALSE(LeggiRegimeMargine(ctx.az, 2025, QStringLiteral("V"), QStringLiteral("M")));
-    // Without a context: the one in force (here the test's).
-    EXPECT_TRUE(LeggiRegimeMargine(2026, QStringLiteral("A"), QStringLiteral("M")));
+    // The purchase register has its own flag.
+    EXPECT_TRUE(LeggiRegimeMargine(ctx.az, 2026, QStringLiteral("A"), QStringLiteral("M")));
     // A prefix that tries to widen the query stays data.
     EXPECT_FALSE(
         LeggiRegimeMargine(ctx.az, 2026, QStringLiteral("V"), QStringLiteral("M' OR '1'='1")));

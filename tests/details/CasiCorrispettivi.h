@@ -50,12 +50,9 @@ protected:
         if (Finita()) {
             return;
         }
-        ctx.emplace();
-        ctx->az.db = db->Base();
-        ctx->az.host = &host;
-        ctx->az.giNumDecLire = 0;
-        ctx->az.giNumDecEuro = 2;
-        ctx->az.giNumDecGestEuro = 4;
+        ctx.az.giNumDecLire = 0;
+        ctx.az.giNumDecEuro = 2;
+        ctx.az.giNumDecGestEuro = 4;
         EsercizioProva(host);
         host.parametri.insert(QStringLiteral("CauCon.GruppoCliCorr"), QStringLiteral("09"));
         host.parametri.insert(QStringLiteral("CauCon.MastroCliCorr"), QStringLiteral("09"));
@@ -183,7 +180,6 @@ protected:
 
 private:
     std::unique_ptr<FinestraErrAggMov> m_finestra;
-    std::optional<ContestoProva> ctx;  // the company on db, from SetUp
 };
 
 // ---- The movement header ----

@@ -22,7 +22,7 @@ protected:
             return;
         }
         ValuteEImpegni();
-        ctx->az.gbArrUnitIntermedio = false;
+        ctx.az.gbArrUnitIntermedio = false;
         // Row 3 (7 of 7, delivered whole) carries values that do not agree with each other.
         db->Esegui(
             "update PreVenDett set ValTotale = 22.4, ValLire = 99999, ValEuro = 22.41 "

@@ -28,10 +28,6 @@ protected:
         if (Finita()) {
             return;
         }
-        // The engine (made without a context of its own) works on the test's company.
-        ctx.emplace();
-        ctx->az.db = db->Base();
-        ctx->az.host = &host;
         db->Inserisci("Articoli", R"(
             Articolo | Descrizione | ArtMag | PezziPerConf
             SFUSO    | Sfuso       | N      | 0)");
@@ -69,7 +65,7 @@ protected:
     // with 0 decimals at 1936,27, euro with 2, quantities with 3), the quote's own rate 1 on
     // every target header, a warehouse reason that unloads, a quote that does not stay open.
     void ValuteEImpegni() {
-        ContestoAzienda& az = ctx->az;
+        ContestoAzienda& az = ctx.az;
         az.gsMoneta = QStringLiteral("Euro");
         az.gsCodLira = QStringLiteral("L.");
         az.gsCodEuro = QStringLiteral("Euro");
@@ -103,7 +99,7 @@ protected:
         AccessoEvaPrev::SuPreventivo(e, 2026, numRif);
         StatoEvaPrev& s = AccessoEvaPrev::Stato(e);
         s.msKeyTesDoc = AccessoEvaPrev::Recs(e).ApriRs(
-            ctx->az.db, s.msKeyTesDoc,
+            ctx.az.db, s.msKeyTesDoc,
             QStringLiteral("select * from %1 where Anno = 2026 and NumRif = %2")
                 .arg(s.msTabTesta)
                 .arg(documento));
@@ -131,7 +127,6 @@ protected:
                      {"RigLiv", "FlagStato"});
     }
 
-    std::optional<ContestoProva> ctx;  // the company on db, from SetUp
     DettagliEvasione d;
     bool esci = false;
     int16_t create = -1;

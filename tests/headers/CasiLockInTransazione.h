@@ -53,10 +53,10 @@ void AiutoLock() {
         }
         QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
         bool nuovo = true;
-        const int esito =
-            BloccaRecord(QStringLiteral("0"), QStringLiteral("F"), static_cast<int16_t>(anno),
-                         numero, nuovo, false, chiave, QStringLiteral("La fattura"), utente,
-                         gestione, varie, prova, QString(), 0, 0, 0, statoLetto);
+        const int esito = BloccaRecord(AziendaPrg(), QStringLiteral("0"), QStringLiteral("F"),
+                                       static_cast<int16_t>(anno), numero, nuovo, false, chiave,
+                                       QStringLiteral("La fattura"), utente, gestione, varie, prova,
+                                       QString(), 0, 0, 0, statoLetto);
         const qint64 ms = tempo.elapsed();
         const QString chi = utente.isEmpty() ? QStringLiteral("-") : utente;
         const QString risposta = prova ? QStringLiteral("VISTO %1 %2").arg(esito).arg(chi)
@@ -261,9 +261,9 @@ TEST_P(LockInTransazione, MessaggioDiOccupatoFuoriDallaTransazione) {
     };
     QString chiave, utente, gestione = QStringLiteral("5"), varie, statoLetto;
     bool nuovo = true;
-    EXPECT_EQ(BloccaRecord(QStringLiteral("0"), QStringLiteral("F"), 2026, 1, nuovo, true, chiave,
-                           QStringLiteral("La fattura"), utente, gestione, varie, false, QString(),
-                           0, 0, 0, statoLetto),
+    EXPECT_EQ(BloccaRecord(a.ctx.az, QStringLiteral("0"), QStringLiteral("F"), 2026, 1, nuovo, true,
+                           chiave, QStringLiteral("La fattura"), utente, gestione, varie, false,
+                           QString(), 0, 0, 0, statoLetto),
               BloccoOccupato);
     EXPECT_EQ(utente, u"luigi");
     EXPECT_EQ(a.box->boxes.size(), 1u);

@@ -6,7 +6,6 @@
 
 #include "AmbienteAcquisti.h"
 #include "common/ProvaAmbiente.h"
-#include "company/DbAzienda.h"
 #include "footer/scCalcPiedeFat.h"
 
 #include <gtest/gtest.h>

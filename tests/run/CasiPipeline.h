@@ -81,10 +81,10 @@ TEST_P(PipelineTest, ManualeLockConsegnatiERigheNonProprie) {
     QString chiave;
     bool nuovo = true;
     QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
-    ASSERT_EQ(
-        BloccaRecord(QStringLiteral("5"), QStringLiteral("P"), 2026, 1, nuovo, false, chiave,
-                     QString(), utente, gestione, varie, false, QString(), 0, 0, 0, statoLetto),
-        BloccoPreso);
+    ASSERT_EQ(BloccaRecord(a.ctx.az, QStringLiteral("5"), QStringLiteral("P"), 2026, 1, nuovo,
+                           false, chiave, QString(), utente, gestione, varie, false, QString(), 0,
+                           0, 0, statoLetto),
+              BloccoPreso);
     a.e.ConsegnaLockPre(2026, 1, chiave);
     a.LockDi(QStringLiteral("mario"), 2);
     a.e.LanciaEvasionePrev();

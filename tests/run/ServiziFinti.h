@@ -122,7 +122,7 @@ public:
             false, kRsModificabile);
         int32_t numero = 0;
         if (recs.NessunRecord(s.msKeyTesDoc)) {
-            numero = ProssimoNumero(e.oiAnno, tabella, QStringLiteral("NumRif"), false);
+            numero = ProssimoNumero(Azienda(e), e.oiAnno, tabella, QStringLiteral("NumRif"), false);
             recs.Aggiungi(s.msKeyTesDoc);
             recs.ScriviCampo(s.msKeyTesDoc, u"Anno", e.oiAnno);
             recs.ScriviCampo(s.msKeyTesDoc, u"NumRif", numero);
@@ -159,9 +159,9 @@ public:
             bool nuovo = true;
             QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
             const int16_t esito =
-                BloccaRecord(QStringLiteral("0"), s.msTipoLock, e.oiAnno, numero, nuovo, false,
-                             s.msKeyLockDoc, QStringLiteral("La fattura"), utente, gestione, varie,
-                             false, QStringLiteral("P"), annoPrev, numPrev, 0, statoLetto);
+                BloccaRecord(Azienda(e), QStringLiteral("0"), s.msTipoLock, e.oiAnno, numero, nuovo,
+                             false, s.msKeyLockDoc, QStringLiteral("La fattura"), utente, gestione,
+                             varie, false, QStringLiteral("P"), annoPrev, numPrev, 0, statoLetto);
             if (esito != BloccoPreso) {
                 AggiungiErrore(e, 3260, QStringLiteral("documento bloccato"));
                 pbEsci = true;

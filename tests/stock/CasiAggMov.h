@@ -58,9 +58,9 @@ protected:
                     QStringLiteral("ValorizzScarico=U")});
         bool nuovo = true;
         QString utente, gestione = QStringLiteral("EVAPRE"), varie, letto;
-        ASSERT_EQ(BloccaRecord(QStringLiteral("0"), QStringLiteral("M"), 2026, 1, nuovo, false,
-                               lock, QStringLiteral("Il movimento"), utente, gestione, varie, false,
-                               QString(), 0, 0, 0, letto),
+        ASSERT_EQ(BloccaRecord(a->az, QStringLiteral("0"), QStringLiteral("M"), 2026, 1, nuovo,
+                               false, lock, QStringLiteral("Il movimento"), utente, gestione, varie,
+                               false, QString(), 0, 0, 0, letto),
                   BloccoPreso);
         m_finestra = ImpostaFinestraErrAggMov(std::make_unique<FinestraRegistrata>(finestre));
     }
