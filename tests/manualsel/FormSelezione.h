@@ -4,11 +4,11 @@
 
 #include "AmbienteSelezione.h"
 
+#include "common/GlobaleProva.h"
 #include "frame/Maschere.h"
 #include "frame/StatoFrame.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
-#include "common/GlobaleProva.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
-#include "company/ContestoAzienda.h"
 #include "common/AltraPostazione.h"
 #include "common/NumeroErrore.h"
 #include "common/ProvaAmbiente.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
 #include "stock/Progressivi.h"
 #include "suite/db/AmbitoTrans.h"
