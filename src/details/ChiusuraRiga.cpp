@@ -6,7 +6,6 @@
 #include "company/ContestoAzienda.h"
 #include "details/ProgImpegni.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
@@ -55,7 +54,7 @@ Currency RegistraConsegna(GestRecordset& recs, const QString& chiave, const Curr
 }
 
 void DettagliEvasione::CollegaRaee(scEvaPrev& e, ValoriDett& v) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const int32_t rigLivRaee = recs.LeggiCampo(msKeyDett, u"PreVenDett.RigLivRAEE").intero();
     if (rigLivRaee > 0) {
@@ -96,7 +95,7 @@ void DettagliEvasione::CompletaRigaDett(scEvaPrev& e, ValoriDett& v) {
 }
 
 bool DettagliEvasione::RegistraRigaPreventivo(scEvaPrev& e, ValoriDett& v, bool pbCreata) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const bool livelli = Uguale(s.msGesTaglie, "S") &&
                          !recs.LeggiCampo(msKeyDett, u"PreVenLiv.Livello1").testo().isEmpty();

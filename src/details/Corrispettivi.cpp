@@ -6,7 +6,6 @@
 #include "frame/ParametriMenu.h"
 #include "frame/Transazioni.h"
 #include "headers/TestataEvasione.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "stock/MovMagTestata.h"
 #include "suite/db/GestRecordset.h"
@@ -104,11 +103,11 @@ bool Corrispettivi::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
 }
 
 void Corrispettivi::CreaTestMovMagCorr(scEvaPrev& e, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     ArgTestMovMag a;
     try {
-        s.msPasso = QStringLiteral("Evasione Preventivo: Creazione testata mov. di magazzino");
+        Passo(e, QStringLiteral("Evasione Preventivo: Creazione testata mov. di magazzino"));
         const QString& k = s.msKeyPre;
         a.psMoneta = recs.LeggiCampo(k, u"PreVenTest.Moneta").testo();
         a.pdCambio = CambioPreventivo(e, s, recs);
@@ -148,12 +147,12 @@ void Corrispettivi::CreaTestMovMagCorr(scEvaPrev& e, bool& pbEsci) {
         a.pvDataDoc = recs.ValoreCampo(k, u"PreVenTest.DataDoc");
         a.psChiaveRs = msKeyMovTes;
         // The lock of the previous quote's movement was closed with that quote.
-        s.msKeyLockDoc.clear();
-        a.psChiaveLock = s.msKeyLockDoc;
+        msKeyLockMov.clear();
+        a.psChiaveLock = msKeyLockMov;
 
         ScriviTestMovMag(Azienda(e), a, recs);
         msKeyMovTes = a.psChiaveRs;
-        s.msKeyLockDoc = a.psChiaveLock;
+        msKeyLockMov = a.psChiaveLock;
         miAnnoMov = a.piAnno;
         mlNumRegMov = a.plNumReg;
     } catch (...) {

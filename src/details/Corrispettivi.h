@@ -31,9 +31,10 @@ public:
     using ControllaDettaglio =
         std::function<void(const QString& psRPreDetAgg, const QString& psRPreDet, Currency)>;
 
-    // The current quote (msKeyPre) into a posted movement; pbEsci set on any failure.
-    void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
-                          const ControllaDettaglio& pControllaDettaglio);
+    // The current quote (msKeyPre) into a posted movement; pbEsci set on any failure. Returns
+    // the key of the movement's lock while it is still held ("" once released).
+    QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
+                             const ControllaDettaglio& pControllaDettaglio);
 
     // The header and lock of a movement that received no row, removed in one transaction. The
     // lock key is emptied in every case; a failure is logged and goes no further.
@@ -50,9 +51,10 @@ public:
     // The movement of the current quote.
     int16_t AnnoMov() const { return miAnnoMov; }
     int32_t NumRegMov() const { return mlNumRegMov; }
+    const QString& KeyLockMov() const { return msKeyLockMov; }
 
     // Creates and locks the movement header of the current quote (AnnoMov, NumRegMov, its
-    // lock under msKeyLockDoc); a failure is logged and sets pbEsci.
+    // lock under KeyLockMov); a failure is logged and sets pbEsci.
     void CreaTestMovMagCorr(scEvaPrev& e, bool& pbEsci);
 
 private:
@@ -77,6 +79,7 @@ private:
     QString msKeyMovDett;      // staging detail rows, opened empty for additions
     QString msKeyMovLiv;       // staging level rows, opened empty (levels managed)
     QString msKeyMovTes;       // the movement header
+    QString msKeyLockMov;      // key in gRsLock of the movement's lock
     QString msKeyRigheAperte;  // the quote's goods rows still open (manual run)
 
     int16_t miAnnoMov = 0;

@@ -8,7 +8,6 @@
 #include "company/Sconti.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/Transazioni.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "stock/AggiornaMovimento.h"
 #include "stock/ValoriRiga.h"
@@ -82,10 +81,10 @@ QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
 
 }  // namespace
 
-void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
-                                     const ControllaDettaglio& pControllaDettaglio) {
+QString Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
+                                        const ControllaDettaglio& pControllaDettaglio) {
     mControllaDettaglio = pControllaDettaglio;
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const BaseDati& db = Azienda(e).db;
     const bool livelli = Uguale(s.msGesTaglie, "S");
@@ -101,14 +100,14 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
         // 2. The movement header, locked.
         CreaTestMovMagCorr(e, pbEsci);
         if (pbEsci) {
-            return;
+            return msKeyLockMov;
         }
         testata = true;
 
         // 3-4. The rows, and the staging recordsets only ever added to.
-        s.msPasso = QStringLiteral("Evasione dettagli a corrispettivo");
+        Passo(e, QStringLiteral("Evasione dettagli a corrispettivo"));
         const QString sql = e.PrepSqlDett(SqlDett::Righe, pbRipri);
-        s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset");
+        Passo(e, QStringLiteral("Evasione dettagli: preparazione dei recordset"));
         msKeyDettCorr = recs.ApriRs(db, msKeyDettCorr, sql, false, kRsModificabile);
         if (!recs.NessunRecord(msKeyDettCorr)) {
             msKeyMovDett = recs.ApriRs(
@@ -126,7 +125,7 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
             msKeyRilDettCorr =
                 recs.ApriRs(db, msKeyRilDettCorr, e.PrepSqlRilettPreDett(msKeyDettCorr), false,
                             kRsModificabile);
-            s.msPasso = kPassoRiga;
+            Passo(e, kPassoRiga);
             const double qtaRiga = Num(recs, msKeyDettCorr, u"PreVenDett.Qta");
             const double residuo = qtaRiga - Num(recs, msKeyDettCorr, u"PreVenDett.QtaEvasa");
             const Variant qtaDaEva = recs.ValoreCampo(msKeyDettCorr, u"PreVenEvaDett.QtaDaEva");
@@ -156,7 +155,7 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
 
         // 7. Posting, or no movement at all.
         if (mlRigheMov == 0) {
-            CancellaTestMovMag(e, recs, msKeyMovTes, s.msKeyLockDoc);
+            CancellaTestMovMag(e, recs, msKeyMovTes, msKeyLockMov);
         } else {
             PostaMovimento(e, pbEsci);
         }
@@ -167,12 +166,12 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
         pbEsci = true;
         // A header with nothing staged under it goes; staged rows keep theirs, locked.
         if (testata && mlRigheMov == 0) {
-            CancellaTestMovMag(e, recs, msKeyMovTes, s.msKeyLockDoc);
+            CancellaTestMovMag(e, recs, msKeyMovTes, msKeyLockMov);
         }
     }
 
     // 8. Closing; a recordset that is not open is no error here.
-    s.msPasso = QStringLiteral("Evasione dettagli A CORRISPETTIVO: Chiusura recordset");
+    Passo(e, QStringLiteral("Evasione dettagli A CORRISPETTIVO: Chiusura recordset"));
     for (QString* chiave : {&msKeyDettCorr, &msKeyRilDettCorr, &msKeyRilLiv, &msKeyMovDett,
                             &msKeyMovLiv, &msKeyMovTes}) {
         try {
@@ -180,10 +179,11 @@ void Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
         } catch (...) {
         }
     }
+    return msKeyLockMov;
 }
 
 void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const QString& d = msKeyDettCorr;
     const QString& m = msKeyMovDett;
@@ -229,7 +229,7 @@ void Corrispettivi::StageRiga(scEvaPrev& e, double q, double qtaRiga) {
 }
 
 void Corrispettivi::SegnaRiga(scEvaPrev& e, double b, bool conLivelli) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const QString& r = msKeyRilDettCorr;
     const QString tipo = recs.LeggiCampo(msKeyDettCorr, u"PreVenDett.TipoRiga").testo();
@@ -247,7 +247,7 @@ void Corrispettivi::SegnaRiga(scEvaPrev& e, double b, bool conLivelli) {
 }
 
 void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const ContestoAzienda& az = Azienda(e);
     const QString& d = msKeyDettCorr;
@@ -257,7 +257,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
         return ivati ? ScorporaIva(az, v, mdAliquota, decimali) : UtilDbase::Valore(v);
     };
 
-    s.msPasso = kPassoLivello;
+    Passo(e, kPassoLivello);
     const int32_t rigLiv = recs.LeggiCampo(d, u"PreVenLiv.RigLiv").intero();
     double qtaTot = 0, totaleTot = 0, lireTot = 0, euroTot = 0, qtaAggMagTot = 0;
     Currency evasaTot;
@@ -360,7 +360,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
 }
 
 void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const QString movimento = QStringLiteral("%1/%2").arg(miAnnoMov).arg(mlNumRegMov);
 
@@ -368,10 +368,9 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     // means someone else may be working on the movement: it is not posted.
     bool nuovo = false;
     QString utente, gestione = QStringLiteral("M"), varie, statoLetto;
-    const int16_t blocco =
-        BloccaRecord(Azienda(e), QStringLiteral("3"), QString(), 0, 0, nuovo, false, s.msKeyLockDoc,
-                     QStringLiteral("Il movimento"), utente, gestione, varie, false, QString(), 0,
-                     0, 0, statoLetto);
+    const int16_t blocco = BloccaRecord(Azienda(e), QStringLiteral("3"), QString(), 0, 0, nuovo,
+                                        false, msKeyLockMov, QStringLiteral("Il movimento"), utente,
+                                        gestione, varie, false, QString(), 0, 0, 0, statoLetto);
     if (blocco != BloccoPreso) {
         QString descrizione;
         const int numero = UltimoErroreBlocco(&descrizione);
@@ -385,7 +384,7 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     }
 
     const EsitoAggMov esito =
-        AggiornaMovimento(Azienda(e), miAnnoMov, mlNumRegMov, true, false, s.msKeyLockDoc, false);
+        AggiornaMovimento(Azienda(e), miAnnoMov, mlNumRegMov, true, false, msKeyLockMov, false);
     if (!esito.Completo()) {
         // What was not posted stays staged, the movement keeps its lock for the recovery and
         // the quote stays open.
@@ -423,5 +422,5 @@ void Corrispettivi::PostaMovimento(scEvaPrev& e, bool& pbEsci) {
     recs.Modifica(s.msKeyPre);
     recs.ScriviCampo(s.msKeyPre, u"PreVenTest.Stato", stato);
     recs.Aggiorna(s.msKeyPre);
-    SbloccaRecord(&s.msKeyLockDoc, true);
+    SbloccaRecord(&msKeyLockMov, true);
 }

@@ -5,7 +5,6 @@
 #include "company/ContestoAzienda.h"
 #include "frame/ParametriMenu.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
@@ -17,12 +16,6 @@
 
 namespace {
 
-[[noreturn]] void NonDisponibile(const char* operazione) {
-    throw Errore(ErrMembroMancante,
-                 QStringLiteral("Operazione non disponibile: %1").arg(QLatin1String(operazione)),
-                 QStringLiteral("DettagliEvasione"));
-}
-
 const QString kPassoDett = QStringLiteral("Evasione dettagli");
 
 }  // namespace
@@ -31,8 +24,8 @@ bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
     return mCorrisp.LetCtrFatDocOrdErr(e, psErrore);
 }
 
-void DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
-    mCorrisp.EvadeDettCorrisp(
+QString DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    return mCorrisp.EvadeDettCorrisp(
         e, pbEsci, pbRipri,
         [&](const QString& psRPreDetAgg, const QString& psRPreDet, Currency puTot) {
             ControllaDettaglioEvaso(e, psRPreDetAgg, psRPreDet, puTot);
@@ -41,13 +34,13 @@ void DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri
 
 void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate,
                                     bool pbRipri) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const BaseDati& db = Azienda(e).db;
     const bool livelli = Uguale(s.msGesTaglie, "S");
     try {
         // 1. What the whole call needs.
-        s.msPasso = kPassoDett;
+        Passo(e, kPassoDett);
         ValoriDett v;
         v.preXmlGen = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("PreXmlGen"),
                                     QStringLiteral("SSN"))
@@ -69,7 +62,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         }
 
         // 4. The target recordsets, only ever added to.
-        s.msPasso = kPassoDett + QStringLiteral(": preparazione dei recordset del documento");
+        Passo(e, kPassoDett + QStringLiteral(": preparazione dei recordset del documento"));
         v.numDec = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDec").intero16();
         v.numDecGest = recs.LeggiCampo(s.msKeyPre, u"Monete.NumDecGest").intero16();
         msKeyDocDett = recs.ApriRs(
@@ -85,13 +78,13 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         recs.MuoviPrimo(msKeyDett);
 
         // 5. The descriptive reference rows.
-        s.msPasso = kPassoDett + QStringLiteral(": Creazione riga descrittiva");
+        Passo(e, kPassoDett + QStringLiteral(": Creazione riga descrittiva"));
         ScriviRigheRiferimento(e, v, piRigheCreate);
 
         // 6. Row by row. The quote's rows on their own table, for the updates that record each
         // row's delivery, read once: marked above inside this transaction, they are the latest
         // (Modifica reads a row again when anything may have changed it since).
-        s.msPasso = kPassoDett + QStringLiteral(": lettura delle righe del preventivo");
+        Passo(e, kPassoDett + QStringLiteral(": lettura delle righe del preventivo"));
         msKeyRilDett = recs.ApriRs(
             db, msKeyRilDett,
             QStringLiteral("SELECT PreVenDett.* FROM PreVenDett WHERE PreVenDett.Anno = ") +
@@ -141,7 +134,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
     }
 
     // 7. Closing; a recordset that is not open is no error here.
-    s.msPasso = kPassoDett + QStringLiteral(": Chiusura recordset");
+    Passo(e, kPassoDett + QStringLiteral(": Chiusura recordset"));
     for (const QString* chiave : {&msKeyDett, &msKeyDocDett, &msKeyDocLiv, &msKeyRilDett}) {
         try {
             recs.ChiudiRs(*chiave);
@@ -151,8 +144,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
 }
 
 void DettagliEvasione::CreaRigaDett(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
-    StatoEvaPrev& s = Stato(e);
-    s.msPasso = kPassoDett + QStringLiteral(": Creazione dettagli documento: Creazione dettaglio");
+    Passo(e, kPassoDett + QStringLiteral(": Creazione dettagli documento: Creazione dettaglio"));
     NumeraRighe(e, v);
     NuovaRigaDett(e, v, piRigheCreate);
     ScriviArticoloRiga(e, v);

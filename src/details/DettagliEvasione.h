@@ -14,7 +14,6 @@
 
 class GestRecordset;
 class scEvaPrev;
-struct StatoEvaPrev;
 
 // The rows of a normal run: the quote's rows copied into the target document that the header
 // phase left open under msKeyTesDoc. One object per engine (ServiziProgramma makes one for
@@ -45,7 +44,7 @@ class DettagliEvasione : public ServizioDettagli {
 public:
     bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) override;
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override;
-    void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
+    QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
     // Close-only run: the selected rows and levels of the current quote closed ("E") without
     // any delivered quantity changing; an order's committed stock gets bookings of nothing.
     // Errors reach the caller.

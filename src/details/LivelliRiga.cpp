@@ -7,7 +7,6 @@
 #include "details/ProgImpegni.h"
 #include "frame/ConfrontaValori.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -70,10 +69,9 @@ bool DettagliEvasione::LivelliConConsegna(scEvaPrev& e) {
 
 void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRigaCreata) {
     const ContestoAzienda& az = Azienda(e);
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
-    s.msPasso =
-        QStringLiteral("Evasione dettagli: Creazione dettagli documento: Creazione livello");
+    Passo(e, QStringLiteral("Evasione dettagli: Creazione dettagli documento: Creazione livello"));
     const bool aperto = Uguale(s.msPrevAperto, "S");
     const bool ordine = Uguale(e.osDocEvaTipo, "O");
     const int32_t rigLivPre = recs.LeggiCampo(msKeyDett, u"PreVenLiv.RigLiv").intero();
@@ -173,7 +171,7 @@ void DettagliEvasione::EvadeLivelliRiga(scEvaPrev& e, ValoriDett& v, bool pbRiga
 
 ArgProgImpegni DettagliEvasione::ArgImpegnoRiga(scEvaPrev& e, const QString& psDett,
                                                 bool pbLivello) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     ArgProgImpegni a;
     a.piAnno = recs.LeggiCampo(psDett, u"PreVenDett.Anno").intero16();
@@ -194,7 +192,7 @@ ArgProgImpegni DettagliEvasione::ArgImpegnoRiga(scEvaPrev& e, const QString& psD
 
 void DettagliEvasione::ControllaDettaglioEvaso(scEvaPrev& e, const QString& psRPreDetAgg,
                                                const QString& psRPreDet, Currency puTotQtaEvaDet) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     if (Uguale(s.msPrevAperto, "S")) {
         return;
@@ -224,15 +222,15 @@ void DettagliEvasione::ControllaDettaglioEvaso(scEvaPrev& e, const QString& psRP
 }
 
 void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const ContestoAzienda& az = Azienda(e);
     if (Uguale(s.msPrevAperto, "S")) {
         return;
     }
-    s.msPasso = QStringLiteral("Evasione dettagli solo a saldo");
+    Passo(e, QStringLiteral("Evasione dettagli solo a saldo"));
     const QString sql = e.PrepSqlDett(SqlDett::Righe, false);
-    s.msPasso = QStringLiteral("Evasione dettagli: preparazione dei recordset della fattura");
+    Passo(e, QStringLiteral("Evasione dettagli: preparazione dei recordset della fattura"));
     msKeyDettSaldo = recs.ApriRs(az.db, msKeyDettSaldo, sql, false, kRsModificabile);
     const bool ordine = Uguale(e.osDocEvaTipo, "O");
     // Closes a row or level: its state only, its delivered quantity as it is; an order's
@@ -260,7 +258,7 @@ void DettagliEvasione::EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) {
 
     if (!recs.NessunRecord(msKeyDettSaldo)) {
         while (!pbEsci && !recs.Eof(msKeyDettSaldo)) {
-            s.msPasso = QStringLiteral("Evasione dettagli: Evasione dei dettagli Solo a Saldo");
+            Passo(e, QStringLiteral("Evasione dettagli: Evasione dei dettagli Solo a Saldo"));
             const bool livelli =
                 Uguale(s.msGesTaglie, "S") &&
                 !recs.LeggiCampo(msKeyDettSaldo, u"PreVenLiv.Livello1").testo().isEmpty();

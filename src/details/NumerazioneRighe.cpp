@@ -4,7 +4,6 @@
 
 #include "company/ContestoAzienda.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
@@ -20,7 +19,7 @@ QString PassoUltimeRighe() {
 
 void DettagliEvasione::NumeraRighe(scEvaPrev& e, ValoriDett& v) {
     if (v.righeNumerate) {
-        Stato(e).msPasso = PassoUltimeRighe();
+        Passo(e, PassoUltimeRighe());
         return;
     }
     CercaUltRigDetLiv(e, v.lRigDet, v.lRigLiv, v.lNumRifDoc);
@@ -30,9 +29,9 @@ void DettagliEvasione::NumeraRighe(scEvaPrev& e, ValoriDett& v) {
 void DettagliEvasione::CercaUltRigDetLiv(scEvaPrev& e, int32_t& plUltRigDet, int32_t& plUltRigLiv,
                                          int32_t plNumRif) {
     const BaseDati& db = Azienda(e).db;
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
-    s.msPasso = PassoUltimeRighe();
+    Passo(e, PassoUltimeRighe());
     // Each maximum on its own: they may sit on different rows. Both searches run on an index
     // of the document's rows, so their cost does not grow with the rows already written.
     const auto massimo = [&](const QString& colonna) {

@@ -3,7 +3,6 @@
 #include "details/DettagliEvasione.h"
 
 #include "frame/ConfrontaValori.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/NomeQualificato.h"
@@ -65,7 +64,7 @@ Variant DoveStampoDesLungRiga(bool pbDaDoc, const Variant& pvDoveRiga, const Var
 }
 
 void DettagliEvasione::ScriviArticoloRiga(scEvaPrev& e, ValoriDett& v) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     // Copies keep the quote row's value as stored, Null included.
     const auto leggi = [&](QStringView campo) {

@@ -4,7 +4,6 @@
 
 #include "company/ChiaviDocumento.h"
 #include "frame/ParametriMenu.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/ConfrontaTesti.h"
@@ -48,7 +47,7 @@ QString TestoRiferimentoPreventivo(const QString& psEtichetta, const Variant& pv
 }
 
 void DettagliEvasione::ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const auto pre = [&](QStringView campo) { return recs.ValoreCampo(s.msKeyPre, campo); };
     const bool fattura = Uguale(e.osDocEvaTipo, "F");

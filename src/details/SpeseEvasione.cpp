@@ -4,7 +4,6 @@
 #include "company/ContestoAzienda.h"
 #include "headers/RigheSpesa.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/CodiciTipo.h"
@@ -22,18 +21,18 @@ constexpr const char16_t* kCampiSpesa[] = {u"Spesa",      u"Iva",        u"Perce
 }  // namespace
 
 int32_t DettagliEvasione::CercaUltRigaSpese(scEvaPrev& e, int32_t plNumRif) {
-    StatoEvaPrev& s = Stato(e);
-    s.msPasso = QStringLiteral("Ricerca ultima Riga Spese");
+    const PreventivoInCorso& s = Preventivo(e);
+    Passo(e, QStringLiteral("Ricerca ultima Riga Spese"));
     // Shared with the charge rows of the header phase, which number in the same table.
     return ProssimaRigaSpesa(Azienda(e), s.msTabSpese, e.oiAnno, plNumRif);
 }
 
 void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     GestRecordset& doc = RsSpese();
     const BaseDati& db = Azienda(e).db;
-    s.msPasso = QStringLiteral("Evasione spese");
+    Passo(e, QStringLiteral("Evasione spese"));
     const int32_t numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
     try {
         const QString utente = UtenteRun(Azienda(e));
@@ -57,7 +56,7 @@ void DettagliEvasione::EvadeSpese(scEvaPrev& e, bool& pbEsci) {
         if (!recs.NessunRecord(msKeySpesePre)) {
             recs.MuoviPrimo(msKeySpesePre);
             int32_t riga = CercaUltRigaSpese(e, numRif);
-            s.msPasso = QStringLiteral("Evasione spese: Creazione spese fattura");
+            Passo(e, QStringLiteral("Evasione spese: Creazione spese fattura"));
             for (; !recs.Eof(msKeySpesePre) && !pbEsci; recs.MuoviSucc(msKeySpesePre)) {
                 const QString spesa = recs.LeggiCampo(msKeySpesePre, u"PreVenSpese.Spesa").testo();
                 bool nuova = false;

@@ -8,7 +8,6 @@
 #include "company/Sconti.h"
 #include "frame/ParametriMenu.h"
 #include "frame/Transazioni.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/NomeQualificato.h"
@@ -43,7 +42,7 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
     scEvaPrev& e, ValoriDett& v, Currency puQtaEvadere, Currency puQtaRiga,
     const Variant& pvValUnitario, const Variant& pvValTotale, const Variant& pvValLire,
     const Variant& pvValEuro, const QString& psRiga) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     Importi r;
     // The twins of a value at the target header's rate.
@@ -88,7 +87,7 @@ DettagliEvasione::Importi DettagliEvasione::ImportiConsegna(
 }
 
 void DettagliEvasione::ScriviValoriRiga(scEvaPrev& e, ValoriDett& v) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const auto leggi = [&](QStringView campo) {
         return recs.ValoreCampo(msKeyDett, NomeQualificato(u"PreVenDett", campo));

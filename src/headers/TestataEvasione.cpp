@@ -10,7 +10,6 @@
 #include "headers/AggSpeBan.h"
 #include "headers/DichIntenti.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -38,7 +37,7 @@ QString CriteriDocDaElab(const scEvaPrev& e, int32_t numRif) {
 
 }  // namespace
 
-double CambioPreventivo(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs) {
+double CambioPreventivo(const scEvaPrev& e, const PreventivoInCorso& s, GestRecordset& recs) {
     const ContestoAzienda& az = e.Azienda();
     const QString moneta = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Moneta").testo();
     if (Uguale(moneta, az.gsCodLira) || Uguale(moneta, az.gsCodEuro) ||
@@ -54,8 +53,11 @@ double CambioPreventivo(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset
     return cambio;
 }
 
-void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
+EsitoTestata TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
+    // The phase's own copy of the quote in progress: it receives the keys of the header the
+    // phase opens and of the header's lock, which the later stages read there and the engine
+    // gets back.
+    PreventivoInCorso s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     m_annoNuova = 0;
     m_numNuova = 0;
@@ -64,7 +66,7 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
         CercaTestataDaUnire(e, s, recs, v);
         if (!CreaONumeraTestata(e, s, recs, v) || !BloccaTestata(e, s, recs, v)) {
             pbEsci = true;
-            return;
+            return {s.msKeyTesDoc, s.msKeyLockDoc};
         }
         ScriviCampiTestata(e, s, recs, v);
         const QString segno = ScriviNoteEDichIntenti(e, s, recs, v);
@@ -75,19 +77,20 @@ void TestataEvasione::EvadoPreTest(scEvaPrev& e, bool& pbEsci) {
         AggiungiErrore(e, UtilDbase::CodiceErrore(errore.numero), errore.descrizione);
         pbEsci = true;
     }
+    return {s.msKeyTesDoc, s.msKeyLockDoc};
 }
 
-ValoriTestata TestataEvasione::LeggiCambioELingua(const scEvaPrev& e, StatoEvaPrev& s,
+ValoriTestata TestataEvasione::LeggiCambioELingua(scEvaPrev& e, PreventivoInCorso& s,
                                                   GestRecordset& recs) {
-    s.msPasso = kPasso;
+    Passo(e, kPasso);
     ValoriTestata v;
     v.cambio = CambioPreventivo(e, s, recs);
     v.lingua = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Lingua").testo();
     return v;
 }
 
-void TestataEvasione::CercaTestataDaUnire(const scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
-                                          ValoriTestata& v) {
+void TestataEvasione::CercaTestataDaUnire(const scEvaPrev& e, PreventivoInCorso& s,
+                                          GestRecordset& recs, ValoriTestata& v) {
     const bool raggruppa = Uguale(s.msRagOrd, "S") || Uguale(s.msRagOrd, "C");
     const QString sql =
         raggruppa ? PrepSqlRicercaTestata(e, s, recs, v.cambio, v.lingua)
@@ -96,13 +99,13 @@ void TestataEvasione::CercaTestataDaUnire(const scEvaPrev& e, StatoEvaPrev& s, G
     v.nuova = Uguale(s.msRagOrd, "N") || recs.NessunRecord(s.msKeyTesDoc);
 }
 
-bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, PreventivoInCorso& s, GestRecordset& recs,
                                          ValoriTestata& v) {
     if (!v.nuova) {
         v.numRif = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();
         return true;
     }
-    s.msPasso = kPasso + QStringLiteral(": Creazione nuova testata");
+    Passo(e, kPasso + QStringLiteral(": Creazione nuova testata"));
     ErroreCorrente ultimo;
     bool inserita = false;
     for (int i = 0; i < kTentativiTestata && !inserita; ++i) {
@@ -130,11 +133,11 @@ bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, StatoEvaPrev& s, GestReco
     return true;
 }
 
-bool TestataEvasione::BloccaTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset& recs,
+bool TestataEvasione::BloccaTestata(scEvaPrev& e, PreventivoInCorso& s, GestRecordset& recs,
                                     const ValoriTestata& v) {
     // Only a lock this run took itself counts as ours: a row of the same user left by another
     // session is as busy as anyone else's.
-    const QString tenuto = s.LockDocTenuto(s.msTipoLock, e.oiAnno, v.numRif);
+    const QString tenuto = LockDocTenuto(e, s.msTipoLock, e.oiAnno, v.numRif);
     if (!tenuto.isEmpty() && RsLock().Aperto(tenuto)) {
         s.msKeyLockDoc = tenuto;
         return true;
@@ -167,7 +170,7 @@ bool TestataEvasione::BloccaTestata(scEvaPrev& e, StatoEvaPrev& s, GestRecordset
     return true;
 }
 
-void TestataEvasione::ScriviCampiTestata(const scEvaPrev& e, const StatoEvaPrev& s,
+void TestataEvasione::ScriviCampiTestata(const scEvaPrev& e, const PreventivoInCorso& s,
                                          GestRecordset& recs, const ValoriTestata& v) {
     recs.Modifica(s.msKeyTesDoc);
     if (v.nuova) {
@@ -177,7 +180,7 @@ void TestataEvasione::ScriviCampiTestata(const scEvaPrev& e, const StatoEvaPrev&
     }
 }
 
-QString TestataEvasione::ScriviNoteEDichIntenti(scEvaPrev& e, const StatoEvaPrev& s,
+QString TestataEvasione::ScriviNoteEDichIntenti(scEvaPrev& e, const PreventivoInCorso& s,
                                                 GestRecordset& recs, const ValoriTestata& v) {
     QString segno;
     ScriviNoteTestata(e, s, recs, v.nuova, segno);
@@ -201,7 +204,7 @@ QString TestataEvasione::ScriviNoteEDichIntenti(scEvaPrev& e, const StatoEvaPrev
     return segno;
 }
 
-void TestataEvasione::SalvaERegistraTestata(const scEvaPrev& e, const StatoEvaPrev& s,
+void TestataEvasione::SalvaERegistraTestata(const scEvaPrev& e, const PreventivoInCorso& s,
                                             GestRecordset& recs, const ValoriTestata& v) {
     recs.Aggiorna(s.msKeyTesDoc);
     const QString& kDoc = s.msKeyDocDaElab;
@@ -218,7 +221,7 @@ void TestataEvasione::SalvaERegistraTestata(const scEvaPrev& e, const StatoEvaPr
     recs.Aggiorna(kDoc);
 }
 
-void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev& s,
+void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const PreventivoInCorso& s,
                                                 GestRecordset& recs, const ValoriTestata& v,
                                                 const QString& segno) {
     if (!Uguale(e.osDocEvaTipo, "F") || !v.nuova) {
@@ -247,18 +250,18 @@ void TestataEvasione::AggiungiSpeseNuovaFattura(scEvaPrev& e, const StatoEvaPrev
     }
 }
 
-void TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) {
+bool TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) {
     if (piRigheCreate > 0 || m_numNuova == 0) {
-        return;
+        return false;
     }
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     const int16_t anno = m_annoNuova;
     const int32_t numRif = m_numNuova;
     m_annoNuova = 0;
     m_numNuova = 0;
     try {
-        s.msPasso = kPasso + QStringLiteral(": Eliminazione testata senza righe");
+        Passo(e, kPasso + QStringLiteral(": Eliminazione testata senza righe"));
         const BaseDati& db = e.Azienda().db;
         const QString chiave = QStringLiteral(" where Anno = ") + Lett(anno, kTipoIntero) +
                                QStringLiteral(" and NumRif = ") + Lett(numRif, kTipoLungo);
@@ -272,10 +275,13 @@ void TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pb
             recs.Elimina(kDoc);
             recs.MuoviPrimo(kDoc);
         }
-        SbloccaRecord(&s.msKeyLockDoc, true);
+        QString lock = s.msKeyLockDoc;
+        SbloccaRecord(&lock, true);
+        return true;
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         AggiungiErrore(e, UtilDbase::CodiceErrore(errore.numero), errore.descrizione);
         pbEsci = true;
+        return false;
     }
 }

@@ -2,7 +2,6 @@
 // payment terms' note of an invoice, and the free note carried from the quote.
 #include "headers/TestataEvasione.h"
 
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -25,8 +24,8 @@ QString CampoNota(int n) {
 
 }  // namespace
 
-void ScriviNoteTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs, bool nuova,
-                       QString& psSegno) {
+void ScriviNoteTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRecordset& recs,
+                       bool nuova, QString& psSegno) {
     const QString& kTes = s.msKeyTesDoc;
     const auto pre = [&](const QString& nome) { return recs.LeggiCampo(s.msKeyPre, nome); };
 

@@ -4,7 +4,6 @@
 #include "company/ContestoAzienda.h"
 #include "company/ParametriHost.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
@@ -32,7 +31,7 @@ QString Condizione(const QString& colonna, const Variant& valore) {
 
 }  // namespace
 
-QString PrepSqlRicercaTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+QString PrepSqlRicercaTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRecordset& recs,
                               double cambio, const QString& lingua) {
     const QString& t = s.msTabTesta;
     const auto pre = [&](const char* colonna) {

@@ -5,7 +5,6 @@
 #include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
@@ -33,7 +32,7 @@ QStringList LeggiFattDocumento(const ContestoAzienda& az, const QString& codice,
                         codice, colonne);
 }
 
-void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordset& recs,
+void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRecordset& recs,
                          double cambio) {
     const QString& kTes = s.msKeyTesDoc;
     const auto pre = [&](const QString& nome) { return recs.LeggiCampo(s.msKeyPre, nome); };
@@ -169,7 +168,7 @@ void ScriviValoriTestata(const scEvaPrev& e, const StatoEvaPrev& s, GestRecordse
            recs.ValoreCampo(s.msKeyPre, u"PreVenTest.PdcDicIntenti"));
 }
 
-void ReimpostaTestataUnita(const StatoEvaPrev& s, GestRecordset& recs) {
+void ReimpostaTestataUnita(const PreventivoInCorso& s, GestRecordset& recs) {
     const QString& kTes = s.msKeyTesDoc;
     const Variant contrTes = recs.LeggiCampo(kTes, u"Contratto");
     const QString contrPre = recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Contratto").testo();

@@ -3,12 +3,10 @@
 
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
-#include "run/StatoEvaPrev.h"
 #include "run/TotaliPiede.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
-#include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
@@ -25,15 +23,13 @@ QString Documento(int16_t piAnno, int32_t plNumRif) {
 }  // namespace
 
 void ChiusuraDocumenti::ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, bool& pbEsci) {
-    StatoEvaPrev& s = Stato(e);
     GestRecordset& recs = Recs(e);
-    s.msPasso = QStringLiteral("Chiusura delle fatture/bolle");
+    Passo(e, QStringLiteral("Chiusura delle fatture/bolle"));
     if (!recs.NessunRecord(psKeyDocDaElab)) {
         recs.MuoviPrimo(psKeyDocDaElab);
     }
     while (!recs.Eof(psKeyDocDaElab) && !pbEsci) {
-        ++s.mlProgresso;
-        Avanz(e).Valore(s.mlProgresso);
+        AvanzaProgresso(e);
         const int16_t anno = recs.LeggiCampo(psKeyDocDaElab, u"DocDaElab.Anno").intero16();
         const int32_t numero = recs.LeggiCampo(psKeyDocDaElab, u"DocDaElab.NumReg").intero();
         if (!ChiudiDocumento(e, psKeyDocDaElab, anno, numero)) {
@@ -50,11 +46,11 @@ void ChiusuraDocumenti::ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, b
 
 bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaElab, int16_t piAnno,
                                         int32_t plNumRif) {
-    StatoEvaPrev& s = Stato(e);
+    const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     // Only a lock this run still holds is changed and released: after an unlock utility
     // removed it, the row (maybe someone else's by now) stays as it is.
-    QString chiaveLock = s.LockDocTenuto(s.msTipoLock, e.oiAnno, plNumRif);
+    QString chiaveLock = LockDocTenuto(e, s.msTipoLock, e.oiAnno, plNumRif);
     if (chiaveLock.isEmpty()) {
         AggiungiErrore(e, ErrDatiBloccati,
                        Documento(piAnno, plNumRif) +
@@ -145,7 +141,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         lockRilasciato = true;
         SbloccaRecord(&chiaveLock, true);
         ambito.Conferma();
-        s.LasciaLockDoc(s.msTipoLock, e.oiAnno, plNumRif);
+        LasciaLockDoc(e, s.msTipoLock, e.oiAnno, plNumRif);
         return true;
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
@@ -154,7 +150,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
         if (lockRilasciato) {
             // The rollback put the lock row back; its recordset went with the release, so the
             // row stays behind with the listed document, as after an interrupted run.
-            s.LasciaLockDoc(s.msTipoLock, e.oiAnno, plNumRif);
+            LasciaLockDoc(e, s.msTipoLock, e.oiAnno, plNumRif);
         }
         AggiungiErrore(e, errore.numero != 0 ? errore.numero : ErrDriver,
                        Documento(piAnno, plNumRif) + errore.descrizione);
@@ -162,7 +158,7 @@ bool ChiusuraDocumenti::ChiudiDocumento(scEvaPrev& e, const QString& psKeyDocDaE
     }
 }
 
-QString ChiusuraDocumenti::SqlTestata(const StatoEvaPrev& s, const QString& psDocEvaTipo,
+QString ChiusuraDocumenti::SqlTestata(const PreventivoInCorso& s, const QString& psDocEvaTipo,
                                       int16_t piAnno, int32_t plNumRif) {
     const QString& t = s.msTabTesta;
     const bool fattura = Uguale(psDocEvaTipo, "F");

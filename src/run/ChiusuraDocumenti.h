@@ -28,6 +28,6 @@ private:
                          int32_t plNumRif);
     // The header of the document with the customer's stamp flag for delivery notes and
     // orders, changeable.
-    static QString SqlTestata(const StatoEvaPrev& s, const QString& psDocEvaTipo, int16_t piAnno,
-                              int32_t plNumRif);
+    static QString SqlTestata(const PreventivoInCorso& s, const QString& psDocEvaTipo,
+                              int16_t piAnno, int32_t plNumRif);
 };

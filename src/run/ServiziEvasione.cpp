@@ -4,6 +4,7 @@
 #include "company/ContestoAzienda.h"
 #include "run/ChiusuraDocumenti.h"
 #include "run/scEvaPrev.h"
+#include "suite/ui/IndicatoreAvanz.h"
 
 #include <utility>
 
@@ -24,8 +25,17 @@ const ContestoAzienda& CreatoreAcquisti::Azienda() const {
     return az ? *az : AziendaPrg();
 }
 
-StatoEvaPrev& PassoEvasione::Stato(scEvaPrev& e) {
+const PreventivoInCorso& PassoEvasione::Preventivo(scEvaPrev& e) {
     return e;
+}
+
+void PassoEvasione::Passo(scEvaPrev& e, const QString& psPasso) {
+    e.msPasso = psPasso;
+}
+
+QString PassoEvasione::LockDocTenuto(scEvaPrev& e, const QString& tipo, int16_t anno,
+                                     int32_t numero) {
+    return e.LockDocTenuto(tipo, anno, numero);
 }
 
 GestRecordset& PassoEvasione::Recs(scEvaPrev& e) {
@@ -46,6 +56,15 @@ void PassoEvasione::AccodaRegistro(scEvaPrev& e, int16_t piNumErrori, const QStr
 
 void PassoEvasione::RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda) {
     e.msDomandaRiprova = psDomanda;
+}
+
+void ServizioChiusura::AvanzaProgresso(scEvaPrev& e) {
+    e.Avanz().Valore(++e.mlProgresso);
+}
+
+void ServizioChiusura::LasciaLockDoc(scEvaPrev& e, const QString& tipo, int16_t anno,
+                                     int32_t numero) {
+    e.LasciaLockDoc(tipo, anno, numero);
 }
 
 ServiziEvasione ServiziEvasione::Predefiniti() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/PreventivoInCorso.h"
 #include "suite/values/Currency.h"
 #include "suite/values/Variant.h"
 
@@ -14,7 +15,6 @@ struct ContestoAzienda;
 class GestRecordset;
 class IndicatoreAvanz;
 class scEvaPrev;
-struct StatoEvaPrev;
 
 // The steps of a run that belong to other subsystems: the target header (join or create),
 // the rows, expenses and retail receipts, the purchase orders, the footer and the closing of
@@ -41,9 +41,12 @@ public:
 protected:
     // The company the engine works on.
     static const ContestoAzienda& Azienda(scEvaPrev& e);
-    // The engine's private state: recordset and lock keys, step caption, run-wide setup values,
-    // the locks the run holds.
-    static StatoEvaPrev& Stato(scEvaPrev& e);
+    // The quote in progress and the run's set-up, as the engine has them now.
+    static const PreventivoInCorso& Preventivo(scEvaPrev& e);
+    // Sets the caption of the step under way, which every run-log line quotes.
+    static void Passo(scEvaPrev& e, const QString& psPasso);
+    // The key under which the run holds the lock of a target document ("" when it does not).
+    static QString LockDocTenuto(scEvaPrev& e, const QString& tipo, int16_t anno, int32_t numero);
     // The engine's set of recordsets, where msKeyPre, msKeyTesDoc and msKeyDocDaElab live.
     static GestRecordset& Recs(scEvaPrev& e);
     // The run's progress display.
@@ -57,22 +60,30 @@ protected:
     static void RiprovaDopoAnnullo(scEvaPrev& e, const QString& psDomanda);
 };
 
+// What the header step hands back to the engine, which keeps both for the rest of the quote.
+struct EsitoTestata {
+    QString msKeyTesDoc;   // the target header, left open in the engine's set for the rows
+    QString msKeyLockDoc;  // the key of its lock in gRsLock ("" when none was taken)
+};
+
 // Subsystem 4: the header phase of a normal run.
 class ServizioTestata : public PassoEvasione {
 public:
     // Joins the current quote (the row of msKeyPre) to an open compatible header of the target
-    // family or creates one; locks it under msKeyLockDoc (a document this run already holds:
-    // Stato(e).LockDocTenuto gives its key, to be put in msKeyLockDoc); lists it in the run's
-    // DocDaElab recordset (msKeyDocDaElab) and leaves the header open under msKeyTesDoc for
-    // the rows. The engine keeps the lock after the quote (mcLockDoc) for the closing. A
-    // failure is logged and sets pbEsci.
-    virtual void EvadoPreTest(scEvaPrev& e, bool& pbEsci) = 0;
+    // family or creates one; locks it (a document this run already holds: LockDocTenuto gives
+    // the key of its lock); lists it in the run's DocDaElab recordset (msKeyDocDaElab) and
+    // leaves the header open for the rows. It returns the header's and the lock's keys, also
+    // on a failure, which is logged and sets pbEsci. The engine keeps the lock after the quote
+    // (mcLockDoc) for the closing.
+    virtual EsitoTestata EvadoPreTest(scEvaPrev& e, bool& pbEsci) = 0;
     // After the rows of the quote (normal run, rows step ended without pbEsci): a header the
-    // quote created and that received no row is taken away again. Default: nothing.
-    virtual void DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) {
+    // quote created and that received no row is taken away again, closed and with its lock
+    // released; true then, and the engine forgets both keys. Default: nothing.
+    virtual bool DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) {
         (void)e;
         (void)piRigheCreate;
         (void)pbEsci;
+        return false;
     }
 };
 
@@ -86,8 +97,9 @@ public:
     // msKeyTesDoc; piRigheCreate: target rows created.
     virtual void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) = 0;
     // Converts the current quote into a posted retail warehouse movement and writes the
-    // quote's state; the movement's lock key is left in msKeyLockDoc.
-    virtual void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) = 0;
+    // quote's state. Returns the key in gRsLock of the movement's lock while it is still open
+    // (a movement not posted), for the engine to close after the quote; "" once released.
+    virtual QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) = 0;
     // Closes the residual of the chosen rows of the current quote, producing no document.
     virtual void EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) = 0;
     // Copies the quote expenses the user ticked into the target document's expense table.
@@ -171,8 +183,14 @@ public:
 class ServizioChiusura : public PassoEvasione {
 public:
     // Closes every document of the run's DocDaElab recordset (footer, totals, release of its
-    // lock, which the run holds in mcLockDoc, and of its row).
+    // lock, which the run holds, and of its row), one unit of the run's progress each.
     virtual void ChiudiDocumenti(scEvaPrev& e, QString& psKeyDocDaElab, bool& pbEsci) = 0;
+
+protected:
+    // One more unit of the run's progress, shown.
+    static void AvanzaProgresso(scEvaPrev& e);
+    // The run no longer holds the lock of that target document: the closing released it.
+    static void LasciaLockDoc(scEvaPrev& e, const QString& tipo, int16_t anno, int32_t numero);
 };
 
 // The services an engine works with. A service that is missing raises 438 when a run needs it.

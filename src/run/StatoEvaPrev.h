@@ -1,52 +1,26 @@
 #pragma once
 
 #include "run/CampiRottura.h"
+#include "run/PreventivoInCorso.h"
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
 
-// The private state of the conversion engine `scEvaPrev`, shared by its own operations and by
-// the steps of the other subsystems that work inside a run (target headers, rows, closing:
-// see run/ServiziEvasione.h, whose base class hands it to them). One set per engine object;
-// every run rebuilds what it uses. It holds values only, so that the pipeline can keep a copy
-// of it at the start of a quote and put it back when the quote is converted again.
-struct StatoEvaPrev {
-    // Keys of the run's recordsets in the engine's set (see scEvaPrev::Recs).
-    QString msKeyPre;        // the quote selection, one row per quote, on the current quote
-    QString msKeyDocDaElab;  // the run's DocDaElab rows (the documents produced, not closed)
-    QString msKeyTesDoc;     // target header of the current quote; closed after the quote
-    QString msKeyAppoggio;   // the selection store's read recordset
-    // Keys of lock recordsets in gRsLock.
-    QString msKeyLockPre;  // lock of the current quote header
-    QString msKeyLockDoc;  // lock of the current target document or warehouse movement
+// The private state of the conversion engine `scEvaPrev`. Its base, the quote in progress, is
+// what the steps of the other subsystems may read (see run/ServiziEvasione.h); the rest is the
+// engine's own. One set per engine object; every run rebuilds what it uses. It holds values
+// only, so that the pipeline can keep a copy of it at the start of a quote and put it back
+// when the quote is converted again.
+struct StatoEvaPrev : PreventivoInCorso {
+    QString msKeyAppoggio;  // the selection store's read recordset (in the engine's set)
+    QString msKeyLockPre;   // key in gRsLock of the lock of the current quote header
 
     QString msPasso;          // caption of the current step, quoted by every run-log line
     int32_t mlProgresso = 0;  // value of the progress indicator
-
-    // Of the current quote.
-    QString msRagOrd;      // grouping mode: "N", "S", "C" (empty read as "N")
-    QString msPrevAperto;  // "S" open quote (never marked evaded), else "N"
-
-    // Personal settings read at the start of a run.
-    QString msDicIntentiVerif;
-    double mdDivPezziConf = 0;
-    bool mbStDesLunDaDoc = false;
-
-    // Run-wide setup (LeggiComuniOK).
-    QString msGesTaglie;  // "S": articles are managed by size/colour levels
-    QString msTabTesta, msTabDett, msTabLiv, msTabSpese;  // target family; empty: none
-    QString msTipoLock;                                   // lock kind of a target document
-    // Columns of the target document type.
-    QString msFattAccomp, msPrefRegIva, msPrezzoDDT, msInternoDoc;
-    QString msCarScarPre;  // warehouse sign of the quote type's warehouse reason ("" none)
-    QString msComeEva;     // "Fat.ComeEva"
-    std::array<QString, 4> masDescLibTest;  // "Fat.DescLibTest1" .. 4
-    std::array<QString, 4> masRigaDaEva;    // "Fat.RigaDaEva1" .. 4
 
     CampiRottura mrCampiNew, mrCampiOld;  // grouping fields of the current and previous quote
 
@@ -78,8 +52,8 @@ struct StatoEvaPrev {
     // not); the kind compares without regard to case.
     QString LockDocTenuto(const QString& tipo, int16_t anno, int32_t numero) const;
     // Records (or forgets) the lock of a target document held under that key. The engine
-    // records the lock a quote's header step left in msKeyLockDoc once the quote is committed,
-    // and the closing forgets it when it releases it; the steps of a quote only read them.
+    // records the lock a quote's header step handed back once the quote is committed, and the
+    // closing forgets it when it releases it; the steps of a quote only read them.
     void TieniLockDoc(const QString& tipo, int16_t anno, int32_t numero, const QString& chiave);
     void LasciaLockDoc(const QString& tipo, int16_t anno, int32_t numero);
 };

@@ -34,8 +34,8 @@ enum class SqlDett : int16_t {
 // (scEvaPrevRighe.cpp), the grouping fields (scEvaPrevRottura.cpp), the run control
 // (scEvaPrevLancio.cpp, scEvaPrevLock.cpp), the run-wide setup (scEvaPrevComuni.cpp), the
 // per-quote pipeline (scEvaPrevPipeline.cpp), the selection store (scEvaPrevAppoggio.cpp) and
-// the steps of the other subsystems (scEvaPrevServizi.cpp). Its private state (StatoEvaPrev)
-// is shared with those steps through run/ServiziEvasione.h.
+// the steps of the other subsystems (scEvaPrevServizi.cpp). Those steps read the quote in
+// progress (PreventivoInCorso, the base of its private state) through run/ServiziEvasione.h.
 class scEvaPrev : private StatoEvaPrev {
 public:
     // The engine works on the company of the context it is handed, which must outlive it;
@@ -172,6 +172,7 @@ public:
 private:
     friend struct AccessoEvaPrev;  // tests stand the engine on a quote
     friend class PassoEvasione;    // the steps of the other subsystems
+    friend class ServizioChiusura;
 
     // Appends an error to the run log (scEvaPrevLog.cpp).
     void AggiungiErrore(int32_t plNumErr, const QString& psTesto);

@@ -131,11 +131,12 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
             return;
         }
         // A document the quote created and gave no row does not stay behind.
-        if (mgServizi.testata) {
-            mgServizi.testata->DopoDettagli(*this, righeCreate, pbEsci);
-            if (ferma()) {
-                return;
-            }
+        if (mgServizi.testata && mgServizi.testata->DopoDettagli(*this, righeCreate, pbEsci)) {
+            msKeyTesDoc.clear();
+            msKeyLockDoc.clear();
+        }
+        if (ferma()) {
+            return;
         }
     }
     PostEvasioneDett(righeCreate, pbEsci);

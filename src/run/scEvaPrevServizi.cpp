@@ -3,6 +3,8 @@
 
 #include "suite/values/Errore.h"
 
+#include <utility>
+
 namespace {
 
 // A service the run needs and nobody plugged in.
@@ -33,7 +35,8 @@ void scEvaPrev::EvadoPreDett(bool& pbEsci, int16_t& piRigheCreate, bool pbRipri)
 }
 
 void scEvaPrev::EvadeDettCorrisp(bool& pbEsci, bool pbRipri) {
-    Servizio(mgServizi.dettagli, "EvadeDettCorrisp").EvadeDettCorrisp(*this, pbEsci, pbRipri);
+    msKeyLockDoc =
+        Servizio(mgServizi.dettagli, "EvadeDettCorrisp").EvadeDettCorrisp(*this, pbEsci, pbRipri);
 }
 
 void scEvaPrev::EvadeDettSoloASaldo(bool& pbEsci) {
@@ -45,7 +48,9 @@ void scEvaPrev::EvadeSpese(bool& pbEsci) {
 }
 
 void scEvaPrev::EvadoPreTest(bool& pbEsci) {
-    Servizio(mgServizi.testata, "EvadoPreTest").EvadoPreTest(*this, pbEsci);
+    EsitoTestata esito = Servizio(mgServizi.testata, "EvadoPreTest").EvadoPreTest(*this, pbEsci);
+    msKeyTesDoc = std::move(esito.msKeyTesDoc);
+    msKeyLockDoc = std::move(esito.msKeyLockDoc);
 }
 
 void scEvaPrev::ChiudiDocumenti(QString& psKeyDocDaElab, bool& pbEsci) {

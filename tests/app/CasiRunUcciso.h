@@ -43,14 +43,15 @@ class TestataFerma : public ServizioTestata {
 public:
     TestataFerma(std::shared_ptr<ServizioTestata> vero, int alla)
         : m_vero(std::move(vero)), m_alla(alla) {}
-    void EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
-        m_vero->EvadoPreTest(e, pbEsci);
+    EsitoTestata EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
+        EsitoTestata esito = m_vero->EvadoPreTest(e, pbEsci);
         if (++m_n == m_alla) {
             Fermati();
         }
+        return esito;
     }
-    void DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) override {
-        m_vero->DopoDettagli(e, piRigheCreate, pbEsci);
+    bool DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pbEsci) override {
+        return m_vero->DopoDettagli(e, piRigheCreate, pbEsci);
     }
 
 private:
@@ -73,8 +74,8 @@ public:
             Fermati();
         }
     }
-    void EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override {
-        m_vero->EvadeDettCorrisp(e, pbEsci, pbRipri);
+    QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override {
+        return m_vero->EvadeDettCorrisp(e, pbEsci, pbRipri);
     }
     void EvadeDettSoloASaldo(scEvaPrev& e, bool& pbEsci) override {
         m_vero->EvadeDettSoloASaldo(e, pbEsci);

@@ -108,7 +108,7 @@ protected:
 
     void Converti(int numRif) {
         AccessoEvaPrev::SuPreventivo(e, 2026, numRif);
-        d.EvadeDettCorrisp(e, esci, false);
+        lockMov = d.EvadeDettCorrisp(e, esci, false);
     }
     QStringList Righe(const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
@@ -176,6 +176,7 @@ protected:
     DettagliEvasione d;
     Corrispettivi& c = d.Corrisp();
     bool esci = false;
+    QString lockMov;  // the movement's lock key the last conversion handed back
     int finestre = 0;
 
 private:
@@ -229,8 +230,8 @@ TEST_P(CorrispettiviTest, TestataMovimento) {
                 "LockGest",
                 QStringLiteral("Tipo = 'M' and Anno = 2026 and NumReg = %1").arg(c.NumRegMov())),
             1);
-        EXPECT_FALSE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
-        RsLock().ChiudiRs(AccessoEvaPrev::Stato(e).msKeyLockDoc);
+        EXPECT_FALSE(c.KeyLockMov().isEmpty());
+        RsLock().ChiudiRs(c.KeyLockMov());
     }
 }
 
@@ -458,7 +459,7 @@ TEST_P(CorrispettiviTest, SelezioneVuota) {
     EXPECT_EQ(db->Conta("MovMagTes"), 0);
     EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
     EXPECT_EQ(db->Conta("MovMagDettApp"), 0);
-    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+    EXPECT_TRUE(lockMov.isEmpty());
     EXPECT_EQ(StatoPrev(40), u"-");
     EXPECT_EQ(RighePrev(40), (QStringList{"11|0|-|-", "12|-|-|-", "13|4|-|-", "14|0|-|-"}));
 }
@@ -538,7 +539,7 @@ TEST_P(CorrispettiviTest, TestataNonCancellataRilasciaIlBlocco) {
     EXPECT_TRUE(e.osErrori.contains(u"cancellazione rifiutata")) << e.osErrori.toStdString();
     EXPECT_EQ(db->Conta("MovMagTes"), 1);
     EXPECT_EQ(db->Conta("LockGest", "Tipo = 'M'"), 0);
-    EXPECT_TRUE(AccessoEvaPrev::Stato(e).msKeyLockDoc.isEmpty());
+    EXPECT_TRUE(lockMov.isEmpty());
 }
 
 // The movement's lock is taken over before the posting (an unlock utility, then another

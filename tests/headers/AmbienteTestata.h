@@ -4,7 +4,6 @@
 // the rows (which report the rows they create) and of the closing (which records the run's
 // DocDaElab rows before it closes them).
 
-#include "common/ContestoProva.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/db/Schema.h"
@@ -99,9 +98,7 @@ class AmbienteTestata : public AmbienteRun {
 public:
     explicit AmbienteTestata(DbProva::Motore motore = DbProva::Motore::Sqlite)
         : AmbienteRun(motore) {
-        // The engine works on the program's company, which is this test's for its duration.
-        ctx.az.db = db.Base();
-        ctx.az.host = &host;
+        // The engine's company (AmbienteRun's context) knows the lira and the euro by code.
         ctx.az.gsCodLira = QStringLiteral("L.");
         ctx.az.gsCodEuro = QStringLiteral("Euro");
         db.Inserisci(QStringLiteral("FattDocumenti"), QStringLiteral(R"(
@@ -137,7 +134,6 @@ public:
         e.ImpostaServizi(s);
     }
 
-    ContestoProva ctx;
     std::shared_ptr<TestataEvasione> testata = std::make_shared<TestataEvasione>();
     std::shared_ptr<ChiusuraRegistrata> chiusura = std::make_shared<ChiusuraRegistrata>();
 

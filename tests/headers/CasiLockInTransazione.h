@@ -115,7 +115,7 @@ public:
 
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override {
         GestRecordset& recs = Recs(e);
-        const StatoEvaPrev& s = Stato(e);
+        const PreventivoInCorso& s = Preventivo(e);
         if (pausa) {
             pausa(recs.LeggiCampo(s.msKeyTesDoc, u"Anno").intero(),
                   recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero());

@@ -215,14 +215,14 @@ TEST_P(LanciaEvasioneTest, LockPersoDuranteLaRun) {
     // While quote 1 is converted, another workstation's utility swaps quote 2's lock.
     struct Sottrai : TestataFinta {
         bool fatto = false;
-        void EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
+        EsitoTestata EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
             if (!fatto) {
                 fatto = true;
                 Azienda(e).db.EseguiSql(
                     QStringLiteral("update LockGest set Utente = 'luigi' where Tipo "
                                    "= 'P' and NumReg = 2"));
             }
-            TestataFinta::EvadoPreTest(e, pbEsci);
+            return TestataFinta::EvadoPreTest(e, pbEsci);
         }
     };
     auto sottrai = std::make_shared<Sottrai>();

@@ -12,7 +12,6 @@
 #include "frame/StatoFrame.h"
 #include "headers/AggSpeBan.h"
 #include "run/ServiziEvasione.h"
-#include "run/StatoEvaPrev.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
@@ -68,10 +67,10 @@ inline QString L(const Variant& v, int tipo = 0) {
     return UtilDbase::FormattaSql(v, tipo);
 }
 
-inline int16_t AnnoPrev(GestRecordset& recs, const StatoEvaPrev& s) {
+inline int16_t AnnoPrev(GestRecordset& recs, const PreventivoInCorso& s) {
     return recs.LeggiCampo(s.msKeyPre, u"PreVenTest.Anno").intero16();
 }
-inline int32_t NumPrev(GestRecordset& recs, const StatoEvaPrev& s) {
+inline int32_t NumPrev(GestRecordset& recs, const PreventivoInCorso& s) {
     return recs.LeggiCampo(s.msKeyPre, u"PreVenTest.NumRif").intero();
 }
 
@@ -96,8 +95,9 @@ public:
     QStringList avanzamento;     // "value/maximum message" of the progress at each call
     int numeroChiamate = 0;
 
-    void EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
-        StatoEvaPrev& s = Stato(e);
+    EsitoTestata EvadoPreTest(scEvaPrev& e, bool& pbEsci) override {
+        // The header it opens and its lock are kept in its own copy and handed back.
+        PreventivoInCorso s = Preventivo(e);
         GestRecordset& recs = Recs(e);
         const int16_t annoPrev = finti::AnnoPrev(recs, s);
         const int32_t numPrev = finti::NumPrev(recs, s);
@@ -107,7 +107,7 @@ public:
                            .arg(Avanz(e).Massimo())
                            .arg(Avanz(e).TestoMessaggio());
         ++numeroChiamate;
-        s.msPasso = QStringLiteral("Evasione Preventivi: Evasione di un singolo Preventivo");
+        Passo(e, QStringLiteral("Evasione Preventivi: Evasione di un singolo Preventivo"));
         const QString cliente = QStringLiteral(" GruppoCli = ") +
                                 finti::L(recs.LeggiCampo(s.msKeyPre, u"PreVenTest.GruppoCli"), 8) +
                                 QStringLiteral(" AND MastroCli = ") +
@@ -151,10 +151,10 @@ public:
             --it->second;
             RiprovaDopoAnnullo(e, QStringLiteral("Doc. in uso da luigi"));
             pbEsci = true;
-            return;
+            return {s.msKeyTesDoc, s.msKeyLockDoc};
         }
         // A document the run holds already is its own: its lock is reused, not taken again.
-        s.msKeyLockDoc = s.LockDocTenuto(s.msTipoLock, e.oiAnno, numero);
+        s.msKeyLockDoc = LockDocTenuto(e, s.msTipoLock, e.oiAnno, numero);
         if (s.msKeyLockDoc.isEmpty()) {
             bool nuovo = true;
             QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
@@ -165,7 +165,7 @@ public:
             if (esito != BloccoPreso) {
                 AggiungiErrore(e, 3260, QStringLiteral("documento bloccato"));
                 pbEsci = true;
-                return;
+                return {s.msKeyTesDoc, s.msKeyLockDoc};
             }
         }
         if (recs.NessunRecord(s.msKeyDocDaElab) ||
@@ -180,6 +180,7 @@ public:
             recs.ScriviCampo(s.msKeyDocDaElab, u"Comando", QStringLiteral("C"));
             recs.Aggiorna(s.msKeyDocDaElab);
         }
+        return {s.msKeyTesDoc, s.msKeyLockDoc};
     }
 };
 
@@ -200,11 +201,11 @@ public:
     }
 
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override {
-        StatoEvaPrev& s = Stato(e);
+        const PreventivoInCorso& s = Preventivo(e);
         GestRecordset& recs = Recs(e);
         const int32_t numPrev = finti::NumPrev(recs, s);
         chiamate << QStringLiteral("EvadoPreDett:%1").arg(numPrev);
-        s.msPasso = QStringLiteral("Evasione dettagli");
+        Passo(e, QStringLiteral("Evasione dettagli"));
         if (vuoti.contains(numPrev)) {
             return;
         }
@@ -257,13 +258,15 @@ public:
         }
     }
 
-    void EvadeDettCorrisp(scEvaPrev& e, bool&, bool) override {
-        chiamate << QStringLiteral("EvadeDettCorrisp:%1").arg(finti::NumPrev(Recs(e), Stato(e)));
+    QString EvadeDettCorrisp(scEvaPrev& e, bool&, bool) override {
+        chiamate
+            << QStringLiteral("EvadeDettCorrisp:%1").arg(finti::NumPrev(Recs(e), Preventivo(e)));
+        return {};
     }
 
     // Closes the rows the user marked "close" (ASaldo "S").
     void EvadeDettSoloASaldo(scEvaPrev& e, bool&) override {
-        StatoEvaPrev& s = Stato(e);
+        const PreventivoInCorso& s = Preventivo(e);
         GestRecordset& recs = Recs(e);
         const int32_t numPrev = finti::NumPrev(recs, s);
         chiamate << QStringLiteral("EvadeDettSoloASaldo:%1").arg(numPrev);
@@ -279,7 +282,7 @@ public:
     }
 
     void EvadeSpese(scEvaPrev& e, bool&) override {
-        chiamate << QStringLiteral("EvadeSpese:%1").arg(finti::NumPrev(Recs(e), Stato(e)));
+        chiamate << QStringLiteral("EvadeSpese:%1").arg(finti::NumPrev(Recs(e), Preventivo(e)));
     }
 
 private:
@@ -308,7 +311,7 @@ public:
             throw Errore(ErrDatiBloccati, QStringLiteral("chiusura guasta"),
                          QStringLiteral("prova"));
         }
-        StatoEvaPrev& s = Stato(e);
+        const PreventivoInCorso& s = Preventivo(e);
         GestRecordset& recs = Recs(e);
         recs.MuoviPrimo(psKeyDocDaElab);
         while (!recs.Eof(psKeyDocDaElab) && !pbEsci) {
@@ -321,9 +324,9 @@ public:
                                "Anno = %1 and NumRif = %2")
                     .arg(anno)
                     .arg(numero));
-            QString chiave = s.LockDocTenuto(s.msTipoLock, anno, numero);
+            QString chiave = LockDocTenuto(e, s.msTipoLock, anno, numero);
             SbloccaRecord(&chiave, true);
-            s.LasciaLockDoc(s.msTipoLock, anno, numero);
+            LasciaLockDoc(e, s.msTipoLock, anno, numero);
             recs.Elimina(psKeyDocDaElab);
             recs.MuoviPrimo(psKeyDocDaElab);
             ++documenti;
