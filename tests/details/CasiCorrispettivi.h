@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/ContestoProva.h"
+#include "common/PiattaformaFinta.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -93,14 +95,12 @@ protected:
         StatoEvaPrev& s = AccessoEvaPrev::Stato(e);
         s.msGesTaglie = QStringLiteral("N");
         s.msPrevAperto = QStringLiteral("N");
-        m_finestra = ImpostaFinestraErrAggMov(std::make_unique<FinestraErrCorrisp>(finestre));
+        m_finestra.emplace(ImpostaFinestraErrAggMov,
+                           std::make_unique<FinestraErrCorrisp>(finestre));
         QString errore;
         ASSERT_FALSE(c.LetCtrFatDocOrdErr(e, errore)) << errore.toStdString();
     }
     void TearDown() override {
-        if (m_finestra) {
-            ImpostaFinestraErrAggMov(std::move(m_finestra));
-        }
         gRsLock.reset();
         gsKeyLock.clear();
         ProvaPreventivi::TearDown();
@@ -180,7 +180,7 @@ protected:
     int finestre = 0;
 
 private:
-    std::unique_ptr<FinestraErrAggMov> m_finestra;
+    std::optional<Installato<FinestraErrAggMov, FinestraErrCorrisp>> m_finestra;
 };
 
 // ---- The movement header ----

@@ -2,6 +2,7 @@
 
 #include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
 
@@ -36,18 +37,6 @@ const char* const kDichiarazioni =
     "6     | 10 | 01 | 0006 | S | P-6  | 15 | 05/05/2026 | 10 | 01/05/2026\n"
     "8     | 10 | 01 | 0006 | S | NULL | 16 | 06/06/2026 | 11 | 01/06/2026\n"
     "40000 | 10 | 01 | 0007 | N | NULL | 17 | 07/07/2026 | 40 | 01/07/2026\n";
-
-// The frame's host link, which the settings are read through, for as long as the object lives.
-class HostDelFrame {
-public:
-    explicit HostDelFrame(MenuClient* host) : m_precedente(std::exchange(gMenuClient, host)) {}
-    ~HostDelFrame() { gMenuClient = m_precedente; }
-    HostDelFrame(const HostDelFrame&) = delete;
-    HostDelFrame& operator=(const HostDelFrame&) = delete;
-
-private:
-    MenuClient* m_precedente;
-};
 
 struct Caso {
     const char* nome;
@@ -103,7 +92,8 @@ protected:
 
     bool m_conTabella;
     MenuClientFinto host;
-    HostDelFrame hostDelFrame{&host};
+    // The frame's host link, which the settings are read through.
+    GlobaleProva<MenuClient*> hostDelFrame{gMenuClient, &host};
     DbProva db;
     ContestoProva ctx;
 };
@@ -197,7 +187,7 @@ TEST_F(NotaDichIntenti, FallimentiRestituiti) {
 
     // No host link: the settings cannot be read.
     {
-        const HostDelFrame senzaHost(nullptr);
+        const GlobaleProva<MenuClient*> senzaHost(gMenuClient, nullptr);
         const EsitoDichIntenti esito = Nota(QStringLiteral("0004"));
         EXPECT_EQ(esito.numErr, ErrHostNonAttivo);
         EXPECT_TRUE(esito.testo.isEmpty());
