@@ -3,6 +3,8 @@
 // was when the scope ends, also when a failed assertion leaves the test early:
 //
 //     GlobaleProva<MenuClient*> menu(gMenuClient, &host);
+//     GlobaleProva<QString> formato(gsFormatoData);  // left as it is: the code under test writes
+//     it
 
 #include <utility>
 
@@ -11,6 +13,7 @@ class GlobaleProva {
 public:
     GlobaleProva(T& globale, T valore)
         : m_globale(globale), m_precedente(std::exchange(globale, std::move(valore))) {}
+    explicit GlobaleProva(T& globale) : m_globale(globale), m_precedente(globale) {}
     ~GlobaleProva() { m_globale = std::move(m_precedente); }
     GlobaleProva(const GlobaleProva&) = delete;
     GlobaleProva& operator=(const GlobaleProva&) = delete;

@@ -3,6 +3,7 @@
 // the reads by code and the component's events.
 #include "company/AiutoCampi.h"
 #include "MascheraProva.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
@@ -323,6 +324,8 @@ TEST(SeparaConto, GroupLedgerAndAccount) {
 }
 
 TEST(scTeskUtilPrg, AnswersTheComponentsEvents) {
+    const GlobaleProva<QString> keyPrgPrim(gsKeyPrgPrim, QString());
+    const GlobaleProva<QString> keyPrgSec(gsKeyPrgSec, QString());
     auto finto = std::make_unique<TeskAiutoFinto>();
     TeskAiutoFinto* f = finto.get();
     int menu = 0;
@@ -344,8 +347,6 @@ TEST(scTeskUtilPrg, AnswersTheComponentsEvents) {
         f->eventi.ClsPrepDecod("id", "base", "campo", "X", 0, filtro, ritorno);
         EXPECT_EQ(filtro, Variant("Tipo='P'"));
     }
-    gsKeyPrgPrim.clear();
-    gsKeyPrgSec.clear();
 }
 
 TEST(scTeskUtilPrg, WithoutAHookTheMenuComesForward) {
@@ -368,11 +369,8 @@ TEST(EseguiAiuto, TheRateComesFromTheComponent) {
 }
 
 TEST(ComponenteAiuto, MissingComponentIsAnError) {
-    // The frame's component, put back when the test ends.
-    struct SenzaComponente {
-        TeskAiuto* prima = std::exchange(gAiuto, nullptr);
-        ~SenzaComponente() { gAiuto = prima; }
-    } senza;
+    // Without the frame's component, put back when the test ends.
+    const GlobaleProva<TeskAiuto*> senza(gAiuto, nullptr);
     QLineEdit campo("X");
     QLabel d;
     EXPECT_THROW(DecodCodice("Moneta", &campo, &d), Errore);
