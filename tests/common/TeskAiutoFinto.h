@@ -3,6 +3,7 @@
 // a record of every call. Set `gAiuto = &finto;` in a test (AiutoProva does it and puts the
 // previous one back).
 
+#include "common/GlobaleProva.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
@@ -187,11 +188,10 @@ private:
 class AiutoProva {
 public:
     TeskAiutoFinto finto;
-    AiutoProva() : m_precedente(gAiuto) { gAiuto = &finto; }
-    ~AiutoProva() { gAiuto = m_precedente; }
+    AiutoProva() = default;
     AiutoProva(const AiutoProva&) = delete;
     AiutoProva& operator=(const AiutoProva&) = delete;
 
 private:
-    TeskAiuto* m_precedente;
+    GlobaleProva<TeskAiuto*> m_componente{gAiuto, &finto};
 };
