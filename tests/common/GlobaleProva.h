@@ -3,8 +3,7 @@
 // was when the scope ends, also when a failed assertion leaves the test early:
 //
 //     GlobaleProva<MenuClient*> menu(gMenuClient, &host);
-//     GlobaleProva<QString> formato(gsFormatoData);  // left as it is: the code under test writes
-//     it
+//     GlobaleProva<QString> formato(gsFormatoData);  // kept as it is; the test may change it
 
 #include <utility>
 

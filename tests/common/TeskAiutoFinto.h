@@ -1,7 +1,7 @@
 #pragma once
 // A help component for unit tests: rows by lookup and code, scripted answers of the lists, and
-// a record of every call. Set `gAiuto = &finto;` in a test (AiutoProva does it and puts the
-// previous one back).
+// a record of every call. AiutoProva makes one the frame's component (gAiuto) for its scope and
+// puts the previous one back.
 
 #include "common/GlobaleProva.h"
 #include "company/AiutoUtilPrg.h"

@@ -177,8 +177,9 @@ private:
     QFont m_carattere;
     AgganciProgramma m_agganci;
     // What start-up sets in the frame and in the program's own context, empty for the test and
-    // put back as it was when it ends; the host link goes first, the connection after it, the
-    // lookup component last, as the program's close releases them.
+    // put back as it was when it ends: the host link goes first, then the program's context
+    // (unlinked before the connection it was linked to), the connection, and the lookup
+    // component last, as the program's close releases them.
     GlobaleProva<QString> m_statoFinestra{gsStatoFinestra, QString()};
     GlobaleProva<QString> m_keyPrgPrim{gsKeyPrgPrim, QString()};
     GlobaleProva<QString> m_keyPrgSec{gsKeyPrgSec, QString()};
@@ -187,9 +188,11 @@ private:
     GlobaleProva<std::unique_ptr<scTeskUtilPrg>> m_utilPrg{gUtilPrg, nullptr};
     GlobaleProva<TeskAiuto*> m_aiuto{gAiuto, nullptr};
     GlobaleProva<FinestraAiuto*> m_frmAiuto{gFrmAiuto, nullptr};
-    GlobaleProva<ContestoAzienda> m_azienda{AziendaProgramma(), ContestoAzienda()};
+    GlobaleProva<std::unique_ptr<OggettoComune>> m_oggettoComune{gOggettoComune, nullptr};
+    GlobaleProva<std::unique_ptr<GestConnessione>> m_dbDao{gDbDao, nullptr};
     GlobaleProva<QString> m_nomeDb{gsNomeDb, QString()};
     GlobaleProva<std::unique_ptr<GestConnessione>> m_conn{gConn, nullptr};
+    GlobaleProva<ContestoAzienda> m_azienda{AziendaProgramma(), ContestoAzienda()};
     GlobaleProva<MenuClient*> m_menuClient{gMenuClient, nullptr};
     GlobaleProva<std::unique_ptr<scMenuComandiClie>> m_scMenu{gScMenu, nullptr};
 };
