@@ -22,22 +22,20 @@ namespace {
 
 class Campi : public ::testing::Test {
 protected:
-    Campi() {
-        msImmagini.clear();
-        msDirImgArt.clear();
-        msImgDove.clear();
-        mlImgSpazio = 0;
-        gsNoDecInattivi.clear();
-    }
-    ~Campi() override {
-        gsFileIni.clear();
-        gsFileIniDb.clear();
-    }
     QStringList Elenchi() const { return aiuto.finto.chiamate.filter("MostraAiuto"); }
     int Letture(const QString& nome) const {
         return static_cast<int>(prova.host.chiamate.filter(nome).size());
     }
 
+    // The settings read once a process (article images, inactive articles) and the frame's INI
+    // files, empty for the test and put back when it ends.
+    GlobaleProva<QString> immagini{msImmagini, QString()};
+    GlobaleProva<QString> dirImgArt{msDirImgArt, QString()};
+    GlobaleProva<QString> imgDove{msImgDove, QString()};
+    GlobaleProva<int32_t> imgSpazio{mlImgSpazio, 0};
+    GlobaleProva<QString> noDecInattivi{gsNoDecInattivi, QString()};
+    GlobaleProva<QString> fileIni{gsFileIni, QString()};
+    GlobaleProva<QString> fileIniDb{gsFileIniDb, QString()};
     MascheraProva prova;
     ContestoMaschera ctx{prova};
     AiutoProva aiuto;
