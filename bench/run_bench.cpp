@@ -12,7 +12,9 @@
 #include "FondoCorsa.h"
 #include "ViaggiPg.h"
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
 #include "company/BloccoRecord.h"
@@ -137,11 +139,7 @@ public:
     explicit CorsaProgramma(int n)
         : m_box(ImpostaRiquadri,
                 std::make_unique<RiquadriAutomatici>(
-                    QStringList{}, [this](const QString& riga) { righeBox << riga; })),
-          m_host(gMenuClient),
-          m_keyPrg(gsKeyPrg),
-          m_keySec(gsKeySec),
-          m_lavoro(AziendaPrg().gtDataLavoro) {
+                    QStringList{}, [this](const QString& riga) { righeBox << riga; })) {
         host.utente = QString::fromLatin1(kUtente);
         // The fake host's record of every call would grow with the run and count in its peak.
         host.registraChiamate = false;
@@ -152,12 +150,9 @@ public:
         host.parametri.insert("Mag.AnnoCorr", QStringLiteral("2026"));
         host.parametri.insert("Mag.DataInizio", QStringLiteral("01/01/2026"));
         host.parametri.insert("Mag.DataFine", QStringLiteral("31/12/2026"));
-        gMenuClient = &host;
-        gsKeyPrg = QStringLiteral("EvaPre");
-        gsKeySec = QStringLiteral("EvPr");
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
+        ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         e.oiAnno = 2026;
-        e.otDataEvasione = AziendaPrg().gtDataLavoro;
+        e.otDataEvasione = ctx.az.gtDataLavoro;
         e.osFattDocPre = QStringLiteral("PRE");
         e.osTipoDocEva = QStringLiteral("FAT");
         e.olNumRifDa = 1;
@@ -167,26 +162,27 @@ public:
         e.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.08);
         e.ImpostaServizi(ServiziProgramma());
     }
-    ~CorsaProgramma() {
-        gMenuClient = m_host;
-        gsKeyPrg = m_keyPrg;
-        gsKeySec = m_keySec;
-        AziendaPrg().gtDataLavoro = m_lavoro;
-        gRsLock.reset();
-        frmInElab::Scarica();
-    }
+    ~CorsaProgramma() { frmInElab::Scarica(); }
     CorsaProgramma(const CorsaProgramma&) = delete;
     CorsaProgramma& operator=(const CorsaProgramma&) = delete;
 
     MenuClientFinto host;
-    scEvaPrev e;
+
+private:
+    // The program's host link and keys, as start-up leaves them; put back when the run goes.
+    HostProgramma m_collegamento{&host};
+    GlobaleProva<QString> m_keyPrg{gsKeyPrg, QStringLiteral("EvaPre")};
+    GlobaleProva<QString> m_keySec{gsKeySec, QStringLiteral("EvPr")};
+
+public:
+    ContestoProva ctx;
+    scEvaPrev e{ctx.az};
     QStringList righeBox;
 
 private:
+    // The run's lock recordset, closed before the database goes.
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_rsLock{gRsLock, nullptr};
     Installato<Riquadri, RiquadriAutomatici> m_box;
-    MenuClient* m_host;
-    QString m_keyPrg, m_keySec;
-    Data m_lavoro;
 };
 
 // Every quote evaded, every invoice closed, nothing locked: else the figures mean nothing.

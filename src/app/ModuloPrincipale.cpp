@@ -37,11 +37,38 @@ void ApriFormRichiestaPrg(const QString& psNome, bool pbConStato, const QString&
     MessaggioEChiudi(QStringLiteral("La form richiesta e' inesistente"), std::nullopt, true);
 }
 
+void ScollegaAzienda() {
+    ContestoAzienda& az = AziendaProgramma();
+    az.db = BaseDati();
+    az.host = nullptr;
+}
+
 }  // namespace
 
 void AgganciAzienda(AgganciProgramma& a) {
-    // The program's own context: the one its forms and their engines work with.
-    a.ParametriAzienda = [] { ImpostaParametriPrg(AziendaPrg()); };
+    // The program's own context, the one its forms and their engines work with: linked to the
+    // database and the host link as start-up opens them, unlinked before any route releases
+    // them, so that its handle never outlives the connection.
+    a.ParametriAzienda = [](const BaseDati& db, MenuClient* host) {
+        ContestoAzienda& az = AziendaProgramma();
+        az.db = db;
+        az.host = host;
+        ImpostaParametriPrg(az);
+    };
+    a.FineCollegamenti = [chiudi = std::move(a.FineCollegamenti)] {
+        ScollegaAzienda();
+        if (chiudi) {
+            chiudi();
+        }
+    };
+    a.TerminaProgramma = [termina = std::move(a.TerminaProgramma)](bool pbTermina) {
+        if (pbTermina) {
+            ScollegaAzienda();
+        }
+        if (termina) {
+            termina(pbTermina);
+        }
+    };
     a.CreaComponenteAiuto = CreaUtilPrg;
 }
 
@@ -54,9 +81,9 @@ void InstallaAgganciProgramma() {
     a.FineCollegamenti = ChiudiCollegamenti;
     a.TerminaProgramma = TerminaApplicazione;
     a.RitornaAlMenu = AttivaMenu;
+    AgganciAzienda(a);
     // Only the program's own loop ends, once the running handler and the waits inside it have
     // returned (a "fine" is answered first): the inner loops of host calls run on undisturbed.
-    AgganciAzienda(a);
     a.FineProcesso = [] {
         if (g_ciclo) {
             g_ciclo->exit(CodiceUscita());

@@ -4,7 +4,9 @@
 
 struct AgganciProgramma;
 
-// The company-level routines of start-up (parameters, lookup component), into `a`.
+// The company-level routines of start-up into `a`: the program's context linked to the
+// database and the host link and its parameters read, the lookup component; and the release
+// of the links (installed in `a` first) made to unlink the context before it runs.
 void AgganciAzienda(AgganciProgramma& a);
 
 // Installs the program's routines that the frame reaches (frame/Agganci.h).

@@ -1,9 +1,9 @@
 #include "company/ContestoAzienda.h"
 
-#include "frame/StatoDb.h"
-#include "frame/StatoFrame.h"
 #include "suite/host/MenuClient.h"
 #include "suite/values/Errore.h"
+
+#include <utility>
 
 namespace {
 ContestoAzienda* g_installato = nullptr;
@@ -17,14 +17,11 @@ MenuClient& ContestoAzienda::Host() const {
 }
 
 ContestoAzienda& AziendaPrg() {
-    if (g_installato) {
-        return *g_installato;
-    }
-    // The program's own: the database and the host link are the frame's, as start-up left
-    // them (the primary connection and the host link may be opened again later).
+    return g_installato ? *g_installato : AziendaProgramma();
+}
+
+ContestoAzienda& AziendaProgramma() {
     static ContestoAzienda programma;
-    programma.db = gConn ? BaseDati(*gConn, gsNomeDb) : BaseDati();
-    programma.host = gMenuClient;
     return programma;
 }
 

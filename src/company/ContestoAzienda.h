@@ -17,9 +17,14 @@ struct ContestoAzienda : ParametriAzienda {
     MenuClient& Host() const;
 };
 
-// The program's context, built by start-up. Code not yet handed a context reaches it here;
-// tests put one of their own in its place for their duration (tests/common/ContestoProva.h).
+// The program's context: the one installed in its place, else the program's own. Code not yet
+// handed a context reaches it here; tests put one of their own in its place for their duration
+// (tests/common/ContestoProva.h).
 ContestoAzienda& AziendaPrg();
+// The program's own context, whatever is installed in its place. Start-up links it to the
+// company database and the host link as it opens them and unlinks it before it releases them
+// (src/app), so its database handle never outlives the connection.
+ContestoAzienda& AziendaProgramma();
 // Puts a context in the program's place (null: the program's own again); returns the one it
 // replaces.
 ContestoAzienda* InstallaAziendaPrg(ContestoAzienda* az);

@@ -64,9 +64,9 @@ void FineProcesso() {
     }
 }
 
-void ParametriAzienda() {
+void ParametriAzienda(const BaseDati& pDb, MenuClient* pgHost) {
     if (const auto f = Installati().ParametriAzienda) {
-        f();
+        f(pDb, pgHost);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "suite/db/BaseDati.h"
 #include "suite/values/Variant.h"
 
 #include <QString>
 #include <functional>
 
+class MenuClient;
 class TeskAiuto;
 
 // The program's routines that the frame reaches: the program's main module installs them once
@@ -34,8 +36,9 @@ struct AgganciProgramma {
     // The last window has been unloaded: the process ends once the running handler returns
     // (the entry quits its event loop with CodiceUscita(), frame/Chiusura.h).
     std::function<void()> FineProcesso;
-    // Start-up, once the database is open: reads the company parameters.
-    std::function<void()> ParametriAzienda;
+    // Start-up, once the database is open: the program's company database and host link, as
+    // just opened, for the company parameters to be read from.
+    std::function<void(const BaseDati& pDb, MenuClient* pgHost)> ParametriAzienda;
     // Start-up: creates the lookup component with the holder that answers its events.
     std::function<TeskAiuto*()> CreaComponenteAiuto;
 };
@@ -54,6 +57,6 @@ void FineCollegamenti();
 void TerminaProgramma(bool pbTermina);
 void RitornaAlMenu();
 void FineProcesso();
-void ParametriAzienda();
+void ParametriAzienda(const BaseDati& pDb, MenuClient* pgHost);
 // The component created, or null when no routine is installed.
 TeskAiuto* CreaComponenteAiuto();

@@ -177,7 +177,7 @@ void InizializzaProgramma(int32_t plCodicePrg, const QString& psRigaComando) {
             RichiediChiusura();
             return;
         }
-        ParametriAzienda();
+        ParametriAzienda(BaseDati(*gConn, gsNomeDb), gMenuClient);
         Verifica();
         const double fattoreHelp = LeggiFattoriRisoluzione();
 

@@ -4,6 +4,8 @@
 #include "PostazioneProva.h"
 #include "company/ContestoAzienda.h"
 
+#include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/MascheraProva.h"
@@ -20,7 +22,7 @@ namespace {
 // The form, its "&Ok" running the program's own run.
 class FormReale : public frmEvasPre {
 public:
-    FormReale() : frmEvasPre(AziendaPrg()) {
+    explicit FormReale(const ContestoAzienda& az) : frmEvasPre(az) {
         Avvio().lancia = [](scEvaPrev& e) {
             e.ImpostaServizi(ServiziProgramma());
             e.LanciaEvasionePrev();
@@ -53,13 +55,14 @@ protected:
     AiutoProva aiuto;
     DbProva db{QStringList{}, true};
     RiquadriRegistrati riquadri;
-    Data lavoro = AziendaPrg().gtDataLavoro;
-    QString keyPrg = gsKeyPrg, keySec = gsKeySec;
+    ContestoProva ctx;
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> keySec{gsKeySec, QString::fromLatin1(kKeySec)};
+    // The lock recordset the run opens on the database, closed before the database goes.
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
 
     CampiFormTest() {
-        AziendaPrg().gtDataLavoro = Data::daGma(2026, 6, 30);
-        gsKeyPrg = QString::fromLatin1(kKeyPrg);
-        gsKeySec = QString::fromLatin1(kKeySec);
+        ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         PreparaHost(maschera.host, QStringLiteral("mario"));
         auto& p = maschera.host.parametri;
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
@@ -72,13 +75,7 @@ protected:
         a.Aggiungi("Moneta", "Euro", "Euro");
         AggiungiPreventivi(db);
     }
-    ~CampiFormTest() override {
-        AziendaPrg().gtDataLavoro = lavoro;
-        gsKeyPrg = keyPrg;
-        gsKeySec = keySec;
-        gRsLock.reset();
-        frmInElab::Scarica();
-    }
+    ~CampiFormTest() override { frmInElab::Scarica(); }
 
     QStringList Istantanea() {
         return Righe(db, "select * from PreVenTest order by Anno, NumRif", {"NumRif", "Stato"}) +
@@ -93,7 +90,7 @@ protected:
 TEST_P(CampiFormTest, RifiutatoONessunPreventivoSenzaCambiareRighe) {
     const CasoCampo& caso = GetParam();
     const QStringList prima = Istantanea();
-    FormReale f;
+    FormReale f(ctx.az);
     f.Form_Load();
     f.OptTipoEva[0]->setChecked(true);  // automatic: the run itself, no manual selection
     // Quotes of 2026 from number 11 on only: the demo's own are left to other tests.

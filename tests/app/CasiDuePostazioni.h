@@ -42,13 +42,13 @@ TEST(AiutoPostazioni, Esegui) {
         if (parole.size() < 4 || parole[0] != u"CORRI") {
             continue;
         }
-        gConn = std::make_unique<GestConnessione>();
-        gsNomeDb = gConn->ApriDb(parole[1]);
-        OpzioniCorsa corsa;
-        corsa.acquisti = parole.value(4) == u"ACQUISTI";
-        const QStringList testi =
-            CorsaPostazione(utente, parole[2].toInt(), parole[3].toInt(), corsa);
-        gConn.reset();
+        QStringList testi;
+        {
+            const ConnessioneProgramma connessione(parole[1]);
+            OpzioniCorsa corsa;
+            corsa.acquisti = parole.value(4) == u"ACQUISTI";
+            testi = CorsaPostazione(utente, parole[2].toInt(), parole[3].toInt(), corsa);
+        }
         SegnalaRiga(QStringLiteral("FATTO ") + testi.join(kSeparatoreBox));
     }
 }

@@ -155,13 +155,11 @@ TEST(AiutoUcciso, Esegui) {
         GTEST_SKIP() << "only as the process the killed-run tests kill";
     }
     const int alla = punto[1].toInt();
-    gConn = std::make_unique<GestConnessione>();
-    gsNomeDb = gConn->ApriDb(qEnvironmentVariable("EVASPRE_UCCISO_DB"));
+    const ConnessioneProgramma connessione(qEnvironmentVariable("EVASPRE_UCCISO_DB"));
     if (punto[0] == u"corrispettivo") {
         FermaPostazioneAllaRiga(alla);
         CorsaPostazione(QStringLiteral("mario"), 11, 14, kCorrispettivi);
         SegnalaRiga(QStringLiteral("FINITA"));
-        gConn.reset();
         return;
     }
     OpzioniCorsa corsa;
@@ -179,7 +177,6 @@ TEST(AiutoUcciso, Esegui) {
     };
     CorsaPostazione(QStringLiteral("mario"), 11, 14, corsa);
     SegnalaRiga(QStringLiteral("FINITA"));  // the point was never reached
-    gConn.reset();
 }
 
 // ---- This side ----

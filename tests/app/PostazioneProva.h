@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/ServiziProgramma.h"
+#include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/ContestoAzienda.h"
 #include "run/AmbienteRun.h"
@@ -113,18 +115,18 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
                              {{QStringLiteral("Dest"), QStringLiteral("C")}});
         host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
     }
-    MenuClient* const hostPrima = gMenuClient;
-    const QString keyPrg = gsKeyPrg, keySec = gsKeySec;
-    const Data lavoro = AziendaPrg().gtDataLavoro;
-    AziendaPrg().gtDataLavoro = kDataEvasioneProva;
-    gMenuClient = &host;
-    gsKeyPrg = QString::fromLatin1(kKeyPrg);
-    gsKeySec = QString::fromLatin1(kKeySec);
+    HostProgramma collegamento(&host);
+    GlobaleProva<QString> keyPrg(gsKeyPrg, QString::fromLatin1(kKeyPrg));
+    GlobaleProva<QString> keySec(gsKeySec, QString::fromLatin1(kKeySec));
+    ContestoProva ctx;
+    ctx.az.gtDataLavoro = kDataEvasioneProva;
+    // The lock recordset the run opens, closed before the connection can go.
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock(gRsLock, nullptr);
     Installato<Riquadri, BoxPostazione> box{ImpostaRiquadri, std::make_unique<BoxPostazione>()};
     QStringList testi;
     {
         ServiziFinti finti;
-        scEvaPrev e;
+        scEvaPrev e(ctx.az);
         PreparaMotore(e, finti);
         e.olNumRifDa = da;
         e.olNumRifA = a;
@@ -143,12 +145,7 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
         e.LanciaEvasionePrev();
         testi = box->Testi();
     }
-    gRsLock.reset();
     frmInElab::Scarica();
-    gMenuClient = hostPrima;
-    AziendaPrg().gtDataLavoro = lavoro;
-    gsKeyPrg = keyPrg;
-    gsKeySec = keySec;
     return testi;
 }
 

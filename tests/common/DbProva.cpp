@@ -1,5 +1,6 @@
 #include "common/DbProva.h"
 
+#include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/DbAperto.h"
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -111,11 +113,13 @@ DbProva::DbProva(const Opzioni& opzioni) : m_primaria(opzioni.primaria), m_motor
         m_nomePrecedente = gsNomeDb;
         gConn = std::move(m_conn);
         gsNomeDb = m_nome;
+        m_dbPrecedente = std::exchange(AziendaProgramma().db, Base());
     }
 }
 
 DbProva::~DbProva() {
     if (m_primaria) {
+        AziendaProgramma().db = m_dbPrecedente;
         m_conn = std::move(gConn);
         gConn = std::move(m_connPrecedente);
         gsNomeDb = m_nomePrecedente;

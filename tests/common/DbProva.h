@@ -23,8 +23,9 @@
 // The database is a temporary SQLite file, or on PostgreSQL a database of its own on the
 // tests' server (a copy of the template EVASPRE_PG_MODELLO: LC_CTYPE 'C', citext), open on a
 // connection of its own that also becomes the primary connection `gConn`, with `gsNomeDb`
-// set to its name; when the object goes, both are given back as they were and the file or
-// database is removed.
+// set to its name, and the database of the program's own context (AziendaProgramma), as
+// start-up links it; when the object goes, all three are given back as they were and the file
+// or database is removed.
 //
 // The server is the one scripts/test starts (PGHOST, PGPORT, PGUSER, PGPASSWORD, and
 // EVASPRE_PG_MODELLO). A fixture on PostgreSQL checks it first with SALTA_SENZA_MOTORE in
@@ -35,7 +36,7 @@ public:
     struct Opzioni {
         QStringList tabelle;   // empty: every table of the schema
         bool demo = false;     // also the schema's demo rows
-        bool primaria = true;  // becomes gConn / gsNomeDb
+        bool primaria = true;  // becomes gConn / gsNomeDb and the program's database
         Motore motore = Motore::Sqlite;
     };
 
@@ -85,6 +86,7 @@ private:
     Motore m_motore = Motore::Sqlite;
     std::unique_ptr<GestConnessione> m_connPrecedente;
     QString m_nomePrecedente;
+    BaseDati m_dbPrecedente;
 };
 
 // The engine in the name of a parameterised test ("Sqlite", "Postgres"), and in its output.

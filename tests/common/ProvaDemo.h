@@ -45,10 +45,7 @@ protected:
         ctx->az.host = &host;
         PreparaMotore(e, finti);
     }
-    void TearDown() override {
-        gRsLock.reset();
-        frmInElab::Scarica();
-    }
+    void TearDown() override { frmInElab::Scarica(); }
 
     MenuClientFinto host;
     // The frame's host link and keys, for the frame services the run reaches.
@@ -59,6 +56,8 @@ protected:
     ServiziFinti finti;
     std::optional<ContestoProva> ctx;  // the company on db, from Prepara
     scEvaPrev e;
+    // The run's lock recordset, closed first (before the database goes).
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
 };
 
 // The parameter form on the demo company (SQLite), loaded with the program's own lookup
@@ -92,7 +91,6 @@ protected:
     }
     ~ProvaFormDemo() override {
         f.reset();
-        gRsLock.reset();
         frmInElab::Scarica();
     }
 
@@ -107,5 +105,7 @@ protected:
     GlobaleProva<std::unique_ptr<scTeskUtilPrg>> utilPrg{gUtilPrg,
                                                          std::make_unique<scTeskUtilPrg>()};
     GlobaleProva<TeskAiuto*> componente{gAiuto, &gUtilPrg->ogTeskAiuti()};
+    // The run's lock recordset, closed before the database goes.
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
     std::unique_ptr<frmEvasPre> f;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // A help component for unit tests: rows by lookup and code, scripted answers of the lists, and
-// a record of every call. Set `gAiuto = &finto;` in a test (AiutoProva does it and puts the
-// previous one back).
+// a record of every call. AiutoProva makes one the frame's component (gAiuto) for its scope and
+// puts the previous one back.
 
+#include "common/GlobaleProva.h"
 #include "company/AiutoUtilPrg.h"
 #include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
@@ -187,11 +188,10 @@ private:
 class AiutoProva {
 public:
     TeskAiutoFinto finto;
-    AiutoProva() : m_precedente(gAiuto) { gAiuto = &finto; }
-    ~AiutoProva() { gAiuto = m_precedente; }
+    AiutoProva() = default;
     AiutoProva(const AiutoProva&) = delete;
     AiutoProva& operator=(const AiutoProva&) = delete;
 
 private:
-    TeskAiuto* m_precedente;
+    GlobaleProva<TeskAiuto*> m_componente{gAiuto, &finto};
 };

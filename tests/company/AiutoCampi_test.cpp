@@ -3,6 +3,7 @@
 // the reads by code and the component's events.
 #include "company/AiutoCampi.h"
 #include "MascheraProva.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/RiquadriFinti.h"
 #include "common/TeskAiutoFinto.h"
@@ -21,22 +22,20 @@ namespace {
 
 class Campi : public ::testing::Test {
 protected:
-    Campi() {
-        msImmagini.clear();
-        msDirImgArt.clear();
-        msImgDove.clear();
-        mlImgSpazio = 0;
-        gsNoDecInattivi.clear();
-    }
-    ~Campi() override {
-        gsFileIni.clear();
-        gsFileIniDb.clear();
-    }
     QStringList Elenchi() const { return aiuto.finto.chiamate.filter("MostraAiuto"); }
     int Letture(const QString& nome) const {
         return static_cast<int>(prova.host.chiamate.filter(nome).size());
     }
 
+    // The settings read once a process (article images, inactive articles) and the frame's INI
+    // files, empty for the test and put back when it ends.
+    GlobaleProva<QString> immagini{msImmagini, QString()};
+    GlobaleProva<QString> dirImgArt{msDirImgArt, QString()};
+    GlobaleProva<QString> imgDove{msImgDove, QString()};
+    GlobaleProva<int32_t> imgSpazio{mlImgSpazio, 0};
+    GlobaleProva<QString> noDecInattivi{gsNoDecInattivi, QString()};
+    GlobaleProva<QString> fileIni{gsFileIni, QString()};
+    GlobaleProva<QString> fileIniDb{gsFileIniDb, QString()};
     MascheraProva prova;
     ContestoMaschera ctx{prova};
     AiutoProva aiuto;
@@ -323,6 +322,8 @@ TEST(SeparaConto, GroupLedgerAndAccount) {
 }
 
 TEST(scTeskUtilPrg, AnswersTheComponentsEvents) {
+    const GlobaleProva<QString> keyPrgPrim(gsKeyPrgPrim, QString());
+    const GlobaleProva<QString> keyPrgSec(gsKeyPrgSec, QString());
     auto finto = std::make_unique<TeskAiutoFinto>();
     TeskAiutoFinto* f = finto.get();
     int menu = 0;
@@ -344,8 +345,6 @@ TEST(scTeskUtilPrg, AnswersTheComponentsEvents) {
         f->eventi.ClsPrepDecod("id", "base", "campo", "X", 0, filtro, ritorno);
         EXPECT_EQ(filtro, Variant("Tipo='P'"));
     }
-    gsKeyPrgPrim.clear();
-    gsKeyPrgSec.clear();
 }
 
 TEST(scTeskUtilPrg, WithoutAHookTheMenuComesForward) {
@@ -368,11 +367,8 @@ TEST(EseguiAiuto, TheRateComesFromTheComponent) {
 }
 
 TEST(ComponenteAiuto, MissingComponentIsAnError) {
-    // The frame's component, put back when the test ends.
-    struct SenzaComponente {
-        TeskAiuto* prima = std::exchange(gAiuto, nullptr);
-        ~SenzaComponente() { gAiuto = prima; }
-    } senza;
+    // Without the frame's component, put back when the test ends.
+    const GlobaleProva<TeskAiuto*> senza(gAiuto, nullptr);
     QLineEdit campo("X");
     QLabel d;
     EXPECT_THROW(DecodCodice("Moneta", &campo, &d), Errore);

@@ -2,6 +2,7 @@
 // typed with QtTest, the desktop lookup component over a small company database.
 #include "MascheraProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoCampi.h"
 #include "company/AiutoUtilPrg.h"
@@ -152,12 +153,6 @@ protected:
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     }
-    ~Aiuto() override {
-        gFrmAiuto = nullptr;
-        gAiuto = nullptr;
-        gUtilPrg.reset();
-    }
-
     // Runs `azione`; the list it opens is read and then closed by `chiudi`.
     ElencoVisto ConElenco(const std::function<void()>& azione,
                           const std::function<void(QWidget*)>& chiudi) {
@@ -209,6 +204,11 @@ protected:
     ContestoMaschera ctx{prova};
     frmProva f;
     QLineEdit* campoOsservato = nullptr;
+    // The program's lookup component, made above over the test's database: released before
+    // the database goes, and the frame's references to it put back as they were.
+    GlobaleProva<std::unique_ptr<scTeskUtilPrg>> utilPrg{gUtilPrg, nullptr};
+    GlobaleProva<TeskAiuto*> componente{gAiuto, nullptr};
+    GlobaleProva<FinestraAiuto*> finestraAiuto{gFrmAiuto, nullptr};
 };
 
 TEST_F(Aiuto, FunctionKeysOpenTheFieldsList) {

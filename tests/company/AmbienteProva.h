@@ -1,7 +1,9 @@
 #pragma once
-// The host and the boxes of a test: a fake host in place of the real one, and a recorder of
-// the boxes shown, each while its object lives.
+// The host and the boxes of a test: a fake host in place of the real one (the frame's host
+// link and the program's context's), and a recorder of the boxes shown, each while its object
+// lives.
 
+#include "common/ContestoProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/Riquadri.h"
 #include "frame/StatoFrame.h"
@@ -12,14 +14,13 @@
 
 class HostProva {
 public:
-    HostProva() : m_prima(gMenuClient) { gMenuClient = &host; }
-    ~HostProva() { gMenuClient = m_prima; }
+    HostProva() = default;
     HostProva(const HostProva&) = delete;
     HostProva& operator=(const HostProva&) = delete;
     MenuClientFinto host;
 
 private:
-    MenuClient* m_prima;
+    HostProgramma m_collegamento{&host};
 };
 
 // The kinds of box the company services show: the program's plain notice (msgCom with one

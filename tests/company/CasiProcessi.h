@@ -13,6 +13,7 @@
 #include "PostazioniProva.h"
 #include "common/AltraPostazione.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "company/ContestoAzienda.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/values/Errore.h"
@@ -99,6 +100,8 @@ TEST(AiutoProcesso, Esegui) {
     ContestoAzienda az;
     az.db = BaseDati(conn, conn.ApriDb(qEnvironmentVariable("EVASPRE_AIUTO_DB")));
     az.host = &host;
+    // The locks' recordsets go before the connection they were opened on.
+    const GlobaleProva<std::unique_ptr<GestRecordset>> rsLock(gRsLock, nullptr);
     const int giri = qEnvironmentVariableIntValue("EVASPRE_AIUTO_GIRI");
     // Racing jobs start together, at the moment the test fixed.
     const qint64 via = qEnvironmentVariable("EVASPRE_AIUTO_VIA").toLongLong();
@@ -112,8 +115,6 @@ TEST(AiutoProcesso, Esegui) {
     } else if (azione == u"numeri") {
         AiutoNumeri(az, giri);
     }
-    // The locks' recordsets go before the connection they were opened on.
-    gRsLock.reset();
 }
 
 // ---- This side ----

@@ -1,9 +1,11 @@
 #pragma once
 // The frame's values the form framework reads (colours, window state, minimum date) and a
-// host in the program's host link for the test; all put back when the test ends. The company
+// host in the program's host link (the frame's and the program's context's, as start-up
+// links them) for the test; all put back when the test ends. The company
 // values go into a test context (ContestoMaschera below).
 
 #include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
@@ -12,34 +14,7 @@ class MascheraProva {
 public:
     MenuClientFinto host;
 
-    MascheraProva()
-        : m_errore(glColErrore),
-          m_finestra(glColFinestra),
-          m_got(glColGotFocus),
-          m_lost(glColLostFocus),
-          m_form(glColForm),
-          m_stato(gsStatoFinestra),
-          m_minima(gsDataMinima),
-          m_host(gMenuClient) {
-        glColErrore = 0xFF;
-        glColFinestra = static_cast<int32_t>(0x80000005u);
-        glColGotFocus = 0xFFFF80;
-        glColLostFocus = static_cast<int32_t>(0x80000005u);
-        glColForm = 0;
-        gsStatoFinestra.clear();
-        gsDataMinima = "01/01/1900";
-        gMenuClient = &host;
-    }
-    ~MascheraProva() {
-        glColErrore = m_errore;
-        glColFinestra = m_finestra;
-        glColGotFocus = m_got;
-        glColLostFocus = m_lost;
-        glColForm = m_form;
-        gsStatoFinestra = m_stato;
-        gsDataMinima = m_minima;
-        gMenuClient = m_host;
-    }
+    MascheraProva() = default;
     MascheraProva(const MascheraProva&) = delete;
     MascheraProva& operator=(const MascheraProva&) = delete;
 
@@ -49,10 +24,14 @@ public:
     }
 
 private:
-    int32_t m_errore, m_finestra, m_got, m_lost, m_form;
-    QString m_stato;
-    QString m_minima;
-    MenuClient* m_host;
+    GlobaleProva<int32_t> m_errore{glColErrore, 0xFF};
+    GlobaleProva<int32_t> m_finestra{glColFinestra, static_cast<int32_t>(0x80000005u)};
+    GlobaleProva<int32_t> m_got{glColGotFocus, 0xFFFF80};
+    GlobaleProva<int32_t> m_lost{glColLostFocus, static_cast<int32_t>(0x80000005u)};
+    GlobaleProva<int32_t> m_form{glColForm, 0};
+    GlobaleProva<QString> m_stato{gsStatoFinestra, QString()};
+    GlobaleProva<QString> m_minima{gsDataMinima, QStringLiteral("01/01/1900")};
+    HostProgramma m_host{&host};
 };
 
 // A test context for forms (ContestoProva, in the program's place while it lives): the

@@ -5,6 +5,7 @@
 #include "AmbienteProva.h"
 #include "common/ContestoProva.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/ContestoAzienda.h"
 #include "frame/StatoDb.h"
@@ -19,28 +20,22 @@
 namespace {
 
 // The frame's own state the reading writes (the company parameters go into the test's
-// context), given back when the test ends.
+// context), given back as it was when the test ends; the lookup component's connection and the
+// common object the reading makes go with it.
 struct StatoFrameParametri {
-    StatoFrameParametri()
-        : testi{gsStatoFinestra, gsFormatoData, gsNomeDbPar, gsFileIni, gsFileIniDb},
-          colori{glColErrore, glColFinestra, glColGotFocus, glColLostFocus, glColForm},
-          chiusura(gbInChiusura) {}
-    ~StatoFrameParametri() {
-        QString* t[] = {&gsStatoFinestra, &gsFormatoData, &gsNomeDbPar, &gsFileIni, &gsFileIniDb};
-        for (size_t i = 0; i < std::size(t); ++i) {
-            *t[i] = testi[i];
-        }
-        int32_t* c[] = {&glColErrore, &glColFinestra, &glColGotFocus, &glColLostFocus, &glColForm};
-        for (size_t i = 0; i < std::size(c); ++i) {
-            *c[i] = colori[i];
-        }
-        gbInChiusura = chiusura;
-        gDbDao.reset();
-        gOggettoComune.reset();
-    }
-    std::vector<QString> testi;
-    std::vector<int32_t> colori;
-    bool chiusura;
+    GlobaleProva<QString> statoFinestra{gsStatoFinestra};
+    GlobaleProva<QString> formatoData{gsFormatoData};
+    GlobaleProva<QString> nomeDbPar{gsNomeDbPar};
+    GlobaleProva<QString> fileIni{gsFileIni};
+    GlobaleProva<QString> fileIniDb{gsFileIniDb};
+    GlobaleProva<int32_t> colErrore{glColErrore};
+    GlobaleProva<int32_t> colFinestra{glColFinestra};
+    GlobaleProva<int32_t> colGotFocus{glColGotFocus};
+    GlobaleProva<int32_t> colLostFocus{glColLostFocus};
+    GlobaleProva<int32_t> colForm{glColForm};
+    GlobaleProva<bool> inChiusura{gbInChiusura};
+    GlobaleProva<std::unique_ptr<GestConnessione>> dbDao{gDbDao, nullptr};
+    GlobaleProva<std::unique_ptr<OggettoComune>> oggettoComune{gOggettoComune, nullptr};
 };
 
 class ParametriDittaTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "company/ParametriHost.h"
 
 #include "AmbienteProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/NumeroErrore.h"
 #include "frame/StatoFrame.h"
@@ -14,7 +15,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -131,13 +131,6 @@ TEST_F(ParametriHostTest, ControllaRegIvaEleProvaIRegistriIvaDelleVendite) {
 
 class LeggiIniTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_prima = {gsFileIni, gsFileIniDb};
-        gsFileIni = scrivi("main.ini", "[Parametri Generali]\r\nBeepCome=S\r\nNumIni=2\r\n");
-        gsFileIniDb = scrivi("db.ini", "[Parametri Generali]\nNumIni=7\n[Base]\nVuota=\n");
-    }
-    void TearDown() override { std::tie(gsFileIni, gsFileIniDb) = m_prima; }
-
     QString scrivi(const QString& nome, const QByteArray& testo) {
         QFile f(m_cartella.filePath(nome));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -146,7 +139,11 @@ protected:
     }
 
     QTemporaryDir m_cartella;
-    std::pair<QString, QString> m_prima;
+    // The two INI files of the test, as the program's; put back when it ends.
+    GlobaleProva<QString> m_fileIni{
+        gsFileIni, scrivi("main.ini", "[Parametri Generali]\r\nBeepCome=S\r\nNumIni=2\r\n")};
+    GlobaleProva<QString> m_fileIniDb{
+        gsFileIniDb, scrivi("db.ini", "[Parametri Generali]\nNumIni=7\n[Base]\nVuota=\n")};
 };
 
 TEST_F(LeggiIniTest, LeggeDalleDueIniEContaICaratteri) {

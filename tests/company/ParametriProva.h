@@ -3,6 +3,7 @@
 // books in euro (lire with 0 decimals, euro with 2, quantities with 3).
 
 #include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "company/ArrotondaTabelle.h"
 #include "company/ContestoAzienda.h"
 
@@ -24,20 +25,8 @@ inline void ParametriLireEuro(ParametriAzienda& p) {
 // The rounding brackets' caches, kept for the whole process: empty while the object lives,
 // as they were when it goes.
 class TabelleArrotProva {
-public:
-    TabelleArrotProva() : m_lire(gTabArrotLire), m_euro(gTabArrotEuro) {
-        gTabArrotLire = {};
-        gTabArrotEuro = {};
-    }
-    ~TabelleArrotProva() {
-        gTabArrotLire = m_lire;
-        gTabArrotEuro = m_euro;
-    }
-    TabelleArrotProva(const TabelleArrotProva&) = delete;
-    TabelleArrotProva& operator=(const TabelleArrotProva&) = delete;
-
-private:
-    TabellaArrot m_lire, m_euro;
+    GlobaleProva<TabellaArrot> m_lire{gTabArrotLire, {}};
+    GlobaleProva<TabellaArrot> m_euro{gTabArrotEuro, {}};
 };
 
 // A test context of its own (ContestoProva: the database the program sees when it is made)
@@ -51,20 +40,5 @@ public:
     ContestoLireEuro() { ParametriLireEuro(az); }
 
 private:
-    TabelleArrotProva m_tabelle;
-};
-
-// For tests whose code still reaches the context in force (AziendaPrg) rather than being
-// handed one: the lira/euro parameters set on that context and its parameters put back as
-// they were when the object goes; the bracket caches empty meanwhile.
-class ParametriProva {
-public:
-    ParametriProva() : m_prima(AziendaPrg()) { ParametriLireEuro(AziendaPrg()); }
-    ~ParametriProva() { static_cast<ParametriAzienda&>(AziendaPrg()) = m_prima; }
-    ParametriProva(const ParametriProva&) = delete;
-    ParametriProva& operator=(const ParametriProva&) = delete;
-
-private:
-    ParametriAzienda m_prima;
     TabelleArrotProva m_tabelle;
 };

@@ -4,6 +4,7 @@
 // one Az() gives. The locks of both live in gRsLock, which goes with the object.
 
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
@@ -21,10 +22,6 @@ public:
         m_b.db = BaseDati(*m_connAltra, db.Nome());
         m_b.host = &hostB;
     }
-    ~Postazioni() {
-        gRsLock.reset();
-        gsKeyLock.clear();
-    }
     Postazioni(const Postazioni&) = delete;
     Postazioni& operator=(const Postazioni&) = delete;
 
@@ -38,6 +35,9 @@ public:
 
 private:
     std::unique_ptr<GestConnessione> m_connAltra;
+    // The locks of both, closed before the second connection goes.
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_rsLock{gRsLock, nullptr};
+    GlobaleProva<QString> m_keyLock{gsKeyLock, QString()};
     ContestoAzienda m_a;
     ContestoAzienda m_b;
     bool m_suB = false;

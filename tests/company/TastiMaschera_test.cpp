@@ -3,6 +3,7 @@
 // with QtTest into a form loaded with CaricaMaschera.
 #include "company/TastiMaschera.h"
 #include "MascheraProva.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/CaricaMaschera.h"
 #include "company/ContestoAzienda.h"
@@ -163,12 +164,8 @@ TEST_F(Tasti, TheKeypadDecimalKeyTypesACommaWhenAsked) {
 
 TEST(TastoVirgola, EscapeAndEnterAreDropped) {
     // The multi-line flag is the process's: put back as it was when the test ends.
-    struct MultiLinea {
-        bool prima = gbInvioMultiLinea;
-        ~MultiLinea() { gbInvioMultiLinea = prima; }
-    } multiLinea;
+    GlobaleProva<bool> multiLinea(gbInvioMultiLinea, false);
     ContestoProva ctx;
-    gbInvioMultiLinea = false;
     EXPECT_EQ(TastoVirgola(ctx.az, 27), 0);
     EXPECT_EQ(TastoVirgola(ctx.az, 13), 0);
     EXPECT_EQ(TastoVirgola(ctx.az, 'a'), 'a');

@@ -7,6 +7,7 @@
 #include "HostLogin.h"
 #include "RiquadriCopione.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -27,9 +28,7 @@ protected:
         o.motore = DbProva::Motore::Postgres;
         o.primaria = false;
         db = std::make_unique<DbProva>(o);
-        gMenuClient = &host;
     }
-    void TearDown() override { gMenuClient = nullptr; }
 
     static QString Utente() { return qEnvironmentVariable("PGUSER"); }
     static QString Password() { return qEnvironmentVariable("PGPASSWORD"); }
@@ -51,6 +50,7 @@ protected:
 
     std::unique_ptr<DbProva> db;
     HostLogin host;
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
     GestConnessione conn;
     RiquadriCopioneAttivi ui;
 };

@@ -5,6 +5,7 @@
 
 #include "HostLogin.h"
 #include "RiquadriCopione.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -52,10 +53,8 @@ struct ServerFinto {
 
 class ApriDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { gMenuClient = &host; }
-    void TearDown() override { gMenuClient = nullptr; }
-
     HostLogin host;
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
     ServerFinto server;
     GestConnessione conn;
     RiquadriCopioneAttivi ui;

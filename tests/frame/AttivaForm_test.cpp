@@ -45,7 +45,6 @@ TEST_F(Attivazione, LoStatoDellaFinestraSoloConLoStato) {
     };
     ASSERT_TRUE(AttivaForm(normale, terza, "frmTerza", true, "", "", "", ""));
     EXPECT_FALSE(normale->windowState() & Qt::WindowMaximized);
-    gsStatoFinestra.clear();
 }
 
 TEST_F(Attivazione, UnaFinestraScaricataSiRicaricaNuova) {

@@ -59,6 +59,15 @@ TEST_F(Avvio, RegistraAnnunciaEApreLaFormRichiesta) {
     EXPECT_TRUE(riquadri.righe.contains("FORM|frmEvasPre"));
     EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();
     EXPECT_EQ(gsNomeDb, db.Nome());
+    // The program's context is linked to the database and the host link start-up opened, and
+    // holds the company's parameters; the form works with it.
+    const ContestoAzienda& az = AziendaProgramma();
+    ASSERT_TRUE(az.db.Valida());
+    EXPECT_EQ(&az.db.Conn(), gConn.get());
+    EXPECT_EQ(az.db.Nome(), db.Nome());
+    EXPECT_EQ(az.host, &host);
+    EXPECT_EQ(az.gsDescAzie, "Ditta Prova");
+    EXPECT_EQ(&AziendaPrg(), &az);
     EXPECT_EQ(gsDataMinima, "01/01/1900");
     EXPECT_EQ(CodiceUscita(), 0);
     EXPECT_EQ(gFrmPrincipale->oiChiudi, 0);
@@ -170,6 +179,10 @@ TEST_F(Avvio, FineDuranteLAvvioChiudeSenzaMessaggi) {
         EXPECT_EQ(fineProcesso, 1) << durante;
         EXPECT_EQ(gConn, nullptr) << durante;
         EXPECT_EQ(gMenuClient, nullptr) << durante;
+        // The program's context was unlinked before the links went (after the parameters it
+        // had been linked).
+        EXPECT_FALSE(AziendaProgramma().db.Valida()) << durante;
+        EXPECT_EQ(AziendaProgramma().host, nullptr) << durante;
         EXPECT_EQ(CodiceUscita(), 0) << durante;
         EXPECT_EQ(host.chiamate.filter("Disconnetti").size(), 1) << durante;
         EXPECT_TRUE(host.chiamate.filter("AddSeg").isEmpty() || QString(durante) == "VersMenu")

@@ -3,6 +3,7 @@
 // toward the side its alignment leaves free.
 #include "frame/CarattereProgramma.h"
 
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/MascheraProva.h"
 #include "frame/MostraErrore.h"
@@ -218,14 +219,13 @@ const Finestra kFinestre[] = {
     {"MessaggioLungo",
      [] {
          RiquadriInterattivi ui;
-         gdRisMsgCom = -1;
+         const GlobaleProva<double> risMsgCom(gdRisMsgCom, -1);
          const QString testo = QStringLiteral(
              "Il documento di evasione FAT non ha il prefisso indicato nei parametri di "
              "contabilità: correggere i parametri oppure scegliere un altro tipo di documento "
              "prima di lanciare di nuovo l'evasione dei preventivi selezionati.");
          const QStringList problemi = ProblemiModale(
              [&] { msgCom(testo, QStringLiteral("&Riprova"), QStringLiteral("&Esci")); });
-         gdRisMsgCom = 0;
          return problemi;
      }},
     {"Errore",

@@ -3,6 +3,7 @@
 #include "frame/ConnessionePrimaria.h"
 
 #include "RiquadriCopione.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "company/ParametriAzienda.h"
 #include "frame/StatoDb.h"
@@ -26,13 +27,6 @@ namespace {
 class ConnessionePrimariaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_prima = {gsFileIni, gsFileIniDb, gsNomeDb, gsNomeDbPar, gsConnect};
-        gsFileIni.clear();
-        gsFileIniDb.clear();
-        gsNomeDb.clear();
-        gsConnect.clear();
-        m_connPrima = std::move(gConn);
-        gMenuClient = &host;
         luoghi.cartellaProgramma = dir.filePath("bin");
         luoghi.cartellaCorrente = dir.filePath("corrente");
         luoghi.cartellaIni = dir.filePath("config");
@@ -41,17 +35,7 @@ protected:
         GestConnessione().CreaDb(db);
         gsNomeDbPar = db;
     }
-    void TearDown() override {
-        frmConn::Scarica();
-        gDbDao.reset();
-        gConn = std::move(m_connPrima);
-        gsFileIni = m_prima[0];
-        gsFileIniDb = m_prima[1];
-        gsNomeDb = m_prima[2];
-        gsNomeDbPar = m_prima[3];
-        gsConnect = m_prima[4];
-        gMenuClient = nullptr;
-    }
+    void TearDown() override { frmConn::Scarica(); }
 
     QString Scrivi(const QString& relativo, const QByteArray& testo) {
         const QString percorso = dir.filePath(relativo);
@@ -79,8 +63,16 @@ protected:
     RiquadriCopioneAttivi ui;
 
 private:
-    QStringList m_prima;
-    std::unique_ptr<GestConnessione> m_connPrima;
+    // The frame's state the connection reads and writes, empty for the test and put back as
+    // it was when it ends.
+    GlobaleProva<QString> m_fileIni{gsFileIni, QString()};
+    GlobaleProva<QString> m_fileIniDb{gsFileIniDb, QString()};
+    GlobaleProva<QString> m_nomeDb{gsNomeDb, QString()};
+    GlobaleProva<QString> m_nomeDbPar{gsNomeDbPar, QString()};
+    GlobaleProva<QString> m_connect{gsConnect, QString()};
+    GlobaleProva<MenuClient*> m_host{gMenuClient, &host};
+    GlobaleProva<std::unique_ptr<GestConnessione>> m_conn{gConn, nullptr};
+    GlobaleProva<std::unique_ptr<GestConnessione>> m_dbDao{gDbDao, nullptr};
 };
 
 TEST_F(ConnessionePrimariaTest, TrovaLIniEApreIlDatabaseDelHost) {

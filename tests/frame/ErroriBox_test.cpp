@@ -1,5 +1,6 @@
 // The error boxes: the texts exactly as the program writes them, from the error being handled
 // or from the caller's values, and the report handed to the host at start-up.
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/RiquadriFinti.h"
 #include "frame/MostraErrore.h"
@@ -102,12 +103,9 @@ TEST(MostraErrore, SystemBoxWithTheSameText) {
 
 class ErroreAvvio : public ::testing::Test {
 protected:
-    void SetUp() override { gMenuClient = &host; }
-    void TearDown() override {
-        gMenuClient = nullptr;
-        frmConn::Scarica();
-    }
+    void TearDown() override { frmConn::Scarica(); }
     MenuClientFinto host;
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
 };
 
 TEST_F(ErroreAvvio, TheReportGoesToTheHostAndTheSplashCloses) {

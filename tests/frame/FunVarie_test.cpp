@@ -1,6 +1,7 @@
 // Field and form utilities: focus along the tab order, field checks against the minimum date,
 // the hourglass, the "..." button of a code field, hiding windows and text selection.
 #include "frame/FunVarie.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "company/ParametriAzienda.h"
 #include "frame/RisVid.h"
@@ -97,12 +98,7 @@ TEST(SpostaFocus, TheOnlyFieldThatTakesTheFocusKeepsIt) {
 
 class Controllo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        minima = gsDataMinima;
-        gsDataMinima = "01/01/1900";
-    }
-    void TearDown() override { gsDataMinima = minima; }
-    QString minima;
+    GlobaleProva<QString> minima{gsDataMinima, QStringLiteral("01/01/1900")};
     RiquadriRegistrati riquadri;
 };
 

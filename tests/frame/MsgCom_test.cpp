@@ -1,6 +1,7 @@
 // The program's message box shown for real: answers by mouse and keys, focus, layout, the
 // text box for long texts, re-entry, the pointer.
 #include "frame/MsgCom.h"
+#include "common/GlobaleProva.h"
 #include "common/RiquadriFinti.h"
 #include "frame/LayoutMsgCom.h"
 #include "frame/RisVid.h"
@@ -18,11 +19,7 @@ namespace {
 
 class MsgComReale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gdRisMsgCom = -1;  // not scaled: the designed sizes hold
-    }
-    void TearDown() override { gdRisMsgCom = 0; }
-
+    GlobaleProva<double> risMsgCom{gdRisMsgCom, -1};  // not scaled: the designed sizes hold
     std::unique_ptr<Installato<Schermo, SchermoFinto>> schermo = InstallaSchermo(1024, 768);
     RiquadriInterattivi ui;
 };
@@ -225,7 +222,7 @@ TEST_F(MsgComReale, TheHourglassGivesWayAndComesBack) {
 
 TEST_F(MsgComReale, F1InTheBoxOpensTheHelpOfTheFocusedButton) {
     QTemporaryDir dir;
-    gsFileHelp = dir.filePath("guida.chm");
+    GlobaleProva<QString> fileHelp(gsFileHelp, dir.filePath("guida.chm"));
     Installato<HtmlHelp, HtmlHelpFinto> help(ImpostaHtmlHelp, std::make_unique<HtmlHelpFinto>());
     QuandoModale([&](QWidget* w) {
         auto* f = Finestra(w);
@@ -235,7 +232,6 @@ TEST_F(MsgComReale, F1InTheBoxOpensTheHelpOfTheFocusedButton) {
         QTest::mouseClick(f->ComEsegui[0], Qt::LeftButton);
     });
     msgCom("Aiuto");
-    gsFileHelp.clear();
     EXPECT_EQ(help->comandi, QStringList({"1|" + dir.filePath("guida.chm") + "|0",
                                           "15|" + dir.filePath("guida.chm") + "|700"}));
 }

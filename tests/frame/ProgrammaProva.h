@@ -2,10 +2,12 @@
 // The program's frame as start-up leaves it, for tests: the hooks of the program's main module
 // (with the end of the process recorded), a fake menu host that every new link reaches, the
 // headless boxes recorded, and a company database with its INI files. Everything is put back
-// at the end: every window unloaded, the links released, the frame's state cleared.
+// at the end: every window unloaded, the links released, the frame's state and the program's
+// context as they were.
 
 #include "app/ModuloPrincipale.h"
 #include "common/DbProva.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/RiquadriFinti.h"
 #include "company/AiutoUtilPrg.h"
@@ -16,6 +18,7 @@
 #include "frame/Chiusura.h"
 #include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
+#include "frame/ImpostazioniVideo.h"
 #include "frame/Maschere.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/StatoDb.h"
@@ -119,17 +122,6 @@ protected:
         if (QWidget* modale = QApplication::activeModalWidget()) {
             modale->close();
         }
-        gScMenu.reset();
-        gMenuClient = nullptr;
-        gConn.reset();
-        gsNomeDb.clear();
-        gFrmAiuto = nullptr;
-        gAiuto = nullptr;
-        gUtilPrg.reset();
-        gbInChiusura = false;
-        gsRispFine.clear();
-        gsKeyPrgPrim.clear();
-        gsKeyPrgSec.clear();
         ImpostaCodiceUscita(0);
         InstallaAgganci(std::move(m_agganci));
         scMenuComandiClie::ImpostaCreatore(std::move(m_creatore));
@@ -184,4 +176,23 @@ private:
     scMenuComandiClie::Creatore m_creatore;
     QFont m_carattere;
     AgganciProgramma m_agganci;
+    // What start-up sets in the frame and in the program's own context, empty for the test and
+    // put back as it was when it ends: the host link goes first, then the program's context
+    // (unlinked before the connection it was linked to), the connection, and the lookup
+    // component last, as the program's close releases them.
+    GlobaleProva<QString> m_statoFinestra{gsStatoFinestra, QString()};
+    GlobaleProva<QString> m_keyPrgPrim{gsKeyPrgPrim, QString()};
+    GlobaleProva<QString> m_keyPrgSec{gsKeyPrgSec, QString()};
+    GlobaleProva<QString> m_rispFine{gsRispFine, QString()};
+    GlobaleProva<bool> m_inChiusura{gbInChiusura, false};
+    GlobaleProva<std::unique_ptr<scTeskUtilPrg>> m_utilPrg{gUtilPrg, nullptr};
+    GlobaleProva<TeskAiuto*> m_aiuto{gAiuto, nullptr};
+    GlobaleProva<FinestraAiuto*> m_frmAiuto{gFrmAiuto, nullptr};
+    GlobaleProva<std::unique_ptr<OggettoComune>> m_oggettoComune{gOggettoComune, nullptr};
+    GlobaleProva<std::unique_ptr<GestConnessione>> m_dbDao{gDbDao, nullptr};
+    GlobaleProva<QString> m_nomeDb{gsNomeDb, QString()};
+    GlobaleProva<std::unique_ptr<GestConnessione>> m_conn{gConn, nullptr};
+    GlobaleProva<ContestoAzienda> m_azienda{AziendaProgramma(), ContestoAzienda()};
+    GlobaleProva<MenuClient*> m_menuClient{gMenuClient, nullptr};
+    GlobaleProva<std::unique_ptr<scMenuComandiClie>> m_scMenu{gScMenu, nullptr};
 };

@@ -1,6 +1,7 @@
 // Screen-resolution scaling: the screen factor, the factors read from the INI file, the
 // window's factor and its fitting to the screen, and the scaling of windows and controls.
 #include "frame/RisVid.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 #include "frame/StatoFrame.h"
 #include "frame/Windll.h"
@@ -22,16 +23,6 @@ namespace {
 
 class Risoluzione : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gsFileIni = dir.filePath("brevix.ini");
-        gsFileIniDb = QString();
-        gsKeyPrg = "EVAPRE";
-    }
-    void TearDown() override {
-        gsFileIni.clear();
-        gsKeyPrg.clear();
-        gdRisGenerale = gdRisPersBase = gdRisMsgCom = gdRisStaVid = 0;
-    }
     void Ini(const QString& righe) {
         QFile f(gsFileIni);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -40,6 +31,15 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Installato<Schermo, SchermoFinto>> schermo = InstallaSchermo(1024, 768);
+    // The INI files and the program key the factors are read with, and the factors read; put
+    // back when the test ends.
+    GlobaleProva<QString> fileIni{gsFileIni, dir.filePath("brevix.ini")};
+    GlobaleProva<QString> fileIniDb{gsFileIniDb, QString()};
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QStringLiteral("EVAPRE")};
+    GlobaleProva<double> risGenerale{gdRisGenerale, 0};
+    GlobaleProva<double> risPersBase{gdRisPersBase, 0};
+    GlobaleProva<double> risMsgCom{gdRisMsgCom, 0};
+    GlobaleProva<double> risStaVid{gdRisStaVid, 0};
 };
 
 // A window as the program designs one: 8-point font, a few controls at fixed places.

@@ -1,5 +1,6 @@
 // The sound signal, the generated tone's bytes and the taskbar.
 #include "frame/Windll.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/RiquadriFinti.h"
 #include "frame/MsgCom.h"
@@ -38,8 +39,10 @@ QByteArray Byte(std::initializer_list<int> valori) {
 
 class Segnali : public ::testing::Test {
 protected:
-    void TearDown() override { gsBeepCome.clear(); }
     Installato<DispositivoSuono, SuonoFinto> suono{ImpostaSuono, std::make_unique<SuonoFinto>()};
+    // The signal settings each test sets, put back when it ends.
+    GlobaleProva<QString> beepCome{gsBeepCome, QString()};
+    GlobaleProva<bool> suona{gbSuona, false};
 };
 
 }  // namespace
@@ -122,7 +125,6 @@ TEST_F(Segnali, AFailingDeviceNeverStopsTheMessage) {
     EXPECT_EQ(msgCom("Elaborazione terminata", "&Ok", std::nullopt, std::nullopt, std::nullopt, 80,
                      gbSuona, 600, 24.0),
               1);
-    gbSuona = false;
     EXPECT_EQ(ui.righe, QStringList({"MSGBOX|&Ok|Elaborazione terminata"}));
 }
 

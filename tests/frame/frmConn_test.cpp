@@ -1,5 +1,6 @@
 // The connection splash window and its version lines.
 #include "frame/frmConn.h"
+#include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/PiattaformaFinta.h"
 #include "frame/StatoFrame.h"
@@ -14,12 +15,9 @@ namespace {
 
 class Splash : public ::testing::Test {
 protected:
-    void SetUp() override { gMenuClient = &host; }
-    void TearDown() override {
-        frmConn::Scarica();
-        gMenuClient = nullptr;
-    }
+    void TearDown() override { frmConn::Scarica(); }
     MenuClientFinto host;
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
 };
 
 }  // namespace

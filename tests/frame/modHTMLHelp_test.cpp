@@ -1,6 +1,7 @@
 // F1 help: the help-file name rule, the keys, the context-id climb and the viewers.
 #include "frame/modHTMLHelp.h"
 #include "common/ChmProva.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@ namespace {
 
 class Aiuto : public ::testing::Test {
 protected:
-    void TearDown() override { gsFileHelp.clear(); }
-
     void Crea(const QString& nome) {
         QFile f(dir.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -27,6 +26,8 @@ protected:
 
     QTemporaryDir dir;
     Installato<HtmlHelp, HtmlHelpFinto> help{ImpostaHtmlHelp, std::make_unique<HtmlHelpFinto>()};
+    // The help file each test sets, put back when it ends.
+    GlobaleProva<QString> fileHelp{gsFileHelp, QString()};
 };
 
 // A window with id 35400 holding a frame with id 120 holding a text box with id 0, and a

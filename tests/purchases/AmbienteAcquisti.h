@@ -10,6 +10,7 @@
 #include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/TeskAiutoFinto.h"
+#include "company/BloccoRecord.h"
 #include "frame/StatoFrame.h"
 #include "purchases/scCreaAcq.h"
 #include "suite/db/GestRecordset.h"
@@ -117,7 +118,9 @@ public:
     MenuClientFinto host;
     AiutoProva aiuto;                // no exchange rates: a new order in euro keeps the rate 0
     GlobaleProva<MenuClient*> link;  // the frame's parameter reads go to the fake host
-    ContestoProva ctx;               // the company the creators are handed
+    // The locks the creators take, closed before the database goes.
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
+    ContestoProva ctx;  // the company the creators are handed
 
 private:
     static DbProva::Opzioni Opzioni(DbProva::Motore motore) {

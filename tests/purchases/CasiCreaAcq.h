@@ -45,7 +45,6 @@ protected:
         a->Prog(QStringLiteral("ART1"), 10);
         a->Prog(QStringLiteral("ART3"), 2);
     }
-    void TearDown() override { gRsLock.reset(); }
 
     // Runs the creator on quote 2026/1; it is left for the test to look at.
     std::unique_ptr<CreaAcqContato> Lancia(int16_t opzione, bool corrisp = false) {

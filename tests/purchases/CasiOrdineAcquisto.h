@@ -28,7 +28,6 @@ protected:
         a->Riga(1, QStringLiteral("ART1"), 3);
         a->db.Esegui(QStringLiteral("update PreVenDett set UM = 'PZ', Iva = '22'"));
     }
-    void TearDown() override { gRsLock.reset(); }
 
     // Buys the quote's row once more: the row marked for purchase again, the creator run.
     void Compra() {

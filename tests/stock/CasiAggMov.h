@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AmbienteArticoli.h"
+#include "common/PiattaformaFinta.h"
 #include "common/ProvaAmbiente.h"
 #include "common/RiquadriFinti.h"
 #include "stock/AggiornaMovimento.h"
@@ -62,11 +63,9 @@ protected:
                                false, lock, QStringLiteral("Il movimento"), utente, gestione, varie,
                                false, QString(), 0, 0, 0, letto),
                   BloccoPreso);
-        m_finestra = ImpostaFinestraErrAggMov(std::make_unique<FinestraRegistrata>(finestre));
     }
     void TearDown() override {
         InstallaRigaMov({});
-        ImpostaFinestraErrAggMov(std::move(m_finestra));
         AvanzMovimenti().Chiudi();
     }
 
@@ -113,7 +112,9 @@ protected:
     std::vector<ErrAggMov> finestre;
 
 private:
-    std::unique_ptr<FinestraErrAggMov> m_finestra;
+    // The error window records what it would show, for the test's duration.
+    Installato<FinestraErrAggMov, FinestraRegistrata> m_finestra{
+        ImpostaFinestraErrAggMov, std::make_unique<FinestraRegistrata>(finestre)};
 };
 
 // Two detail rows and two size rows posted: every field of the staged rows reaches the
