@@ -4,6 +4,7 @@
 // the rows (which report the rows they create) and of the closing (which records the run's
 // DocDaElab rows before it closes them).
 
+#include "common/ContestoProva.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/db/Schema.h"
@@ -65,33 +66,28 @@ public:
 
 // The frame's state of the other workstation's process, as its start-up would leave it: the
 // host link and the primary connection on the database named (waiting at most
-// `secondiAttesa` for a lock, when given). Its locks and the previous state are given back
-// when the object goes.
+// `secondiAttesa` for a lock, when given), the program's context linked to them. Its locks and
+// the previous state are given back when the object goes.
 class PostazioneAltra {
 public:
     PostazioneAltra(MenuClient& host, const QString& nomeDb,
                     std::optional<int> secondiAttesa = std::nullopt)
-        : m_host(std::exchange(gMenuClient, &host)),
-          m_conn(std::exchange(gConn, std::make_unique<GestConnessione>())),
-          m_nome(gsNomeDb) {
-        if (secondiAttesa) {
-            gConn->ScriviProprieta(QStringLiteral("DbSecondiAttesa"), 3, Variant(*secondiAttesa));
-        }
-        gsNomeDb = gConn->ApriDb(nomeDb);
-    }
-    ~PostazioneAltra() {
-        gRsLock.reset();
-        gConn = std::move(m_conn);
-        gsNomeDb = m_nome;
-        gMenuClient = m_host;
-    }
+        : m_host(&host), m_conn(nomeDb, Connessione(secondiAttesa)) {}
+    ~PostazioneAltra() { gRsLock.reset(); }
     PostazioneAltra(const PostazioneAltra&) = delete;
     PostazioneAltra& operator=(const PostazioneAltra&) = delete;
 
 private:
-    MenuClient* m_host;
-    std::unique_ptr<GestConnessione> m_conn;
-    QString m_nome;
+    static std::unique_ptr<GestConnessione> Connessione(std::optional<int> secondiAttesa) {
+        auto conn = std::make_unique<GestConnessione>();
+        if (secondiAttesa) {
+            conn->ScriviProprieta(QStringLiteral("DbSecondiAttesa"), 3, Variant(*secondiAttesa));
+        }
+        return conn;
+    }
+
+    HostProgramma m_host;
+    ConnessioneProgramma m_conn;
 };
 
 class AmbienteTestata : public AmbienteRun {
