@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/BloccoRecord.h"
@@ -100,11 +101,6 @@ protected:
         QString errore;
         ASSERT_FALSE(c.LetCtrFatDocOrdErr(e, errore)) << errore.toStdString();
     }
-    void TearDown() override {
-        gRsLock.reset();
-        gsKeyLock.clear();
-        ProvaPreventivi::TearDown();
-    }
 
     void Converti(int numRif) {
         AccessoEvaPrev::SuPreventivo(e, 2026, numRif);
@@ -181,6 +177,9 @@ protected:
 
 private:
     std::optional<Installato<FinestraErrAggMov, FinestraErrCorrisp>> m_finestra;
+    // The locks the conversions take go with the fixture, before its database.
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_rsLock{gRsLock, nullptr};
+    GlobaleProva<QString> m_keyLock{gsKeyLock, QString()};
 };
 
 // ---- The movement header ----

@@ -5,6 +5,7 @@
 // DocDaElab rows before it closes them).
 
 #include "common/ContestoProva.h"
+#include "common/GlobaleProva.h"
 #include "headers/TestataEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/db/Schema.h"
@@ -73,7 +74,6 @@ public:
     PostazioneAltra(MenuClient& host, const QString& nomeDb,
                     std::optional<int> secondiAttesa = std::nullopt)
         : m_host(&host), m_conn(nomeDb, Connessione(secondiAttesa)) {}
-    ~PostazioneAltra() { gRsLock.reset(); }
     PostazioneAltra(const PostazioneAltra&) = delete;
     PostazioneAltra& operator=(const PostazioneAltra&) = delete;
 
@@ -88,6 +88,8 @@ private:
 
     HostProgramma m_host;
     ConnessioneProgramma m_conn;
+    // Its locks go before the connection they stand on.
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_rsLock{gRsLock, nullptr};
 };
 
 class AmbienteTestata : public AmbienteRun {

@@ -96,7 +96,6 @@ public:
         PreparaMotore(e, finti);
     }
     ~AmbienteRun() {
-        gRsLock.reset();
         // The progress window is the program's one; the next test gets it fresh.
         frmInElab::Scarica();
     }
@@ -110,6 +109,8 @@ private:
     // What the engine does not take from its context yet reads the frame's host link and keys.
     GlobaleProva<MenuClient*> m_collegamento;
     GlobaleProva<QString> m_keyPrg, m_keySec;
+    // The run's locks go with the environment, before its database.
+    GlobaleProva<std::unique_ptr<GestRecordset>> m_rsLock{gRsLock, nullptr};
 
 public:
     ContestoProva ctx;

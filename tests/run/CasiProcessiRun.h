@@ -40,23 +40,20 @@ TEST(AiutoRun, Esegui) {
     MenuClientFinto host;
     PreparaHost(host, qEnvironmentVariable("EVASPRE_RUN_UTENTE"));
     // The frame's connection, host link and keys, as start-up leaves them: the lock services
-    // and the frame read them there.
-    GlobaleProva<MenuClient*> collegamento(gMenuClient, &host);
+    // and the frame read them there, and the test's context takes the same database and host.
+    HostProgramma collegamento(&host);
     GlobaleProva<QString> keyPrg(gsKeyPrg, QString::fromLatin1(kKeyPrg));
     GlobaleProva<QString> keySec(gsKeySec, QString::fromLatin1(kKeySec));
-    GlobaleProva<std::unique_ptr<GestConnessione>> conn(gConn, std::make_unique<GestConnessione>());
-    GlobaleProva<QString> nomeDb(gsNomeDb, gConn->ApriDb(qEnvironmentVariable("EVASPRE_RUN_DB")));
+    ConnessioneProgramma conn(qEnvironmentVariable("EVASPRE_RUN_DB"));
+    // The lock recordsets go before the connection they stand on.
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock(gRsLock, nullptr);
     ContestoProva ctx;
-    ctx.az.db = BaseDati(*gConn, gsNomeDb);
-    ctx.az.host = &host;
     if (azione == u"blocca") {
         // Luigi takes the lock of quote 2026/2 and holds it until told "RILASCIA".
         TieniBloccoFinoARilascio(QStringLiteral("5"), QStringLiteral("P"), 2026, 2);
     } else if (azione == u"evasione") {
         AiutoEvasione(ctx.az);
     }
-    // The lock recordsets go before the connection they stand on.
-    gRsLock.reset();
 }
 
 // ---- This side ----
