@@ -180,23 +180,24 @@ QStringList ProblemiModale(const std::function<void()>& mostra) {
     return problemi;
 }
 
-struct Finestra {
+struct FinestraDaMisurare {
     const char* nome;
     std::function<QStringList()> problemi;
 };
 
-void PrintTo(const Finestra& f, std::ostream* os) {
+void PrintTo(const FinestraDaMisurare& f, std::ostream* os) {
     *os << f.nome;
 }
 
-class OgniFinestra : public ConCarattere, public ::testing::WithParamInterface<Finestra> {};
+class OgniFinestra : public ConCarattere,
+                     public ::testing::WithParamInterface<FinestraDaMisurare> {};
 
 TEST_P(OgniFinestra, MostraOgniDidascaliaInteraSenzaSovrapposizioni) {
     const QStringList problemi = GetParam().problemi();
     EXPECT_TRUE(problemi.isEmpty()) << problemi.join(u'\n').toStdString();
 }
 
-const Finestra kFinestre[] = {
+const FinestraDaMisurare kFinestre[] = {
     {"ParametriEvasione",
      [] {
          // Every frame and field shown, as for an invoice conversion with purchases.
@@ -276,7 +277,7 @@ const Finestra kFinestre[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Finestre, OgniFinestra, ::testing::ValuesIn(kFinestre),
-                         [](const ::testing::TestParamInfo<Finestra>& info) {
+                         [](const ::testing::TestParamInfo<FinestraDaMisurare>& info) {
                              return std::string(info.param.nome);
                          });
 

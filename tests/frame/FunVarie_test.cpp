@@ -20,7 +20,7 @@ namespace {
 
 // A window and its text fields in tab order; an image (a label that takes the tab key) and
 // a plain label lie between them.
-struct Finestra {
+struct FinestraInTab {
     QWidget w;
     std::vector<QWidget*> ordine;
 
@@ -50,7 +50,7 @@ struct Finestra {
 };
 
 TEST(SpostaFocus, WrapsAtBothEndsAndSkipsWhatCannotTakeTheFocus) {
-    Finestra f;
+    FinestraInTab f;
     QLineEdit* a = f.Campo("a");
     f.Campo("spento")->setEnabled(false);
     f.Immagine();
@@ -84,7 +84,7 @@ TEST(SpostaFocus, WrapsAtBothEndsAndSkipsWhatCannotTakeTheFocus) {
 }
 
 TEST(SpostaFocus, TheOnlyFieldThatTakesTheFocusKeepsIt) {
-    Finestra f;
+    FinestraInTab f;
     QLineEdit* solo = f.Campo("solo");
     f.Etichetta();
     f.Campo("spento")->setEnabled(false);
@@ -135,7 +135,7 @@ TEST_F(Controllo, AValidFieldTakesTheWindowColourWhenNoneIsGiven) {
 }
 
 TEST_F(Controllo, MessagesAndFocusAsAsked) {
-    Finestra f;
+    FinestraInTab f;
     QLineEdit* data = f.Campo("data");
     QLineEdit* altro = f.Campo("altro");
     data->setText("31/12/1899");
@@ -244,7 +244,7 @@ TEST(NascondiForms, HidesOnlyTheWindowsThatAskForIt) {
 }
 
 TEST(SelezionaTesto, SelectsTheWholeTextOfTheFocusedBox) {
-    Finestra f;
+    FinestraInTab f;
     QLineEdit* e = f.Campo("e");
     auto* multi = new QPlainTextEdit("riga uno\nriga due", &f.w);
     e->setText("abcdef");

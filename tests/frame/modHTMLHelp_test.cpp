@@ -32,13 +32,13 @@ protected:
 
 // A window with id 35400 holding a frame with id 120 holding a text box with id 0, and a
 // second text box with an id of its own.
-struct Finestra {
+struct FinestraConAiuto {
     QWidget w;
     QGroupBox* cornice = new QGroupBox(&w);
     QLineEdit* dentro = new QLineEdit(cornice);
     QLineEdit* proprio = new QLineEdit(&w);
 
-    Finestra() {
+    FinestraConAiuto() {
         w.setProperty(kProprietaHelp, 35400);
         cornice->setProperty(kProprietaHelp, 120);
         dentro->setProperty(kProprietaHelp, 0);
@@ -76,7 +76,7 @@ TEST_F(Aiuto, TheHelpFileNameRule) {
 TEST_F(Aiuto, KeysAndShiftStates) {
     gsFileHelp = dir.filePath("guida.chm");
     const QString s = gsFileHelp;
-    Finestra f;
+    FinestraConAiuto f;
     struct Caso {
         int tasto, shift;
         bool preso;
@@ -107,7 +107,7 @@ TEST_F(Aiuto, KeysAndShiftStates) {
 }
 
 TEST_F(Aiuto, TheContextIdClimbsFromTheFocusedControl) {
-    Finestra f;
+    FinestraConAiuto f;
     // No control has the focus: the window's id.
     EXPECT_EQ(HelpContextIDAttivo(&f.w), 35400);
     f.w.show();
@@ -128,7 +128,7 @@ TEST_F(Aiuto, TheContextIdClimbsFromTheFocusedControl) {
 
 TEST_F(Aiuto, AnInstalledWindowTakesF1FromAnyOfItsControls) {
     gsFileHelp = dir.filePath("guida.chm");
-    Finestra f;
+    FinestraConAiuto f;
     InstallaTastoHelp(&f.w);
     auto* tardivo = new QLineEdit(f.cornice);  // added after the installation
     tardivo->setProperty(kProprietaHelp, 4321);
@@ -161,7 +161,7 @@ TEST_F(Aiuto, F1OpensTheFieldsPageCtrlF1TheContentsAltF1TheIndex) {
     Installato<HtmlHelp, HtmlHelpChm> help{
         ImpostaHtmlHelp,
         std::make_unique<HtmlHelpChm>(QStringLiteral("kchmviewer"), registro.Avvio())};
-    Finestra f;
+    FinestraConAiuto f;
     InstallaTastoHelp(&f.w);
     f.w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.w));
