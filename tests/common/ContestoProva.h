@@ -6,6 +6,7 @@
 #include "frame/StatoFrame.h"
 #include "suite/db/GestConnessione.h"
 
+#include <QString>
 #include <memory>
 
 // A company context of a test's own, in the program's place (AziendaPrg) for as long as the
@@ -36,6 +37,20 @@ private:
     }
     ContestoAzienda* m_precedente;
 };
+
+// Puts the lira/euro defaults of a company that keeps its books in euro into a context's
+// parameters: lire with 0 decimals at 1936,27, euro with 2, quantities with 3.
+inline void ParametriLireEuro(ParametriAzienda& p) {
+    p.gsMoneta = QStringLiteral("Euro");
+    p.gsCodLira = QStringLiteral("L.");
+    p.gsCodEuro = QStringLiteral("Euro");
+    p.gsOperCambio = QStringLiteral("/");
+    p.gsCambioLiraEuro = QStringLiteral("1936,27");
+    p.giNumDecLire = 0;
+    p.giNumDecEuro = 2;
+    p.giNumDecQta = 3;
+    p.gsArrotIvaEuro = QStringLiteral("A");
+}
 
 // The host link as start-up makes it, for a test: `host` becomes the frame's host link
 // (gMenuClient) and the program's own context's, both put back when the object goes.

@@ -7,21 +7,6 @@
 #include "company/ArrotondaTabelle.h"
 #include "company/ContestoAzienda.h"
 
-#include <QString>
-
-// Puts the lira/euro defaults into a context's parameters.
-inline void ParametriLireEuro(ParametriAzienda& p) {
-    p.gsMoneta = QStringLiteral("Euro");
-    p.gsCodLira = QStringLiteral("L.");
-    p.gsCodEuro = QStringLiteral("Euro");
-    p.gsOperCambio = QStringLiteral("/");
-    p.gsCambioLiraEuro = QStringLiteral("1936,27");
-    p.giNumDecLire = 0;
-    p.giNumDecEuro = 2;
-    p.giNumDecQta = 3;
-    p.gsArrotIvaEuro = QStringLiteral("A");
-}
-
 // The rounding brackets' caches, kept for the whole process: empty while the object lives,
 // as they were when it goes.
 class TabelleArrotProva {

@@ -65,16 +65,7 @@ protected:
     // with 0 decimals at 1936,27, euro with 2, quantities with 3), the quote's own rate 1 on
     // every target header, a warehouse reason that unloads, a quote that does not stay open.
     void ValuteEImpegni() {
-        ContestoAzienda& az = ctx.az;
-        az.gsMoneta = QStringLiteral("Euro");
-        az.gsCodLira = QStringLiteral("L.");
-        az.gsCodEuro = QStringLiteral("Euro");
-        az.gsOperCambio = QStringLiteral("/");
-        az.gsCambioLiraEuro = QStringLiteral("1936,27");
-        az.giNumDecLire = 0;
-        az.giNumDecEuro = 2;
-        az.giNumDecQta = 3;
-        az.gsArrotIvaEuro = QStringLiteral("A");
+        ParametriLireEuro(ctx.az);
         for (const char* t : {"FatTest", "DdtTest", "OrdVenTest"}) {
             db->Esegui(QStringLiteral("update %1 set Cambio = 1").arg(QLatin1String(t)));
         }
