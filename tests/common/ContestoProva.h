@@ -40,7 +40,7 @@ private:
 
 // Puts the lira/euro defaults of a company that keeps its books in euro into a context's
 // parameters: lire with 0 decimals at 1936,27, euro with 2, quantities with 3.
-inline void ParametriLireEuro(ParametriAzienda& p) {
+inline void ParametriLireEuro(ContestoAzienda& p) {
     p.gsMoneta = QStringLiteral("Euro");
     p.gsCodLira = QStringLiteral("L.");
     p.gsCodEuro = QStringLiteral("Euro");
