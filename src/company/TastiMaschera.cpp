@@ -61,6 +61,16 @@ int16_t TastoAlMenu(const ContestoAzienda& az, int& piKeyCode, int piShift, QWid
     return 0;
 }
 
+// A grid, or the editor of one of its cells: both are the grid to the keys.
+bool ParteDiGriglia(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(w)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Enter and Shift+Enter; 1 when the focus moved.
 int16_t TastoInvio(int& piKeyCode, int piShift, QWidget* frm, bool pbInvioGriglia,
                    bool pbInvioMultiLinea) {
@@ -71,7 +81,7 @@ int16_t TastoInvio(int& piKeyCode, int piShift, QWidget* frm, bool pbInvioGrigli
         return 0;
     }
     gbInvioMultiLinea = false;
-    if (qobject_cast<QAbstractItemView*>(attivo) && !pbInvioGriglia) {
+    if (ParteDiGriglia(attivo) && !pbInvioGriglia) {
         return 0;
     }
     try {

@@ -37,7 +37,7 @@ extern Variant mvModoConfronto;
 //    in the focused text box;
 //  - Enter and Shift+Enter: the next or previous field in tab order. With
 //    pbInvioMultiLinea, Enter stays in a multi-line box unless its whole text is selected;
-//    without pbInvioGriglia it stays in a grid.
+//    without pbInvioGriglia it stays in a grid (also in a cell being edited).
 int16_t GestTastiCtrl(const ContestoAzienda& az, int& piKeyCode, int piShift, QWidget* frm,
                       bool pbInvioGriglia = false, bool pbInvioMultiLinea = true);
 

@@ -314,9 +314,13 @@ void frmPreEvaManu::Form_Load() {
     msMascQta = MascheraDecimali(mgSel->Azienda().giNumDecQta);
     CaricaMaschera(mgSel->Azienda(), this, false, true, true);
     FineCaricaMaschera(this, false, true);
-    // F10 is served on its release by the grids: nothing else may take it first.
+    // The common keys first (F1, Ctrl keys to the host, Enter); F10 is served on its release
+    // by the grids, so what the common keys leave of it is cancelled here.
     if (GestoreMaschera* g = GestoreMaschera::Di(this)) {
         g->ImpostaKeyDown([this](int& piKeyCode, int piShift) {
+            if (GestTastiCtrl(mgSel->Azienda(), piKeyCode, piShift, this) > 0) {
+                return;
+            }
             if (piKeyCode == kTastoF10) {
                 piKeyCode = 0;
             }

@@ -35,10 +35,11 @@ public:
 // the next one shown) or cancels. The selection's engine (scPreEvaManu) keeps the work tables;
 // the form shows them and tells the engine which rows the user stored.
 //
-// Keys: F10 stores the row and moves to the next grid; F9 in the body grid proposes the open
-// quantity. A click on a yes/no cell switches it on the next turn of the event loop. What a
-// typed value, a click or "&Prosegui >>>" does is the engine's rule; the form keeps the
-// layout, the column tables, the focus and the keys.
+// Keys: the common ones first (F1 help, Ctrl keys offered to the host, Enter), then F10
+// stores the row and moves to the next grid; F9 in the body grid proposes the open quantity.
+// A click on a yes/no cell switches it on the next turn of the event loop. What a typed
+// value, a click or "&Prosegui >>>" does is the engine's rule; the form keeps the layout, the
+// column tables, the focus and the keys.
 class frmPreEvaManu : public QWidget, public VistaPreEvaManu {
     Q_OBJECT
     Q_PROPERTY(int oiLoadOk READ oiLoadOk)

@@ -154,6 +154,26 @@ TEST_F(FormCambi, LaChiusuraDallaFinestraAnnulla) {
     EXPECT_EQ(Messaggi(), QStringList{});
 }
 
+// Enter in the rate being edited stores it and leaves the focus in the grid, not on
+// "&Chiudi".
+TEST_F(FormCambi, InvioNelCambioInModificaRestaNellaGriglia) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.dbgCambi->setFocus();
+    f.dbgCambi->setCurrentIndex(Cambio(1));
+    auto* editor = qobject_cast<QLineEdit*>(f.dbgCambi->indexWidget(Cambio(1)));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setText(QStringLiteral("0,95"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QWidget* fuoco = QApplication::focusWidget();
+    EXPECT_TRUE(fuoco == f.dbgCambi || f.dbgCambi->isAncestorOf(fuoco))
+        << (fuoco ? fuoco->objectName().toStdString() : "nessuno");
+    EXPECT_EQ(f.Modello().LeggiCella(QStringLiteral("CHF"), 3).numero(), 0.95);
+    EXPECT_FALSE(f.Confermato());
+}
+
 TEST_F(FormCambi, InUnaFinestraPiccolaGrigliaEBottoneRestanoInVista) {
     f.resize(40, 10);
     QResizeEvent evento(f.size(), QSize(563, 310));
