@@ -43,6 +43,9 @@ public:
 class frmPreEvaManu : public QWidget, public VistaPreEvaManu {
     Q_OBJECT
     Q_PROPERTY(int oiLoadOk READ oiLoadOk)
+    // What the screen scaling reads and writes: the key and the factor of the form.
+    Q_PROPERTY(QString osKeySec MEMBER osKeySec)
+    Q_PROPERTY(double odRisVidVal MEMBER odRisVidVal)
 
 public:
     enum { Testa = 0, Corpo = 1, Spese = 2 };

@@ -27,6 +27,10 @@ public:
 // window otherwise (close box, Esc) writes nothing and cancels the run: Confermato() is false.
 class FrmInpCambi : public QDialog {
     Q_OBJECT
+    // What the screen scaling reads and writes: the key and the factor of the form. The
+    // column widths are text widths in the form's font and do not take the factor.
+    Q_PROPERTY(QString osKeySec MEMBER osKeySec)
+    Q_PROPERTY(double odRisVidVal MEMBER odRisVidVal)
 
 public:
     QString osKeySec;

@@ -3,6 +3,7 @@
 #include "run/frmCambi.h"
 
 #include "common/RiquadriFinti.h"
+#include "common/RisoluzioneProva.h"
 #include "company/MascheraProva.h"
 #include "run/ModelloCambi.h"
 #include "suite/values/Dravek.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +191,47 @@ TEST_F(FormCambi, InUnaFinestraPiccolaGrigliaEBottoneRestanoInVista) {
     EXPECT_EQ(f.dbgCambi->geometry(), QRect(0, 0, 900, 400 - 50 - 8));
     EXPECT_EQ(f.ComChiudi->y(), 400 - 50);
     EXPECT_EQ(f.ComChiudi->x(), (900 - f.ComChiudi->width()) / 2);
+}
+
+// The rate form opened with the launcher's secondary key on a screen and an INI of the
+// test's own.
+class FormCambiRisoluzione : public ::testing::Test {
+protected:
+    MascheraProva maschera;
+    RiquadriRegistrati riquadri;
+    RisoluzioneProva ris;
+    GlobaleProva<QString> keyPrg{gsKeyPrg, QStringLiteral("EvaPre")};
+};
+
+// The form takes its own key's factor (program key "-" secondary key), or the base one
+// without a key of its own. Its column widths stay the text widths measured in its font as
+// designed: they do not follow the factor.
+TEST_F(FormCambiRisoluzione, IlFattoreDallaChiaveDellaForm) {
+    struct Caso {
+        QString ini;
+        double fattore;
+    };
+    const Caso casi[] = {
+        {"Generale=-2\nPersBase=1\nEvaPre-EvPr=1.5", 1.5},
+        {"Generale=-2\nPersBase=1.25\nEvaPre-Altro=1.5", 1.25},
+        {"Generale=2", 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.ini.toStdString());
+        ASSERT_TRUE(ris.Ini(c.ini));
+        FrmInpCambi f;
+        const QFontMetrics fm(f.font());
+        f.osKeySec = QStringLiteral("EvPr");
+        f.ogCambi = std::make_shared<Dravek>();
+        f.ogCambi->Aggiungi(QStringLiteral("USD"), true, QStringLiteral("Dollaro USA"));
+        f.Form_Load();
+        EXPECT_EQ(f.property("osKeySec").toString(), "EvPr");
+        EXPECT_DOUBLE_EQ(f.property("odRisVidVal").toDouble(), c.fattore);
+        EXPECT_EQ(f.dbgCambi->columnWidth(0),
+                  fm.horizontalAdvance(QStringLiteral("Cod. Moneta  ")));
+        EXPECT_EQ(f.dbgCambi->columnWidth(1), fm.horizontalAdvance(QString(20, u'M')));
+        EXPECT_EQ(f.dbgCambi->columnWidth(3), fm.horizontalAdvance(QString(12, u'0')));
+    }
 }
 
 }  // namespace
