@@ -19,6 +19,7 @@
 #include "suite/ui/ProprietaControlli.h"
 #include "suite/values/Errore.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -127,14 +128,19 @@ void frmEvasPre::CreaControlli() {
     suggerimento->setTextFormat(Qt::PlainText);
     Posiziona(suggerimento, 3120, 5280, 4455, kAltezzaCampo);
 
+    // The options of both frames go through a layout, so that they stand under the title as
+    // the style draws it, in any font and at any screen factor: placed by hand, at the
+    // designed tops, they sat on the frame's top border.
     Frame1 = new QGroupBox(QStringLiteral("Tipo evasione:"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Posiziona(Frame1, 6360, 60, 3000, 555);
+    auto* fianco = new QHBoxLayout(Frame1);
+    fianco->setContentsMargins(Px(120), 0, Px(120), 0);
     const char* modi[] = {"Automatica", "Manuale"};
     for (int i = 0; i < 2; ++i) {
         OptTipoEva[i] =
             Elemento(Frame1, new QRadioButton(QString::fromLatin1(modi[i])), "OptTipoEva", i);
-        Posiziona(OptTipoEva[i], 120 + i * 1440, 240, 1335, 255);
+        fianco->addWidget(OptTipoEva[i]);
     }
     OptTipoEva[1]->setChecked(true);
 
@@ -146,13 +152,17 @@ void frmEvasPre::CreaControlli() {
     FraCreazAcq = new QGroupBox(QStringLiteral("Creazione acquisti per: "), this);
     FraCreazAcq->setObjectName(QStringLiteral("FraCreazAcq"));
     Posiziona(FraCreazAcq, 7980, 5220, 2055, 1575);
+    auto* colonna = new QVBoxLayout(FraCreazAcq);
+    colonna->setContentsMargins(Px(120), 0, Px(120), 0);
+    colonna->setSpacing(Px(45));
     const char* acquisti[] = {"Non crea acquisti", "Tutti gli articoli", "Articoli sottoscorta",
                               "Articoli esauriti"};
     for (int i = 0; i < 4; ++i) {
         OptCreaAcq[i] = Elemento(FraCreazAcq, new QRadioButton(QString::fromLatin1(acquisti[i])),
                                  "OptCreaAcq", i);
-        Posiziona(OptCreaAcq[i], 120, 300 + i * 300, 1815, 255);
+        colonna->addWidget(OptCreaAcq[i]);
     }
+    colonna->addStretch();
     OptCreaAcq[0]->setChecked(true);
 
     CheSuDispon =

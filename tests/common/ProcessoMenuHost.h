@@ -56,11 +56,12 @@ public:
     ProcessoMenuHost(const ProcessoMenuHost&) = delete;
     ProcessoMenuHost& operator=(const ProcessoMenuHost&) = delete;
 
-    // Starts menuhost on the host file with the program; false when it did not start.
+    // Starts menuhost on the host file with the program, its messages printed (the tests
+    // wait for them); false when it did not start.
     bool avvia(const QString& menuHost, const QString& fileHost, const QString& programma,
                const QProcessEnvironment& ambiente) {
         m_p.setProcessEnvironment(ambiente);
-        m_p.start(menuHost, {fileHost, programma});
+        m_p.start(menuHost, {QStringLiteral("--protocollo"), fileHost, programma});
         return m_p.waitForStarted(m_attesa);
     }
 

@@ -98,6 +98,37 @@ QRect SpazioTesto(QWidget* c) {
     return c->style()->subElementRect(QStyle::SE_PushButtonContents, &opzione, c);
 }
 
+// A group box as the style sees it, to ask where it draws its title and where its controls go.
+QStyleOptionGroupBox OpzioneRiquadro(const QGroupBox* g) {
+    QStyleOptionGroupBox opzione;
+    opzione.initFrom(g);
+    opzione.rect = g->rect();
+    opzione.text = g->title();
+    opzione.textAlignment = g->alignment();
+    opzione.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opzione.lineWidth = 1;
+    return opzione;
+}
+
+QRect ParteRiquadro(const QGroupBox* g, QStyle::SubControl parte) {
+    const QStyleOptionGroupBox opzione = OpzioneRiquadro(g);
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opzione, parte, g);
+}
+
+// Each control of a group box under the box's title and inside its frame.
+void ControllaRiquadro(QGroupBox* g, const QList<QWidget*>& figli, QStringList& problemi) {
+    const QRect titolo = ParteRiquadro(g, QStyle::SC_GroupBoxLabel);
+    const QRect interno = ParteRiquadro(g, QStyle::SC_GroupBoxContents);
+    for (const QWidget* c : figli) {
+        const QRect r = c->geometry();
+        if (r.top() <= titolo.bottom()) {
+            problemi << Nome(c) + QStringLiteral(" sul titolo di ") + Nome(g);
+        } else if (!interno.contains(r)) {
+            problemi << Nome(c) + QStringLiteral(" fuori dal riquadro di ") + Nome(g);
+        }
+    }
+}
+
 void ControllaDidascalia(QWidget* c, QStringList& problemi) {
     const QFontMetrics fm(c->font());
     auto taglio = [&](const QString& testo, int serve, const QRect& spazio) {
@@ -123,16 +154,9 @@ void ControllaDidascalia(QWidget* c, QStringList& problemi) {
             taglio(testo, fm.horizontalAdvance(testo), spazio);
         }
     } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
-        QStyleOptionGroupBox opzione;
-        opzione.initFrom(g);
-        opzione.rect = g->rect();
-        opzione.text = g->title();
-        opzione.textAlignment = g->alignment();
-        opzione.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        opzione.lineWidth = 1;
-        const QRect titolo =
-            g->style()->subControlRect(QStyle::CC_GroupBox, &opzione, QStyle::SC_GroupBoxLabel, g);
-        const int serve = fm.horizontalAdvance(SenzaMnemonico(g->title()));
+        const QRect titolo = ParteRiquadro(g, QStyle::SC_GroupBoxLabel);
+        // The blank that ends "Creazione acquisti per: " draws nothing: the style leaves it out.
+        const int serve = fm.horizontalAdvance(SenzaMnemonico(g->title()).trimmed());
         if (!g->rect().contains(titolo) || titolo.width() < serve) {
             taglio(g->title(), serve, g->rect());
         }
@@ -140,7 +164,8 @@ void ControllaDidascalia(QWidget* c, QStringList& problemi) {
 }
 
 // What keeps a user from reading the window: a control in another font, or at a size the
-// window's resolution factor does not explain; a caption cut; a control over another.
+// window's resolution factor does not explain; a caption cut; a control over another, or over
+// the title of its group box.
 QStringList Problemi(QWidget* finestra) {
     QStringList problemi;
     const QVariant fattore = finestra->property("odRisVidVal");
@@ -148,6 +173,9 @@ QStringList Problemi(QWidget* finestra) {
     QList<QWidget*> contenitori{finestra};
     for (qsizetype i = 0; i < contenitori.size(); ++i) {
         const QList<QWidget*> figli = FigliVisibili(contenitori[i], finestra);
+        if (auto* g = qobject_cast<QGroupBox*>(contenitori[i])) {
+            ControllaRiquadro(g, figli, problemi);
+        }
         for (qsizetype a = 0; a < figli.size(); ++a) {
             QWidget* c = figli[a];
             const QFontInfo info(c->font());
@@ -202,6 +230,15 @@ const FinestraDaMisurare kFinestre[] = {
      [] {
          // Every frame and field shown, as for an invoice conversion with purchases.
          frmEvasPre f(AziendaPrg());
+         f.show();
+         return Problemi(&f);
+     }},
+    {"ParametriEvasioneAUnoEMezzo",
+     [] {
+         // The same at a screen factor of 1.5: fonts, places and frames scaled together.
+         frmEvasPre f(AziendaPrg());
+         f.setProperty("odRisVidVal", 1.5);
+         RidimensionaControlli(&f, 1.5);
          f.show();
          return Problemi(&f);
      }},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,15 +34,33 @@ protected:
         ASSERT_EQ(CreaAziendaDemo(cartella.filePath("azienda.db"), kAttesa), QString());
     }
 
-    // Runs the driver; its report, one line an element.
+    // Runs the driver with a runtime folder of its own, as scripts/demo gives it; its report,
+    // one line an element.
     QStringList Esegui(const QStringList& opzioni = {}) {
+        QProcessEnvironment ambiente = AmbienteProgramma(cartella.path());
+        const QString runtime = cartella.filePath("runtime");
+        EXPECT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ambiente.insert("XDG_RUNTIME_DIR", runtime);
         QProcess p;
-        p.setProcessEnvironment(AmbienteProgramma(cartella.path()));
+        p.setProcessEnvironment(ambiente);
         p.start(kDemoAuto, opzioni + QStringList{cartella.filePath("host.ini")});
         EXPECT_TRUE(p.waitForFinished(kAttesa));
         errori = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 0) << errori.toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // What the run wrote on standard error besides its forms and boxes: the platform's
+    // warnings, for one, would bury the report.
+    QStringList AltriMessaggi() const {
+        QStringList altri;
+        for (const QString& riga : errori.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!riga.startsWith(u"FORM|") && !riga.startsWith(u"MSGBOX|")) {
+                altri << riga;
+            }
+        }
+        return altri;
     }
 
     // The lines of a section of the report, up to the next title (a line not indented).
@@ -79,11 +98,12 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     // pension-fund row included). Invoice 3: goods 760 + 180 = 940, VAT 206,80, 1146,80
     // before the stamp; withholding on the tables' 760, 20 % = 152; to pay 1146,80 - 152 =
     // 994,80 in three bank receipts of 331,60, over 77,47: the second bracket, 2 a receipt,
-    // 6 on the exempt code 15, outside the taxable. Total 1152,80.
+    // 6 on the exempt code 15, outside the taxable. Total 1152,80, shown as the forms show
+    // amounts: 1.152,80.
     EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")),
               (QStringList{"1 | 000001 | Euro | 1 | 720,00 | 0,00 | 720,00 | 158,40 | 878,40",
                            "2 | 000002 | USD | 1,0856 | 300,00 | 0,00 | 300,00 | 66,00 | 366,00",
-                           "3 | 000003 | Euro | 1 | 940,00 | 0,00 | 940,00 | 206,80 | 1152,80"}));
+                           "3 | 000003 | Euro | 1 | 940,00 | 0,00 | 940,00 | 206,80 | 1.152,80"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Righe delle fatture")),
               (QStringList{"1 | 1 | SEDIA01 | 12 | 45,00 | 540,00 | 22",
                            "1 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22",
@@ -101,6 +121,7 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
+    EXPECT_EQ(AltriMessaggi(), QStringList());
     // Purchase orders for every article that has a habitual supplier, at the purchase list
     // ACQ, by the piece; the sweaters have none. Faggi's order 1 is made for quote 1 (12
     // chairs at 24 = 288) and joined by quote 2 (4 chairs, 96) and by quote 5, whose chairs
@@ -128,8 +149,9 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
 // 540; quote 2: the 4 chairs left of 6 (its table delivered in full stays out) = 180; quote 3
 // (dollars, the rate window confirmed): 10 sweaters at 30 = 300; quote 5: 2 tables at 380 =
 // 760 and 4 chairs at 45 = 180. The chairs' progressive unloads 12 + 4 + 4 = 20, the
-// sweaters' 10, the tables' 2, and nothing stays booked. Quote 4 was evaded before; every
-// quote ends evaded, nothing stays listed or locked, the run logs nothing.
+// sweaters' 10, the tables' 2, and nothing stays booked; none of the three has levels, so
+// their progressives show none (the tables keep the placeholder ~ç~). Quote 4 was evaded before;
+// every quote ends evaded, nothing stays listed or locked, the run logs nothing.
 TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
     const QStringList r = Esegui({QStringLiteral("--corrispettivi")});
 
@@ -145,12 +167,10 @@ TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
                            "3 | 1 | MAGLIA01 | 10 | 10 | 30,00 | 300,00",
                            "4 | 1 | TAVOLO01 | 2 | 2 | 380,00 | 760,00",
                            "4 | 2 | SEDIA01 | 4 | 4 | 45,00 | 180,00"}));
-    QStringList mossi;
-    for (const QString& riga : Sezione(r, QStringLiteral("Progressivi di magazzino mossi"))) {
-        QStringList c = riga.split(QStringLiteral(" | "));
-        mossi << c[0] + u'|' + c[1] + u'|' + c[4] + u'|' + c[5];
-    }
-    EXPECT_EQ(mossi, (QStringList{"01|MAGLIA01|10|0", "01|SEDIA01|20|0", "01|TAVOLO01|2|0"}));
+    // warehouse | article | level 1 | level 2 | unloaded | committed
+    EXPECT_EQ(Sezione(r, QStringLiteral("Progressivi di magazzino mossi")),
+              (QStringList{"01 | MAGLIA01 | - | - | 10 | 0", "01 | SEDIA01 | - | - | 20 | 0",
+                           "01 | TAVOLO01 | - | - | 2 | 0"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")), QStringList{"(nessuna)"});
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
               (QStringList{"1 | E", "2 | E", "3 | E", "4 | E", "5 | E"}));
@@ -159,6 +179,7 @@ TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
+    EXPECT_EQ(AltriMessaggi(), QStringList());
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ namespace {
 
 const QString kProgrammaProva = QStringLiteral(EVASPRE_HELPER_DIR "/programmaprova");
 
-// One run of menuhost on a host file written for it; every wait is bounded.
+// One run of menuhost on a host file written for it, its messages printed unless
+// `protocollo` is false; every wait is bounded.
 class SessioneHost {
 public:
-    explicit SessioneHost(QString fileHost, const QStringList& argomenti = {}) {
+    explicit SessioneHost(QString fileHost, const QStringList& argomenti = {},
+                          bool protocollo = true) {
         fileHost.replace("%PROGRAMMA%", kProgrammaProva);
         m_fileHost = m_cartella.filePath("host.ini");
         QFile f(m_fileHost);
@@ -34,7 +36,9 @@ public:
         ambiente.insert("TMPDIR", m_cartella.filePath("tmp"));
         ambiente.remove("XDG_RUNTIME_DIR");
         m_processo.setProcessEnvironment(ambiente);
-        m_processo.start(kMenuHost, QStringList{m_fileHost} + argomenti);
+        const QStringList opzioni =
+            protocollo ? QStringList{QStringLiteral("--protocollo")} : QStringList{};
+        m_processo.start(kMenuHost, opzioni + QStringList{m_fileHost} + argomenti);
         EXPECT_TRUE(m_processo.waitForStarted(5000));
     }
     ~SessioneHost() {
@@ -338,11 +342,38 @@ TEST(MenuHostComandi, UsoErrato) {
     p.start(kMenuHost, {});
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(p.readAllStandardError().contains("uso: menuhost FILEHOST [PROGRAMMA]"));
+    EXPECT_TRUE(
+        p.readAllStandardError().contains("uso: menuhost [--protocollo] FILEHOST [PROGRAMMA]"));
     p.start(kMenuHost, {"/non/esiste/host.ini"});
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().contains("file host non trovato"));
+}
+
+// The messages are printed only with --protocollo; the program's own output, the host's
+// warnings and the end are printed either way.
+TEST(MenuHostComandi, IMessaggiSoloConLaRichiesta) {
+    for (const bool protocollo : {false, true}) {
+        SessioneHost s(QString::fromUtf8(kFileHostCompleto), {}, protocollo);
+        ASSERT_TRUE(s.attendi("PRONTO")) << s.righe.join('\n').toStdString();
+        s.invia("set Sezione");
+        s.invia("fine");
+        EXPECT_EQ(s.fine(), 0) << protocollo;
+        EXPECT_TRUE(s.righe.contains(R"(RIS|Registra|null)")) << protocollo;
+        EXPECT_EQ(s.righe.back(), "EXIT 0") << protocollo;
+        EXPECT_TRUE(s.errori.contains("set: si scrive set Sezione.Chiave=valore"))
+            << s.errori.toStdString();
+        EXPECT_FALSE(s.errori.contains("<- ") || s.errori.contains("-> "))
+            << s.errori.toStdString();
+        const QStringList messaggi = s.messaggi();
+        if (protocollo) {
+            EXPECT_TRUE(
+                messaggi.contains(R"(<- {"id":1,"call":"Registra","args":["MENU1","EVAPRE","3"]})"))
+                << messaggi.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(messaggi, QStringList()) << s.righe.join('\n').toStdString();
+        }
+    }
 }
 
 TEST(MenuHostComandi, UnProgrammaCheNonSiAvviaNonLasciaNulla) {

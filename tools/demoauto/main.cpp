@@ -11,10 +11,12 @@
 #include "HostDemo.h"
 #include "app/ModuloPrincipale.h"
 #include "app/ServiziProgramma.h"
+#include "company/Livelli.h"
 #include "frame/AvvioProgramma.h"
 #include "frame/MenuComandiClie.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
+#include "manualsel/DelegatoGriglia.h"
 #include "run/AvvioEvasione.h"
 #include "run/frmCambi.h"
 #include "run/frmEvasPre.h"
@@ -36,12 +38,49 @@ void Scrivi(const QString& riga) {
     std::fputs((riga + u'\n').toUtf8().constData(), stdout);
 }
 
-// An amount as the program shows it: two decimals, decimal comma.
-QString Importo(const Variant& v) {
-    return QString::number(v.valuta().toDouble(), 'f', 2).replace(u'.', u',');
+// The offscreen platform warns of every window call it cannot carry out (raise, size hints,
+// grabs): nothing is wrong, and the lines buried the report. Any other message is written as
+// Qt writes it.
+void FiltraAvvisiPiattaforma(QtMsgType tipo, const QMessageLogContext& contesto,
+                             const QString& testo) {
+    static const char* const kChiamateFinestra[] = {"setParent!",
+                                                    "raise()",
+                                                    "lower()",
+                                                    "propagateSizeHints()",
+                                                    "setting window opacity",
+                                                    "setting window masks",
+                                                    "grabbing the keyboard",
+                                                    "grabbing the mouse"};
+    constexpr QStringView kNonSupporta = u"This plugin does not support ";
+    if (tipo == QtWarningMsg && testo.startsWith(kNonSupporta)) {
+        const QStringView chiamata = QStringView(testo).mid(kNonSupporta.size());
+        for (const char* c : kChiamateFinestra) {
+            if (chiamata == QLatin1StringView(c)) {
+                return;
+            }
+        }
+    }
+    std::fputs((qFormatLogMessage(tipo, contesto, testo) + u'\n').toLocal8Bit().constData(),
+               stderr);
 }
 
-// Each row of a query, its columns as texts joined by " | " ("-" for Null).
+// An amount as the forms show it: thousands grouped, two decimals ("1.152,80").
+QString Importo(const Variant& v) {
+    return FormattaMaschera(v.valuta().toDouble(), MascheraDecimali(2));
+}
+
+// A level code as the selection form shows it: a row without a level has none, not the
+// placeholder the article tables keep.
+QString Livello(const Variant& v) {
+    const QString livello = v.testo();
+    return livello == kLivelloVuoto ? QString() : livello;
+}
+
+bool ColonnaLivello(const QString& colonna) {
+    return colonna == u"Livello1" || colonna == u"Livello2";
+}
+
+// Each row of a query, its columns as texts joined by " | " ("-" for Null or empty).
 QStringList Righe(const QString& sql, const QStringList& colonne, const QStringList& importi = {}) {
     GestRecordset rs;
     const QString k = rs.ApriRs(*gConn, gsNomeDb, QString(), sql, false, kRsSoloLettura);
@@ -50,9 +89,11 @@ QStringList Righe(const QString& sql, const QStringList& colonne, const QStringL
         QStringList r;
         for (const QString& c : colonne) {
             const Variant v = rs.ValoreCampo(k, c);
-            r << (v.isVuotoONull()      ? QStringLiteral("-")
-                  : importi.contains(c) ? Importo(v)
-                                        : v.testo());
+            const QString testo = v.isVuotoONull()      ? QString()
+                                  : importi.contains(c) ? Importo(v)
+                                  : ColonnaLivello(c)   ? Livello(v)
+                                                        : v.testo();
+            r << (testo.isEmpty() ? QStringLiteral("-") : testo);
         }
         righe << r.join(QStringLiteral(" | "));
     }
@@ -202,6 +243,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("EVASPRE_UI")) {
         qputenv("EVASPRE_UI", "auto");
     }
+    qInstallMessageHandler(FiltraAvvisiPiattaforma);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const bool corrispettivi = argc == 3 && qstrcmp(argv[1], "--corrispettivi") == 0;

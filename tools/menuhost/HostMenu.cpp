@@ -47,7 +47,8 @@ bool Uguale(const QString& a, QStringView b) {
 
 }  // namespace
 
-HostMenu::HostMenu(const QString& fileHost, const QString& programma) : m_file(fileHost) {
+HostMenu::HostMenu(const QString& fileHost, const QString& programma, bool protocollo)
+    : m_file(fileHost), m_protocollo(protocollo) {
     const QString daFile = m_file.percorso(m_file.leggi(kHost, u"Programma"));
     m_programma = programma.isEmpty() ? daFile : QFileInfo(programma).absoluteFilePath();
     connect(&m_server, &QLocalServer::newConnection, this, &HostMenu::nuovaConnessione);
@@ -109,8 +110,10 @@ void HostMenu::nuovaConnessione() {
         auto* canale = new CanaleHost(socket, this);
         canale->ImpostaGestore(
             [this, canale](const MessaggioHost& c) { return rispondi(c, canale); });
-        canale->ImpostaOsservatore([this](CanaleHost::Direzione d, const MessaggioHost& m,
-                                          const MessaggioHost* r) { stampa(d, m, r); });
+        if (m_protocollo) {
+            canale->ImpostaOsservatore([this](CanaleHost::Direzione d, const MessaggioHost& m,
+                                              const MessaggioHost* r) { stampa(d, m, r); });
+        }
     }
 }
 

@@ -12,12 +12,13 @@
 #include <QStringList>
 
 // A menu host for one program: it serves the program's calls from the host file, prints every
-// message, sends the commands read from standard input and ends with the program.
+// message when asked (`protocollo`), sends the commands read from standard input and ends with
+// the program.
 class HostMenu : public QObject {
     Q_OBJECT
 
 public:
-    HostMenu(const QString& fileHost, const QString& programma);
+    HostMenu(const QString& fileHost, const QString& programma, bool protocollo);
     ~HostMenu() override;
 
     // Opens the socket and starts the program; false (with the reason on standard error) when
@@ -42,6 +43,7 @@ private:
 
     FileHost m_file;
     QString m_programma;
+    bool m_protocollo = false;
     QString m_percorsoSocket;
     QLocalServer m_server;
     QList<QPointer<CanaleHost>> m_canali;  // registered programs, the latest last

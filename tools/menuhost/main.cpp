@@ -1,4 +1,4 @@
-// menuhost HOSTFILE [PROGRAM]: a menu host that starts the program and serves it.
+// menuhost [--protocollo] HOSTFILE [PROGRAM]: a menu host that starts the program and serves it.
 #include "HostMenu.h"
 
 #include <unistd.h>
@@ -11,7 +11,7 @@
 namespace {
 
 const char kUso[] =
-    "uso: menuhost FILEHOST [PROGRAMMA]\n"
+    "uso: menuhost [--protocollo] FILEHOST [PROGRAMMA]\n"
     "\n"
     "Avvia il programma col collegamento al menu e lo serve dal file host (INI):\n"
     "  [Host]       Utente, Terminale, DataLavoro (YYYY-MM-DD), FileIni, Programma, RigaComando\n"
@@ -25,7 +25,8 @@ const char kUso[] =
     "  [Errori]     Operazione=numero testo, o Operazione.PrimoArgomento=numero testo\n"
     "               (LeggiParametro.Nome, InviaComando.Comando)\n"
     "I percorsi relativi partono dalla cartella del file host.\n"
-    "Stampa <- e -> per i messaggi ricevuti e inviati (le password come ***).\n"
+    "Con --protocollo stampa <- e -> per i messaggi ricevuti e inviati (le password come\n"
+    "***); senza, non li stampa (avvisi ed errori vanno sempre sullo standard error).\n"
     "Dallo standard input, una riga per volta: \"comando [parametro-json]\" oppure\n"
     "\"set Sezione.Chiave=valore\". Alla fine del programma stampa EXIT <codice> ed esce con\n"
     "quel codice.\n";
@@ -59,7 +60,12 @@ void PreparaArresto(const QString& percorsoSocket) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    // The messages only when asked: among them the commands typed on standard input got lost.
+    const bool protocollo = !args.isEmpty() && args.front() == u"--protocollo";
+    if (protocollo) {
+        args.pop_front();
+    }
     if (args.isEmpty() || args.size() > 2 || args.front() == u"-h" || args.front() == u"--help") {
         std::fputs(kUso, args.isEmpty() || args.size() > 2 ? stderr : stdout);
         return args.isEmpty() || args.size() > 2 ? 2 : 0;
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menuhost: file host non trovato: %s\n", qPrintable(args.front()));
         return 2;
     }
-    HostMenu host(args.front(), args.value(1));
+    HostMenu host(args.front(), args.value(1), protocollo);
     if (!host.Avvia()) {
         return 127;
     }
