@@ -64,4 +64,5 @@ void RipristinaColoreCampo(QWidget* ctl, bool pbForza = false);
 // psMessaggio emptied), 0 up to one calendar year before it or after it (piAnno the year
 // before or after, psMessaggio unchanged), 4 earlier and 5 later than that (piAnno 0 and the
 // reason in psMessaggio), 3 when the parameters cannot be read (piAnno 0). Never raises.
-int16_t ControllaDataStampa(const Data& ptData, int16_t& piAnno, QString& psMessaggio);
+int16_t ControllaDataStampa(const ContestoAzienda& az, const Data& ptData, int16_t& piAnno,
+                            QString& psMessaggio);

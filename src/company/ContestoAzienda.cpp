@@ -1,5 +1,6 @@
 #include "company/ContestoAzienda.h"
 
+#include "frame/ParametriMenu.h"
 #include "suite/host/MenuClient.h"
 #include "suite/values/Errore.h"
 
@@ -14,6 +15,11 @@ MenuClient& ContestoAzienda::Host() const {
         SollevaErrore(ErrHostNonAttivo, QStringLiteral("ContestoAzienda"));
     }
     return *host;
+}
+
+Variant ContestoAzienda::LeggiPersonal(const QString& sezione, const QString& chiave,
+                                       const Variant& predefinito) const {
+    return ::LeggiPersonal(Host(), sezione, chiave, predefinito);
 }
 
 ContestoAzienda& AziendaPrg() {

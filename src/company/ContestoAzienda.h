@@ -2,6 +2,7 @@
 
 #include "company/ParametriAzienda.h"
 #include "suite/db/BaseDati.h"
+#include "suite/values/Variant.h"
 
 class MenuClient;
 
@@ -15,6 +16,10 @@ struct ContestoAzienda : ParametriAzienda {
 
     // The host link; raises 5 when there is none.
     MenuClient& Host() const;
+    // The personal setting section/key of this context's host, or `predefinito` when the host
+    // does not hold it (frame/ParametriMenu.h).
+    Variant LeggiPersonal(const QString& sezione, const QString& chiave,
+                          const Variant& predefinito) const;
 };
 
 // The program's context: the one installed in its place, else the program's own. Code not yet

@@ -1,6 +1,7 @@
 #include "company/CaricaMaschera.h"
-#include "company/ParametriHost.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/Errore.h"
 #include "suite/values/Numeri.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-Data DataParametro(const QString& nome) {
-    const Variant v = UtilDbase::Funzione55(LeggiParametroMenu(nome), true);
+Data DataParametro(MenuClient& host, const QString& nome) {
+    const Variant v = UtilDbase::Funzione55(host.LeggiParametro(nome), true);
     if (v.isNull()) {
         SollevaErrore(ErrTipo, nome);
     }
@@ -18,16 +19,18 @@ Data DataParametro(const QString& nome) {
 
 }  // namespace
 
-int16_t ControllaDataStampa(const Data& ptData, int16_t& piAnno, QString& psMessaggio) {
+int16_t ControllaDataStampa(const ContestoAzienda& az, const Data& ptData, int16_t& piAnno,
+                            QString& psMessaggio) {
     piAnno = 0;
     try {
-        const Variant annoCorr = LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr"));
+        MenuClient& host = az.Host();
+        const Variant annoCorr = host.LeggiParametro(QStringLiteral("Mag.AnnoCorr"));
         if (UtilDbase::Vuoto(annoCorr) || !LeggiNumero(annoCorr.testo())) {
             SollevaErrore(ErrTipo, QStringLiteral("Mag.AnnoCorr"));
         }
         const int16_t anno = UtilDbase::Intero(annoCorr);
-        const Data inizio = DataParametro(QStringLiteral("Mag.DataInizio"));
-        const Data fine = DataParametro(QStringLiteral("Mag.DataFine"));
+        const Data inizio = DataParametro(host, QStringLiteral("Mag.DataInizio"));
+        const Data fine = DataParametro(host, QStringLiteral("Mag.DataFine"));
         const Data data = ptData.soloData();
         if (inizio <= data && data <= fine) {
             piAnno = anno;

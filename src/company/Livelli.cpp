@@ -1,6 +1,6 @@
 #include "company/Livelli.h"
 
-#include "company/ParametriHost.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
 
@@ -13,13 +13,14 @@ QString NormLivello(QString& psLivello) {
     return psLivello.isEmpty() ? kLivelloVuoto : psLivello;
 }
 
-QString PrepSqlLivelli(int16_t piNumLivelli, const std::optional<Variant>& pvLivello1,
+QString PrepSqlLivelli(const ContestoAzienda& az, int16_t piNumLivelli,
+                       const std::optional<Variant>& pvLivello1,
                        const std::optional<Variant>& pvLivello2, bool pbNoLivelli, bool pbForza) {
     QString sql;
     const std::optional<Variant>* livelli[] = {&pvLivello1, &pvLivello2};
     for (int k = 1; k <= 2; ++k) {
         // Asked anew for each level, as the host may answer differently between calls.
-        const Variant gesTaglie = LeggiParametroMenu(QStringLiteral("Mag.GesTaglie"));
+        const Variant gesTaglie = az.Host().LeggiParametro(QStringLiteral("Mag.GesTaglie"));
         const std::optional<Variant>& livello = *livelli[k - 1];
         const bool proprio = livello.has_value() && (pbForza || piNumLivelli >= k) &&
                              !pbNoLivelli && !gesTaglie.isNull() &&

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+struct ContestoAzienda;
+
 // Size/colour levels of articles. A row without a level holds the placeholder "~ç~".
 
 inline const QString kLivelloVuoto = QStringLiteral("~ç~");
@@ -18,7 +20,7 @@ QString NormLivello(QString& psLivello);
 // article and levels. Level k keeps its own value when it is given, the level count reaches
 // k (or pbForza), pbNoLivelli is not set and the company manages levels (host parameter
 // "Mag.GesTaglie" "S"); otherwise it is the placeholder.
-QString PrepSqlLivelli(int16_t piNumLivelli,
+QString PrepSqlLivelli(const ContestoAzienda& az, int16_t piNumLivelli,
                        const std::optional<Variant>& pvLivello1 = std::nullopt,
                        const std::optional<Variant>& pvLivello2 = std::nullopt,
                        bool pbNoLivelli = false, bool pbForza = false);

@@ -98,7 +98,7 @@ int32_t ProssimoNumero(const ContestoAzienda& az, int16_t piAnno, const QString&
     QString serie;
     if (pbAzzera) {
         const int16_t annoAzzera =
-            UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Coge.AnnoAzzera")));
+            UtilDbase::Intero(az.Host().LeggiParametro(QStringLiteral("Coge.AnnoAzzera")));
         if (annoAzzera != 0) {
             const QString op = piAnno < annoAzzera ? QStringLiteral("<") : QStringLiteral(">=");
             condizione = QStringLiteral(" where anno ") + op + UtilDbase::FormattaSql(annoAzzera);

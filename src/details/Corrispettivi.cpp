@@ -3,12 +3,13 @@
 
 #include "company/AiutoUtilPrg.h"
 #include "company/BloccoRecord.h"
-#include "frame/ParametriMenu.h"
+#include "company/ContestoAzienda.h"
 #include "frame/Transazioni.h"
 #include "headers/TestataEvasione.h"
 #include "run/scEvaPrev.h"
 #include "stock/MovMagTestata.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/ErroreCorrente.h"
 
@@ -90,9 +91,10 @@ bool Corrispettivi::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
     }
     msDestCorr = Valore(dest, 0);
     if (Uguale(msDestCorr, "C")) {
-        msGruppoCliCorr = LeggiParametroMenu(QStringLiteral("CauCon.GruppoCliCorr")).testo();
-        msMastroCliCorr = LeggiParametroMenu(QStringLiteral("CauCon.MastroCliCorr")).testo();
-        msContoCliCorr = LeggiParametroMenu(QStringLiteral("CauCon.ContoCliCorr")).testo();
+        MenuClient& host = Azienda(e).Host();
+        msGruppoCliCorr = host.LeggiParametro(QStringLiteral("CauCon.GruppoCliCorr")).testo();
+        msMastroCliCorr = host.LeggiParametro(QStringLiteral("CauCon.MastroCliCorr")).testo();
+        msContoCliCorr = host.LeggiParametro(QStringLiteral("CauCon.ContoCliCorr")).testo();
         if (msContoCliCorr.isEmpty()) {
             return fallisce(
                 QStringLiteral("Manca nei parametri iniziali (Conti comuni) il codice "
@@ -178,7 +180,7 @@ void Corrispettivi::CancellaTestMovMag(scEvaPrev& e, GestRecordset& pgRecs, cons
                                        QString& psLocMov) {
     AmbitoTrans ambito;
     try {
-        ambito = IniziaTransazione();
+        ambito = Azienda(e).db.IniziaTrans();
         pgRecs.Elimina(psMovTes);
         SbloccaRecord(&psLocMov, false);
         ConfermaTransazione(ambito);

@@ -137,7 +137,7 @@ QString Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri
                 Uguale(recs.LeggiCampo(msKeyDettCorr, u"PreVenDett.TipoRiga").testo(), "A") &&
                 Uguale(recs.LeggiCampo(msKeyDettCorr, u"Articoli.ArtMag").testo(), "S");
 
-            AmbitoTrans riga = IniziaTransazione();
+            AmbitoTrans riga = db.IniziaTrans();
             if (staged) {
                 StageRiga(e, q, qtaRiga);
             }
@@ -280,7 +280,7 @@ void Corrispettivi::EvadeLivelli(scEvaPrev& e, bool staged) {
         const double lire = netto(v.lire, az.giNumDecLire);
         const double euro = netto(v.euro, az.giNumDecEuro);
 
-        AmbitoTrans livello = IniziaTransazione();
+        AmbitoTrans livello = az.db.IniziaTrans();
         // A row that was not staged (no stock article) has no movement rows to carry.
         if (staged) {
             const QString& m = msKeyMovLiv;

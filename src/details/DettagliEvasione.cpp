@@ -3,7 +3,6 @@
 #include "details/DettagliEvasione.h"
 
 #include "company/ContestoAzienda.h"
-#include "frame/ParametriMenu.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
@@ -42,8 +41,9 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
         // 1. What the whole call needs.
         Passo(e, kPassoDett);
         ValoriDett v;
-        v.preXmlGen = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("PreXmlGen"),
-                                    QStringLiteral("SSN"))
+        v.preXmlGen = Azienda(e)
+                          .LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                         QStringLiteral("PreXmlGen"), QStringLiteral("SSN"))
                           .testo();
         piRigheCreate = 0;
         v.lNumRifDoc = recs.LeggiCampo(s.msKeyTesDoc, u"NumRif").intero();

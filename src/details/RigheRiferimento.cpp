@@ -3,20 +3,22 @@
 #include "details/DettagliEvasione.h"
 
 #include "company/ChiaviDocumento.h"
-#include "frame/ParametriMenu.h"
+#include "company/ContestoAzienda.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 namespace {
 
-QString Parametro(const char* nome) {
-    return LeggiParametroMenu(QString::fromLatin1(nome)).testo();
+QString Parametro(const ContestoAzienda& az, const char* nome) {
+    return az.Host().LeggiParametro(QString::fromLatin1(nome)).testo();
 }
 
-QString Personale(const char* chiave) {
-    return LeggiPersonal(QStringLiteral("EvasionePre"), QString::fromLatin1(chiave),
-                         QStringLiteral("A"))
+QString Personale(const ContestoAzienda& az, const char* chiave) {
+    return az
+        .LeggiPersonal(QStringLiteral("EvasionePre"), QString::fromLatin1(chiave),
+                       QStringLiteral("A"))
         .testo();
 }
 
@@ -26,9 +28,9 @@ QString TestoData(const Variant& v) {
 }
 
 // The customer's setting, or the company's when the customer says "T".
-QString Impostazione(const Variant& cliente, const char* parametro) {
+QString Impostazione(const ContestoAzienda& az, const Variant& cliente, const char* parametro) {
     const QString valore = cliente.testo();
-    return Uguale(valore, "T") ? Parametro(parametro) : valore;
+    return Uguale(valore, "T") ? Parametro(az, parametro) : valore;
 }
 
 }  // namespace
@@ -49,6 +51,7 @@ QString TestoRiferimentoPreventivo(const QString& psEtichetta, const Variant& pv
 void DettagliEvasione::ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16_t& piRigheCreate) {
     const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
+    const ContestoAzienda& az = Azienda(e);
     const auto pre = [&](QStringView campo) { return recs.ValoreCampo(s.msKeyPre, campo); };
     const bool fattura = Uguale(e.osDocEvaTipo, "F");
     const auto scrivi = [&](const QString& formato, const Variant& nota, const QString& stampa,
@@ -73,18 +76,19 @@ void DettagliEvasione::ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16
     };
 
     // The quote's reference, and only with it the customer's.
-    const QString rifOrd = Impostazione(pre(u"PianoConti.StRifOrd"), "Fat.StRifOrd");
+    const QString rifOrd = Impostazione(az, pre(u"PianoConti.StRifOrd"), "Fat.StRifOrd");
     if (Uguale(rifOrd, "S") || Uguale(rifOrd, "P")) {
-        scrivi(Parametro("Fat.FormatoRigaRifDdt"),
+        scrivi(Parametro(az, "Fat.FormatoRigaRifDdt"),
                TestoRiferimentoPreventivo(pre(u"FattDocumenti.RiepDoc").testo(),
                                           pre(u"PreVenTest.NumRif"), pre(u"PreVenTest.DataRif"),
                                           pre(u"PreVenTest.PreDoc").testo(),
                                           pre(u"PreVenTest.NumDoc"), pre(u"PreVenTest.DataDoc")),
-               Personale("StRigaRifOrd"), true);
+               Personale(az, "StRigaRifOrd"), true);
         const QString rifCli = pre(u"PreVenTest.RifCli").testo();
         if (!rifCli.isEmpty() &&
-            Uguale(Impostazione(pre(u"PianoConti.StRifCli"), "Fat.StRifCli"), "S")) {
-            scrivi(Parametro("Fat.FormatoRigaRifCli"), rifCli, Personale("StRigaRifCli"), false);
+            Uguale(Impostazione(az, pre(u"PianoConti.StRifCli"), "Fat.StRifCli"), "S")) {
+            scrivi(Parametro(az, "Fat.FormatoRigaRifCli"), rifCli, Personale(az, "StRigaRifCli"),
+                   false);
         }
     }
 
@@ -106,10 +110,11 @@ void DettagliEvasione::ScriviRigheRiferimento(scEvaPrev& e, ValoriDett& v, int16
         if (unite) {
             unito += u' ' + riga;
         } else {
-            scrivi(Parametro("Fat.FormatoRigaLiberi"), riga, Personale("StRigaRifLib"), false);
+            scrivi(Parametro(az, "Fat.FormatoRigaLiberi"), riga, Personale(az, "StRigaRifLib"),
+                   false);
         }
     }
     if (unite && !unito.isEmpty()) {
-        scrivi(Parametro("Fat.FormatoRigaLiberi"), unito, Personale("StRigaRifLib"), false);
+        scrivi(Parametro(az, "Fat.FormatoRigaLiberi"), unito, Personale(az, "StRigaRifLib"), false);
     }
 }

@@ -6,7 +6,6 @@
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/Sconti.h"
-#include "frame/ParametriMenu.h"
 #include "frame/Transazioni.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
@@ -136,8 +135,9 @@ void DettagliEvasione::ScriviValoriRiga(scEvaPrev& e, ValoriDett& v) {
     // Rule 3: the notes' print flags.
     for (const char16_t* campo : {u"NotaSopraStamp", u"NotaSottoStamp"}) {
         const std::optional<QString> flag = FlagNotaStampa(
-            leggi(campo).testo(), LeggiPersonal(QStringLiteral("EvasionePrev"),
-                                                QStringLiteral("NotaSoSotAttEEva"), QString())
+            leggi(campo).testo(), Azienda(e)
+                                      .LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                                     QStringLiteral("NotaSoSotAttEEva"), QString())
                                       .testo());
         if (flag) {
             scrivi(campo, *flag);

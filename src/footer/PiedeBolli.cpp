@@ -4,9 +4,9 @@
 #include "footer/ScadUtil.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/ParametriMenu.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 namespace {
@@ -43,7 +43,7 @@ void scCalcPiedeFat::CalcoloBolli(const QString& psBolli) {
 
     // The stamp on an invoice exempt from VAT.
     if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > b.soglia &&
-        !Uguale(LeggiParametroMenu(QStringLiteral("Fat.Onlus")).testo(), "S")) {
+        !Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Fat.Onlus")).testo(), "S")) {
         aggiungi(storno ? -b.esente : b.esente);
     }
 

@@ -2,21 +2,20 @@
 #include "company/ContestoAzienda.h"
 #include "company/Sconti.h"
 #include "footer/scCalcPiedeFat.h"
-#include "frame/ParametriMenu.h"
-#include "frame/Transazioni.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 namespace {
 
-QString Parametro(const char* nome) {
-    return LeggiParametroMenu(QString::fromLatin1(nome)).testo();
+QString Parametro(const ContestoAzienda& az, const char* nome) {
+    return az.Host().LeggiParametro(QString::fromLatin1(nome)).testo();
 }
 
-bool Personale(const char* sezione, const char* chiave) {
-    return LeggiPersonal(QString::fromLatin1(sezione), QString::fromLatin1(chiave), QString())
+bool Personale(const ContestoAzienda& az, const char* sezione, const char* chiave) {
+    return az.LeggiPersonal(QString::fromLatin1(sezione), QString::fromLatin1(chiave), QString())
                .testo()
                .trimmed()
                .toUpper() == u"S";
@@ -36,7 +35,7 @@ QString scCalcPiedeFat::PrepSqlTestata() const {
         return QStringLiteral(", ") + t + u'.' + QLatin1String(campo);
     };
     QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".Acconto");
-    if (EsisteCampo(t, QStringLiteral("ScoPagSuDett"))) {
+    if (Azienda().db.EsisteCampo(t, QStringLiteral("ScoPagSuDett"))) {
         sql += c("ScoPagSuDett");
     }
     if (fattura) {
@@ -80,13 +79,14 @@ QString scCalcPiedeFat::PrepSqlTestata() const {
 bool scCalcPiedeFat::LetturaTestata() {
     msFase = QStringLiteral("Lettura testata");
     LavoroPiede& l = m_lavoro;
-    l.gesTaglie = Uguale(Parametro("Mag.GesTaglie"), "S");
-    l.contoVendite = Parametro("CauCon.GruppoVen") + Parametro("CauCon.MastroVen") +
-                     Parametro("CauCon.ContoVen");
-    l.gestCauzioni = Personale("Fatture", "GestVuotiCauz");
-    obCassaPrevNoImpon = Personale("Tutti", "CassaPrevNoImpon");
+    const ContestoAzienda& az = Azienda();
+    l.gesTaglie = Uguale(Parametro(az, "Mag.GesTaglie"), "S");
+    l.contoVendite = Parametro(az, "CauCon.GruppoVen") + Parametro(az, "CauCon.MastroVen") +
+                     Parametro(az, "CauCon.ContoVen");
+    l.gestCauzioni = Personale(az, "Fatture", "GestVuotiCauz");
+    obCassaPrevNoImpon = Personale(az, "Tutti", "CassaPrevNoImpon");
 
-    msRsTesta = mRs->ApriRs(Azienda().db, QString(), PrepSqlTestata(), false, kRsSoloLettura);
+    msRsTesta = mRs->ApriRs(az.db, QString(), PrepSqlTestata(), false, kRsSoloLettura);
     if (mRs->NessunRecord(msRsTesta)) {
         // Nothing to compute: a failure, its totals must not be taken for the document's.
         ErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. %1 %2")

@@ -14,6 +14,10 @@ MenuClient& Host(const QString& nome) {
     return *gMenuClient;
 }
 
+QString NomePersonal(const QString& sezione, const QString& chiave) {
+    return QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave;
+}
+
 }  // namespace
 
 Variant LeggiParametroMenu(const QString& nome) {
@@ -21,8 +25,15 @@ Variant LeggiParametroMenu(const QString& nome) {
 }
 
 Variant LeggiPersonal(const QString& sezione, const QString& chiave, const Variant& predefinito) {
-    const QString nome = QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave;
-    Variant v = Host(nome).LeggiParametro(nome);
+    if (!gMenuClient) {
+        SollevaErrore(ErrHostNonAttivo, NomePersonal(sezione, chiave));
+    }
+    return LeggiPersonal(*gMenuClient, sezione, chiave, predefinito);
+}
+
+Variant LeggiPersonal(MenuClient& host, const QString& sezione, const QString& chiave,
+                      const Variant& predefinito) {
+    Variant v = host.LeggiParametro(NomePersonal(sezione, chiave));
     if (v.isTesto() && v.testo().compare(kMarcaPersonalMancante, Qt::CaseInsensitive) == 0) {
         return predefinito;
     }

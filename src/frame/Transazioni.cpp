@@ -2,6 +2,7 @@
 
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
+#include "suite/db/BaseDati.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/Errore.h"
@@ -48,17 +49,9 @@ void ScriviCampoData(GestRecordset& rs, const QString& chiave, const QString& ca
 }
 
 bool EsisteCampo(const QString& tabella, const QString& campo, const QString& nomeDb) {
-    try {
-        return gConn && gConn->DatabaseDao(NomeDb(nomeDb)).EsisteCampo(tabella, campo);
-    } catch (...) {
-        return false;
-    }
+    return gConn && BaseDati(*gConn, NomeDb(nomeDb)).EsisteCampo(tabella, campo);
 }
 
 bool EsisteTabella(const QString& tabella, const QString& nomeDb) {
-    try {
-        return gConn && gConn->DatabaseDao(NomeDb(nomeDb)).EsisteTabella(tabella);
-    } catch (...) {
-        return false;
-    }
+    return gConn && BaseDati(*gConn, NomeDb(nomeDb)).EsisteTabella(tabella);
 }

@@ -2,13 +2,13 @@
 #include "headers/DichIntenti.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/ParametriHost.h"
 #include "frame/StatoDb.h"
 #include "frame/StatoFrame.h"
 #include "frame/Transazioni.h"
 #include "headers/DichIntentiValori.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/Errore.h"
 #include "suite/values/ErroreCorrente.h"
 
@@ -33,8 +33,8 @@ QString ChiaveConto(const QString& gruppo, const QString& mastro, const QString&
            QStringLiteral(" And Conto = ") + UtilDbase::FormattaSql(conto, kTipoTesto);
 }
 
-QString Personale(const QString& chiave) {
-    return LeggiPersonal(kSezione, chiave, QString()).testo();
+QString Personale(const ContestoAzienda& az, const QString& chiave) {
+    return az.LeggiPersonal(kSezione, chiave, QString()).testo();
 }
 
 // The standard template: the legal formula, then either the tax agency's protocol or one
@@ -75,7 +75,7 @@ QString NotaDaDichiarazioni(const ContestoAzienda& az, GestRecordset& rs, const 
     if (Racchiuso(dicIntentiCli, u'§')) {
         modello = Interno(dicIntentiCli);
     } else {
-        modello = Personale(chiaveModello);
+        modello = Personale(az, chiaveModello);
         if (UtilDbase::Vuoto(modello)) {
             modello = !modelloRiserva.isEmpty() ? modelloRiserva
                                                 : ModelloPredefinito(!UtilDbase::Vuoto(
@@ -100,11 +100,11 @@ QString NotaDaConto(const ContestoAzienda& az, GestRecordset& rs, const QString&
     if (!rs.NessunRecord(chiave)) {
         const Variant dicIntenti = rs.LeggiCampo(chiave, u"PianoConti.DicIntenti");
         if (!UtilDbase::Vuoto(dicIntenti)) {
-            nota = LeggiParametroMenu(QStringLiteral("Fat.MessDichIntenti")).testo() + u' ' +
-                   dicIntenti.testo() + u' ' + Personale(QStringLiteral("DichIntentiDopo"));
+            nota = az.Host().LeggiParametro(QStringLiteral("Fat.MessDichIntenti")).testo() + u' ' +
+                   dicIntenti.testo() + u' ' + Personale(az, QStringLiteral("DichIntentiDopo"));
         } else if (rs.LeggiCampo(chiave, u"PianoConti.NrPrgIntenti").numero() > 0) {
             // Only these four placeholders mean something here; the rest stays as written.
-            nota = Personale(QStringLiteral("DichIntentiTesto"));
+            nota = Personale(az, QStringLiteral("DichIntentiTesto"));
             const auto campo = [&](const char16_t* nome) {
                 return rs.ValoreCampo(chiave, QStringView(nome));
             };
@@ -143,7 +143,7 @@ EsitoDichIntenti PrepTestoDichIntenti(const ContestoAzienda& az, const QString& 
                    UtilDbase::FormattaSql(codice, kTipoLungo);
         }
         bool daTabella = false;
-        if (EsisteTabella(QStringLiteral("PdcDicIntenti"), QString())) {
+        if (az.db.EsisteTabella(QStringLiteral("PdcDicIntenti"))) {
             const QString chiave = rs.ApriRs(az.db, QString(), sql, false, kRsSoloLettura);
             daTabella = !rs.NessunRecord(chiave);
             rs.ChiudiRs(chiave);

@@ -265,7 +265,7 @@ bool TestataEvasione::DopoDettagli(scEvaPrev& e, int16_t piRigheCreate, bool& pb
         const BaseDati& db = e.Azienda().db;
         const QString chiave = QStringLiteral(" where Anno = ") + Lett(anno, kTipoIntero) +
                                QStringLiteral(" and NumRif = ") + Lett(numRif, kTipoLungo);
-        if (!s.msTabSpese.isEmpty() && EsisteTabella(s.msTabSpese)) {
+        if (!s.msTabSpese.isEmpty() && db.EsisteTabella(s.msTabSpese)) {
             db.EseguiSql(QStringLiteral("delete from ") + s.msTabSpese + chiave);
         }
         recs.ChiudiRs(s.msKeyTesDoc);

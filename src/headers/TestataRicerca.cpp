@@ -2,7 +2,6 @@
 #include "headers/TestataEvasione.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/ParametriHost.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
@@ -46,8 +45,9 @@ QString PrepSqlRicercaTestata(const scEvaPrev& e, const PreventivoInCorso& s, Ge
     sql += QStringLiteral(" (") + t + QStringLiteral(".Stato = ") + Lett(QString(), kTipoTesto) +
            QStringLiteral(" or ") + t + QStringLiteral(".Stato is null)");
     if (fatturaOBolla) {
-        if (!Uguale(LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("RaggrDataRif"),
-                                  QString())
+        if (!Uguale(e.Azienda()
+                        .LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                       QStringLiteral("RaggrDataRif"), QString())
                         .testo(),
                     "N")) {
             sql += QStringLiteral(" AND DataRif =") + Lett(e.otDataEvasione, kTipoData);

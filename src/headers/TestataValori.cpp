@@ -2,20 +2,20 @@
 #include "headers/TestataEvasione.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/ParametriHost.h"
 #include "frame/StatoFrame.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 #include <initializer_list>
 
 namespace {
 
-QString Parametro(const char* nome) {
-    return LeggiParametroMenu(QLatin1String(nome)).testo();
+QString Parametro(const ContestoAzienda& az, const char* nome) {
+    return az.Host().LeggiParametro(QLatin1String(nome)).testo();
 }
 
 // Zero is no value: the field is left empty.
@@ -34,6 +34,7 @@ QStringList LeggiFattDocumento(const ContestoAzienda& az, const QString& codice,
 
 void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRecordset& recs,
                          double cambio) {
+    const ContestoAzienda& az = e.Azienda();
     const QString& kTes = s.msKeyTesDoc;
     const auto pre = [&](const QString& nome) { return recs.LeggiCampo(s.msKeyPre, nome); };
     const auto scrivi = [&](const QString& campo, const Variant& valore) {
@@ -68,7 +69,7 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
             preDoc = s.msPrefRegIva;
         }
         if (preDoc.isEmpty()) {
-            preDoc = Parametro("Ditta.RegIvaVen");
+            preDoc = Parametro(az, "Ditta.RegIvaVen");
         }
         scrivi(QStringLiteral("PreDoc"), preDoc);
         scrivi(QStringLiteral("Bolli"), pre(QStringLiteral("Pianoconti.Bolli")));
@@ -80,8 +81,8 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
     }
     if (f || b) {
         scrivi(QStringLiteral("RagRB"), pre(QStringLiteral("Pianoconti.RagRB")));
-        scrivi(QStringLiteral("CauTrasporto"), Parametro("Fat.CauTrasporto"));
-        scrivi(QStringLiteral("AspettoBene"), Parametro("Fat.AspettoBene"));
+        scrivi(QStringLiteral("CauTrasporto"), Parametro(az, "Fat.CauTrasporto"));
+        scrivi(QStringLiteral("AspettoBene"), Parametro(az, "Fat.AspettoBene"));
     }
     if (b) {
         const QString evasione =
@@ -91,7 +92,7 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
         const QString prezzoCli = pre(QStringLiteral("PianoConti.PrezzoDDT")).testo();
         scrivi(QStringLiteral("PrezzoDDT"), Uguale(prezzoCli, "T") ? s.msPrezzoDDT : prezzoCli);
         scrivi(QStringLiteral("PreDoc"),
-               e.osPrefDoc.isEmpty() ? Parametro("Fat.PrefDdt") : e.osPrefDoc);
+               e.osPrefDoc.isEmpty() ? Parametro(az, "Fat.PrefDdt") : e.osPrefDoc);
     }
     if (b || o) {
         // The customer's account code is the destination; the quote's own is not used.
@@ -111,8 +112,8 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
         scrivi(QStringLiteral("OrdAperto"),
                Uguale(aperto, "S") || Uguale(aperto, "N") ? aperto : QStringLiteral("N"));
         scrivi(QStringLiteral("PrezzoOrd"), tipoOrd[0]);
-        if (Uguale(LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CopiaRifCli"),
-                                 QString())
+        if (Uguale(az.LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CopiaRifCli"),
+                                    QString())
                        .testo(),
                    "S")) {
             copia({"RifCli"});
@@ -126,7 +127,6 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
         copia({"IvaSosp"});
     }
     copia({"Listino", "PrezziIvati", "Moneta"});
-    const ContestoAzienda& az = e.Azienda();
     const QString moneta = pre(QStringLiteral("PreVenTest.Moneta")).testo();
     const bool cambioProprio = Uguale(pre(QStringLiteral("Monete.Cee")).testo(), "S") ||
                                moneta.compare(az.gsCodLira, Qt::CaseInsensitive) == 0 ||
@@ -144,7 +144,7 @@ void ScriviValoriTestata(const scEvaPrev& e, const PreventivoInCorso& s, GestRec
         } else {
             ragDdt = pre(QStringLiteral("Pianoconti.RagDDT")).testo();
             if (Uguale(ragDdt, "T")) {
-                ragDdt = Parametro("Fat.RagDDT");
+                ragDdt = Parametro(az, "Fat.RagDDT");
             }
         }
         scrivi(QStringLiteral("RagDDT"), ragDdt);

@@ -1,9 +1,10 @@
 // The user's extra columns of the selection grids.
 #include "manualsel/CampiAggiuntivi.h"
 
-#include "frame/ParametriMenu.h"
+#include "company/ContestoAzienda.h"
 #include "suite/db/Schema.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 #include <QStringList>
@@ -24,10 +25,10 @@ QStringList Pezzi(const QString& valore) {
 }
 
 // The settings key + 1, 2, 3, ... up to the first empty one.
-QStringList LeggiImpostazioni(const QString& chiave) {
+QStringList LeggiImpostazioni(const ContestoAzienda& az, const QString& chiave) {
     QStringList valori;
     for (int n = 1;; ++n) {
-        const Variant v = LeggiPersonal(kSezione, chiave + QString::number(n), QString());
+        const Variant v = az.LeggiPersonal(kSezione, chiave + QString::number(n), QString());
         if (UtilDbase::Vuoto(v)) {
             return valori;
         }
@@ -71,7 +72,7 @@ CampiAggiuntivi::CampiAggiuntivi() : m_schema(Schema::Incorporato()) {}
 
 CampiAggiuntivi::CampiAggiuntivi(const Schema& schema) : m_schema(schema) {}
 
-void CampiAggiuntivi::PrepCampiAgg() {
+void CampiAggiuntivi::PrepCampiAgg(const ContestoAzienda& az) {
     corpo.clear();
     std::vector<ColonneLibere> libere = {
         {12, {QStringLiteral("AltriMemo")}},
@@ -84,13 +85,13 @@ void CampiAggiuntivi::PrepCampiAgg() {
          {QStringLiteral("AltriDouble1"), QStringLiteral("AltriDouble2"),
           QStringLiteral("AltriDouble3")}},
     };
-    for (const QString& valore : LeggiImpostazioni(QStringLiteral("EvaLisCampiAgg"))) {
+    for (const QString& valore : LeggiImpostazioni(az, QStringLiteral("EvaLisCampiAgg"))) {
         const QStringList p = Pezzi(valore);
         const QString campo = ColonnaSql(m_schema, p[0], {"PreVenDett", "PreVenLiv", "Articoli"});
         if (campo.isEmpty()) {
             continue;
         }
-        const int16_t tipo = CercaTipo(p[0].trimmed());
+        const int16_t tipo = CercaTipo(az, p[0].trimmed());
         for (ColonneLibere& l : libere) {
             if (l.tipo == tipo && l.usate < l.colonne.size()) {
                 corpo.push_back({campo, p[1].isEmpty() ? p[0] : p[1], UtilDbase::Funzione45(p[2]),
@@ -102,9 +103,9 @@ void CampiAggiuntivi::PrepCampiAgg() {
     }
 }
 
-void CampiAggiuntivi::PrepCampiAggTe() {
+void CampiAggiuntivi::PrepCampiAggTe(const ContestoAzienda& az) {
     testa.clear();
-    for (const QString& valore : LeggiImpostazioni(QStringLiteral("EvaLisCampiTeAgg"))) {
+    for (const QString& valore : LeggiImpostazioni(az, QStringLiteral("EvaLisCampiTeAgg"))) {
         const QStringList p = Pezzi(valore);
         const QString campo = ColonnaSql(m_schema, p[0], {"PreVenTest", "PreVenEvaTest"});
         if (!campo.isEmpty()) {
@@ -115,7 +116,7 @@ void CampiAggiuntivi::PrepCampiAggTe() {
     }
 }
 
-int16_t CampiAggiuntivi::CercaTipo(const QString& psCampo) const {
+int16_t CampiAggiuntivi::CercaTipo(const ContestoAzienda& az, const QString& psCampo) const {
     int dao = -1;
     const qsizetype punto = psCampo.indexOf(u'.');
     if (punto >= 0) {
@@ -126,7 +127,7 @@ int16_t CampiAggiuntivi::CercaTipo(const QString& psCampo) const {
     } else {
         QStringList tabelle = {QStringLiteral("OrdVenDett"), QStringLiteral("Articoli")};
         try {
-            if (Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(),
+            if (Uguale(az.Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo(),
                        QStringLiteral("S"))) {
                 tabelle << QStringLiteral("OrdVenLiv");
             }

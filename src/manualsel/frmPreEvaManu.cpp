@@ -307,9 +307,9 @@ void frmPreEvaManu::Form_Load() {
     }
     mgSel = std::make_unique<scPreEvaManu>(ogEvaPre, this);
     mgSel->obMostraLivelli = mbMostraLivelli;
-    mgSel->ogCampiAgg.PrepCampiAggTe();
+    mgSel->ogCampiAgg.PrepCampiAggTe(mgSel->Azienda());
     miOrdTesta = LeggiOrdine(QStringLiteral("EvaOrdCampiTesta"));
-    mgSel->ogCampiAgg.PrepCampiAgg();
+    mgSel->ogCampiAgg.PrepCampiAgg(mgSel->Azienda());
     miOrdCorpo = LeggiOrdine(QStringLiteral("EvaOrdCampiCorpo"));
     msMascQta = MascheraDecimali(mgSel->Azienda().giNumDecQta);
     CaricaMaschera(mgSel->Azienda(), this, false, true, true);

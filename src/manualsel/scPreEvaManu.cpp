@@ -8,11 +8,11 @@
 #include "company/BloccoRecord.h"
 #include "company/ContestoAzienda.h"
 #include "frame/MsgCom.h"
-#include "frame/ParametriMenu.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/Dravek.h"
 #include "suite/values/Numeri.h"
@@ -37,7 +37,9 @@ void scPreEvaManu::Avvisa(int piGriglie) {
 void scPreEvaManu::EvasioneManuale() {
     try {
         msPartitaEnse =
-            LeggiPersonal(QStringLiteral("Ddt"), QStringLiteral("PartitaEnse"), QString()).testo();
+            Azienda()
+                .LeggiPersonal(QStringLiteral("Ddt"), QStringLiteral("PartitaEnse"), QString())
+                .testo();
         // Compatible quotes must follow each other: the list is ordered on the grouping
         // fields.
         msKeyPrev = mgRs->ApriRs(Azienda().db, msKeyPrev,
@@ -217,7 +219,7 @@ EtichetteCambio scPreEvaManu::Etichette() const {
 }
 
 bool scPreEvaManu::TogliRiepiloghi() {
-    if (!Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), u"S")) {
+    if (!Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo(), u"S")) {
         return false;
     }
     Azienda().db.EseguiSql(QStringLiteral("DELETE FROM PreVenEvaDett WHERE PreVenEvaDett.Utente=") +

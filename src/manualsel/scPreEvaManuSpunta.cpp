@@ -8,7 +8,6 @@
 #include "company/ContestoAzienda.h"
 #include "frame/FunVarie.h"
 #include "frame/MsgCom.h"
-#include "frame/ParametriMenu.h"
 #include "run/SqlRun.h"
 #include "run/scEvaPrev.h"
 #include "suite/db/Dialetto.h"
@@ -16,6 +15,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/db/Schema.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/ConfrontaTesti.h"
 
 // The head row of a quote as the head grid stored it.
@@ -163,7 +163,8 @@ void scPreEvaManu::Spunta(const Testa& t) {
 }
 
 void scPreEvaManu::CopiaRighe(const Testa& t) {
-    const bool livelli = Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), u"S");
+    const bool livelli =
+        Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo(), u"S");
     const BaseDati& db = Azienda().db;
     const QString utente = UtenteRun(Azienda());
     AmbitoTrans ambito = db.IniziaTrans();

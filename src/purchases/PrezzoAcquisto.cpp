@@ -8,10 +8,10 @@
 #include "company/ConversioneValute.h"
 #include "company/Listini.h"
 #include "company/Livelli.h"
-#include "frame/ParametriMenu.h"
 #include "suite/db/Dialetto.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/CodiciTipo.h"
 #include "suite/values/ConfrontaTesti.h"
 #include "suite/values/ErroreCorrente.h"
@@ -46,15 +46,16 @@ double scCreaAcq::CercaListinoDettAcq(
         const BaseDati& db = azienda.db;
         GestRecordset rs;
         QString chiave;
-        const bool gesArtFor = Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesArtFor")).testo(),
-                                      QStringLiteral("S"));
+        const bool gesArtFor =
+            Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Mag.GesArtFor")).testo(),
+                   QStringLiteral("S"));
         const QString livelli =
-            pvFlagLivLis
-                ? PrepSqlLivelli(UtilDbase::Intero(*pvFlagLivLis, true, true), pvLiv1, pvLiv2)
-                : QStringLiteral(" AND Livello1 = ") +
-                      UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto) +
-                      QStringLiteral(" AND Livello2 = ") +
-                      UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto);
+            pvFlagLivLis ? PrepSqlLivelli(azienda, UtilDbase::Intero(*pvFlagLivLis, true, true),
+                                          pvLiv1, pvLiv2)
+                         : QStringLiteral(" AND Livello1 = ") +
+                               UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto) +
+                               QStringLiteral(" AND Livello2 = ") +
+                               UtilDbase::FormattaSql(kLivelloVuoto, kTipoTesto);
         const bool docLire = Uguale(psMoneta, azienda.gsCodLira);
         const bool docEuro = Uguale(psMoneta, azienda.gsCodEuro);
 

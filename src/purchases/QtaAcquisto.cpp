@@ -5,9 +5,9 @@
 #include "company/ContestoAzienda.h"
 #include "company/Giacenze.h"
 #include "company/Livelli.h"
-#include "frame/ParametriMenu.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/values/CodiciTipo.h"
 #include "suite/values/ErroreCorrente.h"
 
@@ -49,8 +49,11 @@ double scCreaAcq::QtaResiduaMag() {
 void scCreaAcq::CalcDisponibile(double& pdDisponibile) {
     try {
         const QString magazzino = CampoRiga(u"PreVenTest.MagazzProv").testo();
-        const int16_t anno = UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr")));
-        const bool livelli = LeggiParametroMenu(QStringLiteral("Mag.GesTaglie"))
+        const int16_t anno =
+            UtilDbase::Intero(Azienda().Host().LeggiParametro(QStringLiteral("Mag.AnnoCorr")));
+        const bool livelli = Azienda()
+                                 .Host()
+                                 .LeggiParametro(QStringLiteral("Mag.GesTaglie"))
                                  .testo()
                                  .compare(u"S", Qt::CaseInsensitive) == 0;
         const QString livello1 =

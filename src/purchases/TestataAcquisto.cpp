@@ -7,7 +7,6 @@
 #include "company/Numerazione.h"
 #include "footer/scCalcPiedeFat.h"
 #include "frame/MsgCom.h"
-#include "frame/ParametriMenu.h"
 #include "purchases/scCreaAcq.h"
 #include "run/RegistroErrori.h"
 #include "run/TotaliPiede.h"
@@ -66,7 +65,7 @@ scCreaAcq::ValoriTestataAcq scCreaAcq::LeggiValoriTestata() {
     msFattDocAcq = acq(u"TabAcq.AcqDocOrd");
     v.magazzino = acq(u"FattDocumenti.MagProposto");
     if (v.magazzino.isEmpty()) {
-        v.magazzino = LeggiParametroMenu(QStringLiteral("Mag.MagPrincipale")).testo();
+        v.magazzino = Azienda().Host().LeggiParametro(QStringLiteral("Mag.MagPrincipale")).testo();
     }
     if (!acq(u"FattDocListini.Listino").isEmpty()) {
         v.listino = acq(u"FattDocListini.Listino");
@@ -280,7 +279,8 @@ void scCreaAcq::ScriviTestata(const ValoriTestataAcq& v) {
 void scCreaAcq::ScriviNota() {
     GestRecordset& rs = Rs();
     const bool senzaNota = Uguale(
-        LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CreaNotaAcq"), QString())
+        Azienda()
+            .LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("CreaNotaAcq"), QString())
             .testo(),
         QStringLiteral("N"));
     if (senzaNota) {

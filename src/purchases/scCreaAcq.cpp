@@ -4,7 +4,6 @@
 
 #include "company/ContestoAzienda.h"
 #include "company/Livelli.h"
-#include "frame/ParametriMenu.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/host/MenuClient.h"
@@ -44,10 +43,13 @@ void scCreaAcq::LanciaCreaz() {
     }
     bool ordineAperto = false;
     try {
-        msGruppoIvaAcq = LeggiParametroMenu(QStringLiteral("CauCon.GruppoIvaAcq")).testo();
-        msMastroIvaAcq = LeggiParametroMenu(QStringLiteral("CauCon.MastroIvaAcq")).testo();
-        msContoIvaAcq = LeggiParametroMenu(QStringLiteral("CauCon.ContoIvaAcq")).testo();
-        mdDivPezziConf = UtilDbase::Valore(LeggiPersonal(
+        msGruppoIvaAcq =
+            Azienda().Host().LeggiParametro(QStringLiteral("CauCon.GruppoIvaAcq")).testo();
+        msMastroIvaAcq =
+            Azienda().Host().LeggiParametro(QStringLiteral("CauCon.MastroIvaAcq")).testo();
+        msContoIvaAcq =
+            Azienda().Host().LeggiParametro(QStringLiteral("CauCon.ContoIvaAcq")).testo();
+        mdDivPezziConf = UtilDbase::Valore(Azienda().LeggiPersonal(
             QStringLiteral("Articoli"), QStringLiteral("DivPezziConf"), QStringLiteral("1")));
         GestRecordset& rs = Rs();
         msTabTesta = QStringLiteral("OrdAcqTes");
@@ -81,10 +83,12 @@ void scCreaAcq::LanciaCreaz() {
             ChiudiTutto();
             return;
         }
-        miAnnoAcq = UtilDbase::Intero(LeggiParametroMenu(QStringLiteral("Mag.AnnoCorr")));
+        miAnnoAcq =
+            UtilDbase::Intero(Azienda().Host().LeggiParametro(QStringLiteral("Mag.AnnoCorr")));
         mtDataAcq = Variant(Azienda().gtDataLavoro);
         msGesTaglie =
-            Uguale(LeggiParametroMenu(QStringLiteral("Mag.GesTaglie")).testo(), QStringLiteral("S"))
+            Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo(),
+                   QStringLiteral("S"))
                 ? QStringLiteral("S")
                 : QStringLiteral("N");
         msPasso = QStringLiteral("Lettura righe di preventivo");

@@ -12,6 +12,7 @@
 #include "run/scEvaPrev.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/db/UtilDbase.h"
+#include "suite/host/MenuClient.h"
 #include "suite/ui/TeskAiuto.h"
 #include "suite/values/Dravek.h"
 #include "suite/values/Errore.h"
@@ -98,7 +99,7 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
 
     int16_t esercizio = 0;
     QString messaggio;
-    switch (ControllaDataStampa(e.otDataEvasione, esercizio, messaggio)) {
+    switch (ControllaDataStampa(e.Azienda(), e.otDataEvasione, esercizio, messaggio)) {
         case 0:
             break;
         case 4:
@@ -133,7 +134,8 @@ bool AvvioEvasione::Controlla(ValoriAvvio& v) {
     }
 
     if (v.corrispettivo && v.msMagCausaleRientro.isEmpty() &&
-        Spuntato(LeggiParametroMenu(QStringLiteral("Ditta.InstMaga")).testo(), u"S")) {
+        Spuntato(e.Azienda().Host().LeggiParametro(QStringLiteral("Ditta.InstMaga")).testo(),
+                 u"S")) {
         const int risposta =
             msgCom(QStringLiteral("Attenzione questa evasione non farà lo scarico degli articoli "
                                   "di magazzino.\r\nVuoi Continuare?"),

@@ -4,16 +4,16 @@
 #include "run/scEvaPrev.h"
 
 #include "company/ContestoAzienda.h"
-#include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "suite/db/GestRecordset.h"
+#include "suite/host/MenuClient.h"
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/ConfrontaTesti.h"
 
 namespace {
 
-QString Parametro(const QString& nome) {
-    return LeggiParametroMenu(nome).testo();
+QString Parametro(const ContestoAzienda& az, const QString& nome) {
+    return az.Host().LeggiParametro(nome).testo();
 }
 
 }  // namespace
@@ -31,10 +31,10 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
         return false;
     }
 
-    msGesTaglie = Uguale(Parametro(QStringLiteral("Mag.GesTaglie")), "S") ? QStringLiteral("S")
-                                                                          : QStringLiteral("N");
-
     const ContestoAzienda& az = Azienda();
+    msGesTaglie = Uguale(Parametro(az, QStringLiteral("Mag.GesTaglie")), "S") ? QStringLiteral("S")
+                                                                              : QStringLiteral("N");
+
     GestRecordset& recs = Recs();
     const QStringList tipo = LeggiColonne(
         az, recs, QStringLiteral("FattDocumenti"), QStringLiteral("FattDocumento"), osTipoDocEva,
@@ -58,7 +58,7 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
     };
     famiglia("", "", "", "", "");
     if (Uguale(osDocEvaTipo, "F")) {
-        if (Parametro(QStringLiteral("Ditta.RegIvaVen")).isEmpty()) {
+        if (Parametro(az, QStringLiteral("Ditta.RegIvaVen")).isEmpty()) {
             msgCom(QStringLiteral("Manca nella tabella ditta il prefisso iva vendite"));
             return false;
         }
@@ -92,7 +92,7 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
     int32_t zero = 0;
     avanz.Valore(zero, QStringLiteral("Evasione Preventivi in corso"));
 
-    msComeEva = Parametro(QStringLiteral("Fat.ComeEva"));
+    msComeEva = Parametro(az, QStringLiteral("Fat.ComeEva"));
     for (int i = 0; i < 4; ++i) {
         masDescLibTest[static_cast<size_t>(i)].clear();
         masRigaDaEva[static_cast<size_t>(i)].clear();
@@ -100,9 +100,9 @@ bool scEvaPrev::LeggiComuniOK(bool& pbRipri, const std::optional<QString>& pvTer
     if (!Uguale(msComeEva, "N")) {
         for (int i = 1; i <= 4; ++i) {
             masDescLibTest[static_cast<size_t>(i - 1)] =
-                Parametro(QStringLiteral("Fat.DescLibTest%1").arg(i));
+                Parametro(az, QStringLiteral("Fat.DescLibTest%1").arg(i));
             masRigaDaEva[static_cast<size_t>(i - 1)] =
-                Parametro(QStringLiteral("Fat.RigaDaEva%1").arg(i));
+                Parametro(az, QStringLiteral("Fat.RigaDaEva%1").arg(i));
         }
     }
     return true;

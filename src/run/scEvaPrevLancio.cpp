@@ -6,7 +6,6 @@
 #include "company/BloccoRecord.h"
 #include "company/CaricaMaschera.h"
 #include "company/ContestoAzienda.h"
-#include "company/ParametriHost.h"
 #include "frame/MsgCom.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/GestRecordset.h"
@@ -92,13 +91,13 @@ void scEvaPrev::EseguiEvasione() {
     }
     Clessidra(true);
     msPasso = QStringLiteral("Evasione Preventivi: Selezione Preventivi");
-    msDicIntentiVerif = LeggiPersonal(QStringLiteral("EvasionePrev"),
-                                      QStringLiteral("DicIntentiVerif"), QStringLiteral("V"))
+    msDicIntentiVerif = az.LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                         QStringLiteral("DicIntentiVerif"), QStringLiteral("V"))
                             .testo();
-    mdDivPezziConf = UtilDbase::Valore(LeggiPersonal(
+    mdDivPezziConf = UtilDbase::Valore(az.LeggiPersonal(
         QStringLiteral("Articoli"), QStringLiteral("DivPezziConf"), QStringLiteral("1")));
-    mbStDesLunDaDoc = LeggiPersonal(QStringLiteral("EvasionePrev"), QStringLiteral("StDesLunDaDoc"),
-                                    QStringLiteral("N"))
+    mbStDesLunDaDoc = az.LeggiPersonal(QStringLiteral("EvasionePrev"),
+                                       QStringLiteral("StDesLunDaDoc"), QStringLiteral("N"))
                           .testo()
                           .compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
 

@@ -3,7 +3,6 @@
 #include "company/ContestoAzienda.h"
 #include "company/Giacenze.h"
 #include "frame/ConfrontaValori.h"
-#include "frame/ParametriMenu.h"
 #include "stock/ArticoliRighe.h"
 #include "stock/ListiniCosto.h"
 #include "stock/StatoPosting.h"
@@ -156,8 +155,8 @@ void AggArticoliCosti(const ContestoAzienda& az, const QString& psModo, GestReco
         const QString listaClie = Codice(pgRecs, psMovDett, u"ListDaAggClie");
         if (!listaClie.isEmpty()) {
             listino(listaClie,
-                    LeggiPersonal(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"),
-                                  QString())
+                    az.LeggiPersonal(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"),
+                                     QString())
                         .testo()
                         .trimmed(),
                     Codice(pgRecs, psMovTes, u"MovMagTes.GruppoCliFor"),

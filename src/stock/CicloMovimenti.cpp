@@ -4,7 +4,6 @@
 #include "frame/ConfrontaValori.h"
 #include "frame/MostraErrore.h"
 #include "frame/MsgCom.h"
-#include "frame/ParametriMenu.h"
 #include "frame/Riquadri.h"
 #include "frame/Transazioni.h"
 #include "stock/AggiornaMovimento.h"
@@ -138,9 +137,10 @@ int32_t Ciclo::Prepara() {
     if (m_posta) {
         const Variant spese = m_recs.ValoreCampo(m_tes, u"MovMagTes.ImportoSpese");
         if (ConfrontaValori(Variant(UtilDbase::Valore(spese)), Variant(0.0), -8) != 0) {
-            m_modoRipart = LeggiPersonal(QStringLiteral("Magazzino"),
-                                         QStringLiteral("RipartSpesePercVal"), QStringLiteral("V"))
-                               .testo();
+            m_modoRipart =
+                m_az.LeggiPersonal(QStringLiteral("Magazzino"),
+                                   QStringLiteral("RipartSpesePercVal"), QStringLiteral("V"))
+                    .testo();
             QString errore;
             const Variant base =
                 TotaliMovMag(m_az, Testo(m_recs.ValoreCampo(m_tes, u"MagCausali.RipartSpese")),
@@ -165,9 +165,9 @@ void Ciclo::ApriRighe(const QString& chiave) {
     const QString tabDett =
         m_posta ? QStringLiteral("MovMagDettApp") : QStringLiteral("MovMagDett");
     const QString tabLiv = m_posta ? QStringLiteral("MovMagLivApp") : QStringLiteral("MovMagLiv");
-    m_dett =
-        m_recs.ApriRs(m_az.db, chiave, PrepSqlRigheMov(m_anno, m_numReg, m_tipo, tabDett, tabLiv),
-                      false, kRsModificabile);
+    m_dett = m_recs.ApriRs(m_az.db, chiave,
+                           PrepSqlRigheMov(m_az, m_anno, m_numReg, m_tipo, tabDett, tabLiv), false,
+                           kRsModificabile);
 }
 
 int32_t Ciclo::Esegui() {
@@ -392,8 +392,9 @@ FnRigaMov InstallaRigaMov(FnRigaMov fn) {
     return fn;
 }
 
-QString PrepSqlRigheMov(int16_t piAnno, int32_t plNumReg, const QString& psTipoRiga,
-                        const QString& psTabDett, const QString& psTabLiv) {
+QString PrepSqlRigheMov(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                        const QString& psTipoRiga, const QString& psTabDett,
+                        const QString& psTabLiv) {
     const QString& d = psTabDett;
     const QString& l = psTabLiv;
     const QString articoli =
@@ -406,10 +407,10 @@ QString PrepSqlRigheMov(int16_t piAnno, int32_t plNumReg, const QString& psTipoR
     } else {
         sql = QStringLiteral("Select ") + l + QStringLiteral(".*, ") + d +
               QStringLiteral(".Articolo");
-        if (EsisteCampo(d, QStringLiteral("ListDaAgg"))) {
+        if (az.db.EsisteCampo(d, QStringLiteral("ListDaAgg"))) {
             sql += QStringLiteral(", ") + d + QStringLiteral(".ListDaAgg");
         }
-        if (EsisteCampo(d, QStringLiteral("ListDaAggClie"))) {
+        if (az.db.EsisteCampo(d, QStringLiteral("ListDaAggClie"))) {
             sql += QStringLiteral(", ") + d + QStringLiteral(".ListDaAggClie");
         }
         sql += articoli + QStringLiteral(" from ") + QStringLiteral(" (") + l +

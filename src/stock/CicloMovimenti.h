@@ -17,8 +17,9 @@ IndicatoreAvanz& AvanzMovimenti();
 // named, each joined with its article (level rows through their detail row, which gives
 // them the article and the price lists to update). A row whose article is missing is not
 // selected.
-QString PrepSqlRigheMov(int16_t piAnno, int32_t plNumReg, const QString& psTipoRiga,
-                        const QString& psTabDett, const QString& psTabLiv);
+QString PrepSqlRigheMov(const ContestoAzienda& az, int16_t piAnno, int32_t plNumReg,
+                        const QString& psTipoRiga, const QString& psTabDett,
+                        const QString& psTabLiv);
 // A selection with no row on the detail ("D") or level table, that receives copied rows.
 QString PrepSqlVuotoMov(const QString& psTipoRiga, const QString& psTabDett,
                         const QString& psTabLiv);

@@ -64,7 +64,7 @@ void ScriviTestMovMag(const ContestoAzienda& az, ArgTestMovMag& a, GestRecordset
     // 2. The fiscal year. A date in none of them would give year 0: refused here, since a
     // movement of year 0 belongs to no stock year.
     QString messaggio;
-    const int16_t esito = ControllaDataStampa(a.ptDataReg, a.piAnno, messaggio);
+    const int16_t esito = ControllaDataStampa(az, a.ptDataReg, a.piAnno, messaggio);
     if (esito != 0 || a.piAnno == 0) {
         a.piAnno = 0;
         throw Errore(ErrTipo,

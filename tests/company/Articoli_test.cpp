@@ -17,25 +17,27 @@ namespace {
 
 TEST(PrepSqlLivelli, CondizioniSuiLivelli) {
     HostProva h;
+    ContestoAzienda az;
+    az.host = &h.host;
     h.host.parametri["Mag.GesTaglie"] = QStringLiteral("S");
     const Variant m(QStringLiteral("M"));
     const Variant rosso(QStringLiteral("Rosso"));
-    EXPECT_EQ(PrepSqlLivelli(2, m, rosso), u" And Livello1 = 'M' And Livello2 = 'Rosso'");
+    EXPECT_EQ(PrepSqlLivelli(az, 2, m, rosso), u" And Livello1 = 'M' And Livello2 = 'Rosso'");
     // The host is asked once per level.
     EXPECT_EQ(h.host.chiamate.count(QStringLiteral("LeggiParametro|Mag.GesTaglie")), 2);
-    EXPECT_EQ(PrepSqlLivelli(1, m, rosso), u" And Livello1 = 'M' And Livello2 = '~ç~'");
-    EXPECT_EQ(PrepSqlLivelli(0, m, rosso, false, true),
+    EXPECT_EQ(PrepSqlLivelli(az, 1, m, rosso), u" And Livello1 = 'M' And Livello2 = '~ç~'");
+    EXPECT_EQ(PrepSqlLivelli(az, 0, m, rosso, false, true),
               u" And Livello1 = 'M' And Livello2 = 'Rosso'");
-    EXPECT_EQ(PrepSqlLivelli(2, m), u" And Livello1 = 'M' And Livello2 = '~ç~'");
-    EXPECT_EQ(PrepSqlLivelli(2, m, rosso, true), u" And Livello1 = '~ç~' And Livello2 = '~ç~'");
+    EXPECT_EQ(PrepSqlLivelli(az, 2, m), u" And Livello1 = 'M' And Livello2 = '~ç~'");
+    EXPECT_EQ(PrepSqlLivelli(az, 2, m, rosso, true), u" And Livello1 = '~ç~' And Livello2 = '~ç~'");
     // A quote inside a level stays inside its literal.
-    EXPECT_EQ(PrepSqlLivelli(2, Variant(QStringLiteral("L'")), rosso),
+    EXPECT_EQ(PrepSqlLivelli(az, 2, Variant(QStringLiteral("L'")), rosso),
               u" And Livello1 = 'L''' And Livello2 = 'Rosso'");
     h.host.parametri["Mag.GesTaglie"] = QStringLiteral("s");
-    EXPECT_EQ(PrepSqlLivelli(2, m, rosso), u" And Livello1 = 'M' And Livello2 = 'Rosso'");
+    EXPECT_EQ(PrepSqlLivelli(az, 2, m, rosso), u" And Livello1 = 'M' And Livello2 = 'Rosso'");
     for (const Variant& no : {Variant(QStringLiteral("N")), Variant::Null(), Variant()}) {
         h.host.parametri["Mag.GesTaglie"] = no;
-        EXPECT_EQ(PrepSqlLivelli(2, m, rosso), u" And Livello1 = '~ç~' And Livello2 = '~ç~'");
+        EXPECT_EQ(PrepSqlLivelli(az, 2, m, rosso), u" And Livello1 = '~ç~' And Livello2 = '~ç~'");
     }
 }
 

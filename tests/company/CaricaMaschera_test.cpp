@@ -187,6 +187,7 @@ TEST_F(Carica, FocusColoursKeepTheErrorColour) {
 
 TEST(ControllaDataStampa, TheFiscalYearAndOneYearEitherSide) {
     MascheraProva prova;
+    ContestoMaschera ctx(prova);
     prova.host.parametri.insert("Mag.AnnoCorr", "2003");
     prova.host.parametri.insert("Mag.DataInizio", "01/01/2003");
     prova.host.parametri.insert("Mag.DataFine", "31/12/2003");
@@ -206,7 +207,7 @@ TEST(ControllaDataStampa, TheFiscalYearAndOneYearEitherSide) {
     for (const Caso& c : casi) {
         int16_t anno = -1;
         QString messaggio = "invariato";
-        EXPECT_EQ(ControllaDataStampa(c.data, anno, messaggio), c.risultato)
+        EXPECT_EQ(ControllaDataStampa(ctx.az, c.data, anno, messaggio), c.risultato)
             << c.data.testo().toStdString();
         EXPECT_EQ(anno, c.anno) << c.data.testo().toStdString();
         EXPECT_EQ(messaggio, QString::fromUtf8(c.messaggio)) << c.data.testo().toStdString();
@@ -215,12 +216,12 @@ TEST(ControllaDataStampa, TheFiscalYearAndOneYearEitherSide) {
     prova.host.parametri.insert("Mag.DataFine", "fine anno");
     int16_t anno = -1;
     QString messaggio = "invariato";
-    EXPECT_EQ(ControllaDataStampa(Data::daGma(2003, 6, 15), anno, messaggio), 3);
+    EXPECT_EQ(ControllaDataStampa(ctx.az, Data::daGma(2003, 6, 15), anno, messaggio), 3);
     EXPECT_EQ(anno, 0);
     EXPECT_EQ(messaggio, "invariato");
-    // Without the host (the MascheraProva puts it back).
-    gMenuClient = nullptr;
-    EXPECT_EQ(ControllaDataStampa(Data::daGma(2003, 6, 15), anno, messaggio), 3);
+    // Without the host.
+    ctx.az.host = nullptr;
+    EXPECT_EQ(ControllaDataStampa(ctx.az, Data::daGma(2003, 6, 15), anno, messaggio), 3);
 }
 
 }  // namespace

@@ -10,6 +10,64 @@
 
 namespace {
 
+// What the professional customer's quote 5 becomes (worked out in FatturaDelProfessionista).
+void FatturaDelProfessionistaScritta(DbProva& db) {
+    const auto righe = [&db](const QString& sql, const QStringList& colonne) {
+        GestRecordset rs;
+        const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(), sql, false, kRsSoloLettura);
+        QStringList r;
+        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+            QStringList c;
+            for (const QString& n : colonne) {
+                c << rs.LeggiCampo(k, n).testo();
+            }
+            r << c.join(u'|');
+        }
+        rs.ChiudiRs(k);
+        return r;
+    };
+    EXPECT_EQ(righe("select * from FatSpese", {"Riga", "Spesa", "CassaPrev", "Percentuale"}),
+              QStringList{"1|CPA|S|4"});
+    EXPECT_EQ(righe("select * from FatTest",
+                    {"NumRif", "ContoCli", "Pagamento", "Bolli", "PercRitAcc", "TotMerce",
+                     "TotSpese", "TotImpon", "TotIva", "TotDocum", "ImponRitAcc"}),
+              QStringList{"1|000003|RB3|S|20|940|30,4|970,4|213,49|1189,89|760"});
+    EXPECT_EQ(righe("select * from FatTestFe", {"NumRif", "FENumeroBollo", "FEImportoBollo"}),
+              QStringList{"1|SI|6"});
+    EXPECT_EQ(db.Conta("PreVenTest", "NumRif = 5 and Stato = 'E'"), 1);
+}
+
+// A retail-receipt run of the demo's quotes: the lookups answer what the demo's tables hold
+// (the quote type's return reason VBA, a counter sale), and the company has a counter-sale
+// customer.
+void PreparaCorrispettivo(TeskAiutoFinto& aiuto, MenuClientFinto& host, scEvaPrev& e) {
+    aiuto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                   {{QStringLiteral("MagCausale"), QString()},
+                    {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+    aiuto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                   {{QStringLiteral("Dest"), QStringLiteral("C")}});
+    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    e.obEvACorrisp = true;
+    e.osTipoDocEva.clear();
+}
+
+// What the retail run of quotes 1 and 2 leaves: each a movement of reason VBA, posted at once
+// (12 and then the 4 left of 6 chairs out of warehouse 01), each quote closed, no lock left.
+void CorrispettiviPostati(DbProva& db) {
+    EXPECT_EQ(db.Conta("MovMagTes", "MagCausale = 'VBA'"), 2);
+    EXPECT_EQ(db.Conta("MovMagDettApp"), 0);
+    EXPECT_EQ(db.Valore(QStringLiteral("select sum(QtaAggMag) from MovMagDett where Articolo "
+                                       "= 'SEDIA01'"))
+                  .numero(),
+              16.0);
+    EXPECT_EQ(db.Valore(QStringLiteral("select sum(QtaSCarico) from ArticoliProg where "
+                                       "Articolo = 'SEDIA01' and Magazzino = '01'"))
+                  .numero(),
+              16.0);
+    EXPECT_EQ(db.Conta("PreVenTest", "NumRif in (1, 2) and Stato = 'E'"), 2);
+    EXPECT_EQ(db.Conta("LockGest"), 0);
+}
+
 class CorsaDemoTest : public ProvaDemo {
 protected:
     void Prepara() override {
@@ -86,29 +144,7 @@ TEST_P(CorsaDemoTest, FatturaDelProfessionista) {
 
     EXPECT_EQ(e.osErrori, QString());
     EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
-    const auto righe = [this](const QString& sql, const QStringList& colonne) {
-        GestRecordset rs;
-        const QString k = rs.ApriRs(db->Conn(), db->Nome(), QString(), sql, false, kRsSoloLettura);
-        QStringList r;
-        for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-            QStringList c;
-            for (const QString& n : colonne) {
-                c << rs.LeggiCampo(k, n).testo();
-            }
-            r << c.join(u'|');
-        }
-        rs.ChiudiRs(k);
-        return r;
-    };
-    EXPECT_EQ(righe("select * from FatSpese", {"Riga", "Spesa", "CassaPrev", "Percentuale"}),
-              QStringList{"1|CPA|S|4"});
-    EXPECT_EQ(righe("select * from FatTest",
-                    {"NumRif", "ContoCli", "Pagamento", "Bolli", "PercRitAcc", "TotMerce",
-                     "TotSpese", "TotImpon", "TotIva", "TotDocum", "ImponRitAcc"}),
-              QStringList{"1|000003|RB3|S|20|940|30,4|970,4|213,49|1189,89|760"});
-    EXPECT_EQ(righe("select * from FatTestFe", {"NumRif", "FENumeroBollo", "FEImportoBollo"}),
-              QStringList{"1|SI|6"});
-    EXPECT_EQ(db->Conta("PreVenTest", "NumRif = 5 and Stato = 'E'"), 1);
+    FatturaDelProfessionistaScritta(*db);
 }
 
 // A close-only run from the manual selection: mario closed row 1 of quote 1 (nothing
@@ -154,28 +190,78 @@ TEST_P(CorsaDemoTest, SoloASaldoChiudeLeRigheScelte) {
 // quote is closed. The lookups answer what the demo's tables hold.
 TEST_P(CorsaDemoTest, CorrispettivoPostaEChiude) {
     AiutoProva aiuto;
-    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                         {{QStringLiteral("MagCausale"), QString()},
-                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
-    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
-    e.obEvACorrisp = true;
-    e.osTipoDocEva.clear();
+    PreparaCorrispettivo(aiuto.finto, host, e);
     e.LanciaEvasionePrev();
     EXPECT_EQ(e.oiNumErrori, 0) << e.osErrori.toStdString();
-    EXPECT_EQ(db->Conta("MovMagTes", "MagCausale = 'VBA'"), 2);
-    EXPECT_EQ(db->Conta("MovMagDettApp"), 0);
-    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaAggMag) from MovMagDett where Articolo "
-                                        "= 'SEDIA01'"))
-                  .numero(),
-              16.0);
-    EXPECT_EQ(db->Valore(QStringLiteral("select sum(QtaSCarico) from ArticoliProg where "
-                                        "Articolo = 'SEDIA01' and Magazzino = '01'"))
-                  .numero(),
-              16.0);
-    EXPECT_EQ(db->Conta("PreVenTest", "NumRif in (1, 2) and Stato = 'E'"), 2);
-    EXPECT_EQ(db->Conta("LockGest"), 0);
+    CorrispettiviPostati(*db);
+}
+
+// The two runs above on a company context of the test's own, with nothing of the program's
+// within reach: the database is open on a connection of the test's (there is no primary
+// connection), the host is the test's (the frame has no host link) and the program's own
+// context is linked to neither. A step that reached past the context it is handed, for a
+// transaction, a schema check, a host parameter or a personal setting, would fail the run.
+class CorsaContestoProprioTest : public ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        if (Finita()) {
+            return;
+        }
+        DbProva::Opzioni o = Opzioni({}, true);
+        o.primaria = false;
+        db.emplace(o);
+        PreparaHost(host, QStringLiteral("mario"));
+        EsercizioProva(host);
+        host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        az.db = db->Base();
+        az.host = &host;
+        ASSERT_EQ(&AziendaPrg(), &AziendaProgramma());
+        ASSERT_FALSE(AziendaPrg().db.Valida());
+        PreparaMotore(e, finti);
+        // The demo's quotes 1 and 2, in Euro: no rate to ask.
+        e.olNumRifA = 2;
+    }
+    void TearDown() override { frmInElab::Scarica(); }
+
+    GlobaleProva<std::unique_ptr<GestConnessione>> connessione{gConn, nullptr};
+    GlobaleProva<QString> nomeDb{gsNomeDb, QString()};
+    GlobaleProva<MenuClient*> menu{gMenuClient, nullptr};
+    GlobaleProva<BaseDati> dbProgramma{AziendaProgramma().db, BaseDati()};
+    GlobaleProva<MenuClient*> hostProgramma{AziendaProgramma().host, nullptr};
+    GlobaleProva<QString> chiavePrg{gsKeyPrg, QString::fromLatin1(kKeyPrg)};
+    GlobaleProva<QString> chiaveSec{gsKeySec, QString::fromLatin1(kKeySec)};
+    Installato<Riquadri, BoxRun> box{ImpostaRiquadri, std::make_unique<BoxRun>()};
+    std::optional<DbProva> db;
+    MenuClientFinto host;
+    ContestoAzienda az;
+    ServiziFinti finti;
+    scEvaPrev e{az};
+    // The run's lock recordset, closed first (before the database goes).
+    GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
+};
+
+TEST_P(CorsaContestoProprioTest, FatturaDelProfessionista) {
+    db->Inserisci("PreVenEvaSpese", R"(
+        Utente | Anno | NumRif | Riga | Selez
+        mario  | 2026 | 5      | 1    | S)");
+    e.olNumRifDa = 5;
+    e.olNumRifA = 5;
+    e.ImpostaServizi(ServiziProgramma());
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(e.osErrori, QString());
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    FatturaDelProfessionistaScritta(*db);
+}
+
+TEST_P(CorsaContestoProprioTest, CorrispettivoPostaEChiude) {
+    AiutoProva aiuto;
+    e.ImpostaServizi(ServiziDemo(finti));
+    PreparaCorrispettivo(aiuto.finto, host, e);
+    e.LanciaEvasionePrev();
+    EXPECT_EQ(e.oiNumErrori, 0) << e.osErrori.toStdString();
+    CorrispettiviPostati(*db);
 }
 
 }  // namespace

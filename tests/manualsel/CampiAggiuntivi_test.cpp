@@ -3,6 +3,7 @@
 #include "manualsel/CampiAggiuntivi.h"
 #include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
+#include "company/ContestoAzienda.h"
 #include "frame/StatoFrame.h"
 #include "suite/db/Schema.h"
 
@@ -88,8 +89,13 @@ protected:
     }
 
     MenuClientFinto host;
-    // The settings are read through the frame's host link.
-    GlobaleProva<MenuClient*> collegamento{gMenuClient, &host};
+    // The settings are read through the company context's host alone: the frame has none.
+    GlobaleProva<MenuClient*> collegamento{gMenuClient, nullptr};
+    ContestoAzienda az = [this] {
+        ContestoAzienda c;
+        c.host = &host;
+        return c;
+    }();
     CampiAggiuntivi campi{SchemaProva()};
 };
 
@@ -142,7 +148,7 @@ TEST_F(CampiAggiuntiviTest, ICampiDelCorpo) {
         host.parametri.clear();
         host.parametri.insert("Mag.GesTaglie", QString::fromLatin1(caso.gesTaglie));
         Impostazioni(QStringLiteral("EvaLisCampiAgg"), caso.impostazioni);
-        campi.PrepCampiAgg();
+        campi.PrepCampiAgg(az);
         EXPECT_EQ(Descrivi(campi.corpo), caso.attesi);
     }
 }
@@ -151,18 +157,18 @@ TEST_F(CampiAggiuntiviTest, ICampiDellaTestata) {
     Impostazioni(QStringLiteral("EvaLisCampiTeAgg"),
                  {"PreVenTest.RifCli:Rif. cliente:1200:", "selez", "Manca", "PreVenDett.Colli", "",
                   "RifCli"});
-    campi.PrepCampiAggTe();
+    campi.PrepCampiAggTe(az);
     EXPECT_EQ(Descrivi(campi.testa), (QStringList{"PreVenTest.RifCli|Rif. cliente|1200||-1|",
                                                   "PreVenEvaTest.Selez|selez|0||-1|"}));
 }
 
 TEST_F(CampiAggiuntiviTest, IlTipoDiUnCampo) {
     host.parametri.insert("Mag.GesTaglie", QStringLiteral("S"));
-    EXPECT_EQ(campi.CercaTipo(QStringLiteral("Articoli.Colli")), 7);
-    EXPECT_EQ(campi.CercaTipo(QStringLiteral("Colli")), 4);
-    EXPECT_EQ(campi.CercaTipo(QStringLiteral("Taglia")), 10);
-    EXPECT_EQ(campi.CercaTipo(QStringLiteral("Nessuno")), -1);
-    EXPECT_EQ(campi.CercaTipo(QStringLiteral("Nessuna.Colli")), -1);
+    EXPECT_EQ(campi.CercaTipo(az, QStringLiteral("Articoli.Colli")), 7);
+    EXPECT_EQ(campi.CercaTipo(az, QStringLiteral("Colli")), 4);
+    EXPECT_EQ(campi.CercaTipo(az, QStringLiteral("Taglia")), 10);
+    EXPECT_EQ(campi.CercaTipo(az, QStringLiteral("Nessuno")), -1);
+    EXPECT_EQ(campi.CercaTipo(az, QStringLiteral("Nessuna.Colli")), -1);
 }
 
 }  // namespace

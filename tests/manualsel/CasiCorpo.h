@@ -96,7 +96,7 @@ TEST_P(CorpoTest, ICampiAggiuntiviCopiatiConLeRighe) {
     Personal(QStringLiteral("EvaLisCampiAgg3"), QStringLiteral("Articoli.Nessuno"));
     Personal(QStringLiteral("EvaLisCampiAgg4"), QStringLiteral("colli"));
     Personal(QStringLiteral("EvaLisCampiAgg5"), QStringLiteral("DescPers1"));
-    sel->ogCampiAgg.PrepCampiAgg();
+    sel->ogCampiAgg.PrepCampiAgg(sel->Azienda());
     ASSERT_EQ(sel->ogCampiAgg.corpo.size(), 4u);
     a->db.Esegui(
         "UPDATE PreVenDett SET Colli = 2, DescPers1 = 'rosso' WHERE NumRif = 20 AND "

@@ -34,8 +34,8 @@ protected:
         Personal("EvaLisCampiTeAgg2", "PreVenTest.PercProvv1:Provv. ag.; 1:800:#,##0.00");
         Personal("EvaLisCampiAgg1", "PreVenDett.Qta:Q.tà riga:900:#,##0.000");
         Personal("EvaLisCampiAgg2", "Articoli.Descrizione:Descr. art.");
-        sel->ogCampiAgg.PrepCampiAggTe();
-        sel->ogCampiAgg.PrepCampiAgg();
+        sel->ogCampiAgg.PrepCampiAggTe(sel->Azienda());
+        sel->ogCampiAgg.PrepCampiAgg(sel->Azienda());
     }
     // The text the grid shows in a cell.
     QString Mostrato(int i, int riga, int colonna) {

@@ -8,3 +8,19 @@ GestConnessione& BaseDati::Conn() const {
     }
     return *m_conn;
 }
+
+bool BaseDati::EsisteTabella(const QString& tabella) const {
+    try {
+        return m_conn && DatabaseDao().EsisteTabella(tabella);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool BaseDati::EsisteCampo(const QString& tabella, const QString& campo) const {
+    try {
+        return m_conn && DatabaseDao().EsisteCampo(tabella, campo);
+    } catch (...) {
+        return false;
+    }
+}

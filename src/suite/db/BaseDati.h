@@ -30,6 +30,10 @@ public:
     int LivelloTrans() const { return Conn().LivelloTrans(m_nome); }
     AmbitoTrans PuntoSalvataggio() const { return Conn().PuntoSalvataggio(m_nome); }
     SchemaDb DatabaseDao() const { return Conn().DatabaseDao(m_nome); }
+    // Whether the table (the column of the table) exists. Any failure of the check, an empty
+    // handle included, gives false, never "exists".
+    bool EsisteTabella(const QString& tabella) const;
+    bool EsisteCampo(const QString& tabella, const QString& campo) const;
     DbAperto& Db() const { return Conn().Db(m_nome); }
 
 private:
