@@ -18,6 +18,10 @@
 struct StatoEvaPrev : PreventivoInCorso {
     QString msKeyAppoggio;  // the selection store's read recordset (in the engine's set)
     QString msKeyLockPre;   // key in gRsLock of the lock of the current quote header
+    // The warehouse movement RileggiDocEOrd re-opened for a retail receipt: the key in gRsLock
+    // of its lock and its number. The retail road keeps the movement it creates itself.
+    QString msKeyLockMov;
+    int32_t mlNumRegMov = 0;
 
     QString msPasso;          // caption of the current step, quoted by every run-log line
     int32_t mlProgresso = 0;  // value of the progress indicator

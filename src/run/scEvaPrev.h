@@ -137,6 +137,13 @@ public:
     void CreaAcq(bool& pbEsci, bool pbRipri);
     // Expenses, the quote's state and the release of its lock.
     void PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci);
+    // Re-opens what the pipeline holds while a quote is converted: the quote (msKeyPre), the
+    // document made from it (piAnnoDoc > 0) and that document's lock, the user's in-progress
+    // rows and, in a retail-receipt run, the movement's lock. psErrori says which header is
+    // missing ("" when none).
+    void RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
+                        int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
+                        int16_t piAnnoRegMov, int32_t plNumRegMov);
     // The manual selection hands over the lock it took on a quote header of the group it is
     // about to run (the key of its recordset in gRsLock): the run releases it with the quote.
     void ConsegnaLockPre(int16_t piAnno, int32_t plNumRif, const QString& psChiave);

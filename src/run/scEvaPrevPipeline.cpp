@@ -169,12 +169,18 @@ void scEvaPrev::DopoAnnullo(const StatoEvaPrev& salvato) {
     if (!tenuto) {
         RsLock().ChiudiRs(msKeyLockDoc);
     }
-    // The locks are as the quote left them: a quote lock found lost stays forgotten.
+    // The locks are as the quote left them: a quote lock found lost stays forgotten. A
+    // re-opened movement lock is an existing row the rollback did not touch: its recordset
+    // stays open, so its key must not go back to an older one.
     auto lockPre = std::move(mcLockPre);
     auto lockDoc = std::move(mcLockDoc);
+    QString lockMov = std::move(msKeyLockMov);
+    const int32_t numRegMov = mlNumRegMov;
     static_cast<StatoEvaPrev&>(*this) = salvato;
     mcLockPre = std::move(lockPre);
     mcLockDoc = std::move(lockDoc);
+    msKeyLockMov = std::move(lockMov);
+    mlNumRegMov = numRegMov;
 }
 
 void scEvaPrev::DopoConferma() {
@@ -329,4 +335,52 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
     SbloccaRecord(&msKeyLockPre, true);
     recs.ChiudiRs(msKeyTesDoc);
     msKeyTesDoc.clear();
+}
+
+void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
+                               int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
+                               int16_t piAnnoRegMov, int32_t plNumRegMov) {
+    const ContestoAzienda& az = Azienda();
+    GestRecordset& recs = Recs();
+    psErrori.clear();
+    msKeyPre = recs.ApriRs(az.db, msKeyPre, PrepSqlSelPre(false, piAnnoOrd, plNumRifOrd), false,
+                           kRsModificabile);
+    if (recs.NessunRecord(msKeyPre)) {
+        psErrori =
+            QStringLiteral("Manca la testata dell'ordine n.%1/%2").arg(piAnnoOrd).arg(plNumRifOrd);
+    } else if (piAnnoDoc > 0) {
+        const QString& t = msTabTesta;
+        msKeyTesDoc = recs.ApriRs(az.db, msKeyTesDoc,
+                                  QStringLiteral("select * from ") + t + QStringLiteral(" Where ") +
+                                      t + QStringLiteral(".Anno = ") +
+                                      Lett(piAnnoDoc, kTipoIntero) + QStringLiteral(" and ") + t +
+                                      QStringLiteral(".NumRif = ") + Lett(plNumRifDoc, kTipoLungo),
+                                  false, kRsModificabile);
+        if (recs.NessunRecord(msKeyTesDoc)) {
+            psErrori = QStringLiteral("Manca la testata del documento n.%1/%2")
+                           .arg(piAnnoDoc)
+                           .arg(plNumRifDoc);
+        }
+        bool nuovo = true;
+        QString utente, gestione = QStringLiteral("5"), varie, statoLetto;
+        BloccaRecord(az, QString(), msTipoLock, piAnnoDoc, plNumRifDoc, nuovo, false, msKeyLockDoc,
+                     QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
+                     statoLetto);
+    }
+    // The in-progress rows of the conversion program, whatever keys this one was started with.
+    msKeyDocDaElab =
+        recs.ApriRs(az.db, msKeyDocDaElab,
+                    QStringLiteral("Select * from DocDaElab Where Utente = ") +
+                        Lett(psUtente, kTipoTesto) + QStringLiteral(" AND Programma = ") +
+                        Lett(QStringLiteral("EvaPre") + QStringLiteral("EvPr"), kTipoTesto) +
+                        QStringLiteral(" AND Anno = ") + Lett(piAnnoOrd, kTipoIntero),
+                    false, kRsModificabile);
+    if (obEvACorrisp) {
+        bool nuovo = true;
+        QString utente, gestione = QStringLiteral("3"), varie, statoLetto;
+        BloccaRecord(az, QString(), QStringLiteral("M"), piAnnoRegMov, plNumRegMov, nuovo, false,
+                     msKeyLockMov, QStringLiteral("Movimenti di magazzino"), utente, gestione,
+                     varie, true, QString(), 0, 0, 0, statoLetto);
+        mlNumRegMov = plNumRegMov;
+    }
 }

@@ -362,6 +362,7 @@ TEST_F(DatabaseDanneggiato, UnFileCheNonEUnDatabaseRifiutatoSenzaScrivere) {
         {"casuale", casuale},
         {"testo", "Anagrafica clienti\r\n"},
         {"intestazione_monca", QByteArray("SQLite format", 13)},
+        {"intestazione_senza_nul", QByteArray("SQLite format 3", 15)},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

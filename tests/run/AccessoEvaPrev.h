@@ -21,6 +21,9 @@ struct AccessoEvaPrev {
     static GestRecordset& Recs(scEvaPrev& e) { return e.Recs(); }
     static StatoEvaPrev& Stato(scEvaPrev& e) { return e; }
     static IndicatoreAvanz& Avanz(scEvaPrev& e) { return e.Avanz(); }
+    // The state a quote starts from, and its return after a rollback, as the pipeline has them.
+    static StatoEvaPrev StatoSenzaLock(scEvaPrev& e) { return e.StatoSenzaLock(); }
+    static void DopoAnnullo(scEvaPrev& e, const StatoEvaPrev& salvato) { e.DopoAnnullo(salvato); }
     // Opens the selection of one quote, as the run does, and stands on it.
     static void SuPreventivo(scEvaPrev& e, int anno, int numRif) {
         e.msKeyPre = e.Recs().ApriRs(e.Azienda().db, e.msKeyPre,

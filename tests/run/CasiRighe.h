@@ -257,6 +257,26 @@ TEST_P(RigheTest, IModiDiSegnoConILivelli) {
     EXPECT_EQ(Segna(2026, 1, SqlDett::SegnaLivelli), 0);
 }
 
+// The level rows are marked only under the quote rows the run reads: with row 1 (no date of
+// its own, header due 01/05) outside a range from 02/05, its levels stay unmarked while those
+// of row 2 (due 10/05) are marked.
+TEST_P(RigheTest, IlSegnoDeiLivelliSoloSulleRigheLette) {
+    Livelli("S");
+    db->Inserisci("PreVenLiv", R"(
+        Anno | NumRif | RigLiv | Livello1 | Livello2 | Qta | QtaEvasa
+        2026 | 3      | 2      | S        | NERO     | 1   | 0
+        2026 | 3      | 2      | XS       | NERO     | 1   | 0)");
+    e.ovDataConsDa = G(2026, 5, 2);
+    EXPECT_EQ(Righe(2026, 3), (QStringList{"2/S", "2/XS"}));
+    for (const SqlDett modo : {SqlDett::SegnaLivelli, SqlDett::SegnaLivelliAcquisto}) {
+        db->Esegui("UPDATE PreVenLiv SET FlagStato = NULL");
+        EXPECT_EQ(Segna(2026, 3, modo), 2);
+        const char* segno = modo == SqlDett::SegnaLivelli ? "4" : "N";
+        EXPECT_EQ(SegniLivelli(2026, 3),
+                  QStringLiteral("1/L:- 1/M:- 1/XL:- 2/S:%1 2/XS:%1").arg(segno));
+    }
+}
+
 class RigheManualiTest : public RigheTest {
 protected:
     void SetUp() override {

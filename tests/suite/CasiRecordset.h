@@ -220,6 +220,24 @@ TEST_P(RecordsetTest, ModificaInTransazioneTieneLaRigaFinoAllaFine) {
     EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(31));
 }
 
+// A plain re-read inside the transaction takes no lock: the edit that follows still takes it.
+TEST_P(RecordsetTest, DopoUnaRiletturaLaModificaTieneLaRiga) {
+    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    auto altra = db->NuovaConnessione();
+    altra->ScriviProprieta("DbSecondiAttesa", 12, 1);
+    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+    rs.Riaggiorna(k);
+    rs.Modifica(k);
+    rs.ScriviCampo(k, u"Pezzi", 30);
+    EXPECT_EQ(NumeroErrore([&] {
+                  altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = 99 WHERE Codice = 'A1'");
+              }),
+              ErrDatiBloccati);
+    rs.Aggiorna(k);
+    t.Conferma();
+    EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(30));
+}
+
 // A row this transaction holds (it wrote it) is edited again without waiting for anyone, but
 // what the caller's own statements wrote to it, or a rollback to a savepoint undid, is read.
 TEST_P(RecordsetTest, UnaRigaTenutaSiRileggeDopoLeScrittureDelChiamante) {

@@ -76,6 +76,42 @@ TEST_P(TransazioniTest, AnnidateAnnullanoSoloIlLoroLivello) {
     esterna.Conferma();
 }
 
+// An inner scope begun and committed with nothing run under it leaves the outer one whole:
+// the outer rollback takes back what ran in it, before the inner scope or after it, and the
+// transaction commits the rest.
+TEST_P(TransazioniTest, UnInternoVuotoNonToccaLEsterno) {
+    struct Caso {
+        const char* nome;
+        bool primaDellInterno;  // a row written in the outer scope before the inner one
+    };
+    for (const Caso& c :
+         {Caso{"esterno vuoto fino all'interno", false}, Caso{"esterno già scritto", true}}) {
+        SCOPED_TRACE(c.nome);
+        db->Esegui("DELETE FROM Voci WHERE Id >= 10");
+        AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+        Inserisci(10);
+        {
+            AmbitoTrans esterno = gConn->IniziaTrans(gsNomeDb);
+            if (c.primaDellInterno) {
+                Inserisci(11);
+            }
+            {
+                AmbitoTrans interno = gConn->IniziaTrans(gsNomeDb);
+                interno.Conferma();
+            }
+            Inserisci(12);
+            esterno.Annulla();
+        }
+        EXPECT_EQ(Livello(), 1);
+        Inserisci(13);
+        EXPECT_EQ(Confermate(), 2);
+        t.Conferma();
+        EXPECT_EQ(Livello(), 0);
+        EXPECT_EQ(db->Righe("SELECT Id FROM Voci WHERE Id >= 10 ORDER BY Id", {"Id"}),
+                  (QStringList{"10", "13"}));
+    }
+}
+
 TEST_P(TransazioniTest, UnAnnullamentoSenzaTransazioneNonFaNulla) {
     AmbitoTrans nessuna;
     UtilDbase::AnnullaTrans(nessuna);

@@ -1,0 +1,7 @@
+#include "CasiClicTutto.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, ClicTutto, ::testing::Values(DbProva::Motore::Sqlite), NomeMotore);
+
+}  // namespace
