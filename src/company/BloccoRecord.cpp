@@ -36,7 +36,8 @@ QHash<QString, LockPreso> gLockPresi;
 // wrote (an unlock utility may have removed it, and someone else taken the record since).
 bool EditaLockProprio(GestRecordset& rs, const QString& chiave) {
     const auto it = gLockPresi.constFind(chiave);
-    if (it == gLockPresi.cend() || !rs.Aperto(chiave)) {
+    // No current row: deleted already (EliminaRigaLock).
+    if (it == gLockPresi.cend() || !rs.Aperto(chiave) || rs.Posizione(chiave) < 0) {
         return false;
     }
     rs.Modifica(chiave);
@@ -188,17 +189,32 @@ int16_t BloccaRecord(const ContestoAzienda& az, const QString& psStato, const QS
     return esito;
 }
 
+namespace {
+
+void EliminaSeProprio(GestRecordset& rs, const QString& chiave) {
+    try {
+        if (EditaLockProprio(rs, chiave)) {
+            rs.Elimina(chiave);
+        }
+    } catch (const std::exception&) {
+        // A row already gone, or a recordset no longer open: nothing to release.
+    }
+}
+
+}  // namespace
+
+void EliminaRigaLock(const QString& psChiave) {
+    try {
+        EliminaSeProprio(RsLock(), psChiave);
+    } catch (const std::exception&) {
+    }
+}
+
 void SbloccaRecord(QString* pvChiave, bool pbChiudi) {
     QString& chiave = pvChiave ? *pvChiave : gsKeyLock;
     try {
         GestRecordset& rs = RsLock();
-        try {
-            if (EditaLockProprio(rs, chiave)) {
-                rs.Elimina(chiave);
-            }
-        } catch (const std::exception&) {
-            // A row already gone, or a recordset no longer open: nothing to release.
-        }
+        EliminaSeProprio(rs, chiave);
         gLockPresi.remove(chiave);
         if (pbChiudi) {
             rs.ChiudiRs(chiave);

@@ -48,6 +48,11 @@ int16_t BloccaRecord(const ContestoAzienda& az, const QString& psStato, const QS
 // process took it and the row is still the one it wrote; with pbChiudi also closes the
 // recordset and empties the key. Never fails.
 void SbloccaRecord(QString* pvChiave = nullptr, bool pbChiudi = false);
+// Deletes the lock's row inside the caller's transaction, and only that: the recordset, the
+// key and the lock stay this process's until SbloccaRecord once the transaction committed.
+// A rollback puts the row back into the recordset too, so that SbloccaRecord still releases
+// it. Never fails.
+void EliminaRigaLock(const QString& psChiave);
 
 // ---- For callers that log the cause of a failed lock (the conversion run's log) ----
 

@@ -120,8 +120,12 @@ bool TestataEvasione::CreaONumeraTestata(scEvaPrev& e, PreventivoInCorso& s, Ges
             recs.Riaggiorna(s.msKeyTesDoc);
             inserita = true;
         } catch (...) {
-            // Above all a number another workstation stored meanwhile: a fresh one.
+            // Above all a number another workstation stored meanwhile: a fresh one. A lost
+            // connection is no such thing, and no retry helps.
             ultimo = ErroreCorrente::Leggi();
+            if (ConnessionePersa(ultimo.numero)) {
+                break;
+            }
         }
     }
     if (!inserita) {

@@ -12,6 +12,7 @@
 #include "suite/db/GestRecordset.h"
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ int16_t scEvaPrev::RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente
 }
 
 void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
+    // Once the connection is lost nothing can be released: the rows stay for the recovery,
+    // and the cause is in the run log already.
+    bool persa = false;
     for (const PreventivoRun& p : mvPreventivi) {
         const auto it = mcLockPre.find({p.anno, p.numRif});
         if (it == mcLockPre.end()) {
@@ -171,12 +175,13 @@ void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
         }
         QString chiave = it->second;
         mcLockPre.erase(it);
-        if (ConfermaLock(Azienda(), p.anno, p.numRif, chiave) == BloccoPreso) {
+        if (!persa && ConfermaLock(Azienda(), p.anno, p.numRif, chiave) == BloccoPreso) {
             SbloccaRecord(&chiave, true);
             continue;
         }
         RsLock().ChiudiRs(chiave);
-        if (!pbRegistra) {
+        persa = persa || ConnessionePersa(UltimoErroreBlocco());
+        if (!pbRegistra || persa) {
             continue;
         }
         QString utente, messaggio;

@@ -31,6 +31,7 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         msDomandaRiprova.clear();
         mcAvvisi.clear();
         bool esciPreventivo = false;
+        bool connessionePersa = false;
         AmbitoTrans ambito;
         try {
             if (inTransazione) {
@@ -49,8 +50,21 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
             ambito.AnnullaSilenzioso();
             AggiungiErrore(errore.numero, errore.descrizione);
             esciPreventivo = true;
+            connessionePersa = ConnessionePersa(errore.numero);
         }
 
+        if (connessionePersa && inTransazione) {
+            // Nothing more can be done on the database: the run stops as after any abort. The
+            // server rolled the quote back; its lock row stays, with those of the quotes after
+            // it, for the recovery.
+            DopoAnnullo(salvato);
+            if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
+                RsLock().ChiudiRs(it->second);
+                mcLockPre.erase(it);
+            }
+            pbEsci = true;
+            return;
+        }
         if (!msDomandaRiprova.isEmpty()) {
             // Asked only now that nothing of the quote is pending; "Riprova" starts the quote
             // again from where it started, log and counters included.
@@ -92,7 +106,12 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
             return;
         }
         DopoConferma();
-        mcLockPre.erase({anno, numRif});
+        // Its lock row went with the commit: only now is the lock released.
+        if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
+            QString chiave = it->second;
+            mcLockPre.erase(it);
+            SbloccaRecord(&chiave, true);
+        }
         MostraAvvisi();
         return;
     }
@@ -332,7 +351,10 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
         recs.ScriviCampo(msKeyPre, u"PreVenTest.Stato", stato);
         recs.Aggiorna(msKeyPre);
     }
-    SbloccaRecord(&msKeyLockPre, true);
+    // The row goes with the quote's transaction; the lock stays the run's (mcLockPre) until
+    // the commit succeeded, so that a rollback leaves it to release.
+    EliminaRigaLock(msKeyLockPre);
+    msKeyLockPre.clear();
     recs.ChiudiRs(msKeyTesDoc);
     msKeyTesDoc.clear();
 }

@@ -290,12 +290,20 @@ int main(int argc, char** argv) {
     cambi.start(20);
     f->comOk->click();
     cambi.stop();
-    if (corrispettivi) {
-        RapportoCorrispettivi(f->Avvio().Motore().get());
-    } else {
-        Rapporto(f->Avvio().Motore().get());
+    int esito = 0;
+    try {
+        if (corrispettivi) {
+            RapportoCorrispettivi(f->Avvio().Motore().get());
+        } else {
+            Rapporto(f->Avvio().Motore().get());
+        }
+    } catch (const Errore& e) {
+        // The database no longer answers (the run's log says why): the report stops here.
+        std::fputs(("demoauto: rapporto interrotto: " + e.testo() + u'\n').toUtf8().constData(),
+                   stderr);
+        esito = 1;
     }
 
     host->Comando(QStringLiteral("fine"));
-    return 0;
+    return esito;
 }

@@ -10,6 +10,11 @@
 #include <utility>
 
 int NumeroDaSqlstate(QStringView s) {
+    // Class 08, and the server ending the session (shut down, crashed, or the session
+    // terminated by an administrator).
+    if (s.startsWith(u"08") || s == u"57P01" || s == u"57P02" || s == u"57P03") {
+        return ErrConnessionePersa;
+    }
     if (s == u"23505") {
         return ErrChiaveDuplicata;
     }
@@ -58,7 +63,7 @@ void BackendPg::Dealloca(std::string nome) {
     m_daDeallocare.push_back(std::move(nome));
     // A transaction that a failure spoiled refuses them: they wait for its end.
     if (m_daDeallocare.size() < DeallocazioniInsieme ||
-        PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
+        PQtransactionStatus(m_conn) != PQTRANS_IDLE || m_interruzione) {
         return;
     }
     std::string sql;
@@ -70,7 +75,24 @@ void BackendPg::Dealloca(std::string nome) {
     PQclear(PQexec(m_conn, sql.c_str()));
 }
 
+void BackendPg::ControllaConnessione() const {
+    if (m_interruzione) {
+        throw *m_interruzione;
+    }
+}
+
 void BackendPg::Solleva(const pg_result* r) {
+    ControllaConnessione();
+    Errore errore = ErroreDa(r, PQstatus(m_conn) != CONNECTION_OK);
+    if (errore.numero() == ErrConnessionePersa) {
+        // Every later call fails the same way: it names the first cause, not what libpq
+        // says of a connection already gone.
+        m_interruzione = errore;
+    }
+    throw errore;
+}
+
+Errore BackendPg::ErroreDa(const pg_result* r, bool persa) const {
     QString sqlstate;
     QString testo;
     if (r) {
@@ -89,9 +111,9 @@ void BackendPg::Solleva(const pg_result* r) {
                     ? QStringLiteral("errore sconosciuto del server")
                     : QStringLiteral("la connessione al server non è aperta");
     }
-    const int numero = NumeroDaSqlstate(sqlstate);
-    throw Errore(numero, DescrizioneErrore(numero) + QStringLiteral(" (") + testo + u')',
-                 QStringLiteral("PostgreSQL ") + sqlstate);
+    const int numero = persa ? ErrConnessionePersa : NumeroDaSqlstate(sqlstate);
+    return Errore(numero, DescrizioneErrore(numero) + QStringLiteral(" (") + testo + u')',
+                  QStringLiteral("PostgreSQL ") + sqlstate);
 }
 
 RisultatoPg BackendPg::Controlla(pg_result* risultato) {
@@ -105,6 +127,7 @@ RisultatoPg BackendPg::Controlla(pg_result* risultato) {
 }
 
 void BackendPg::EseguiDiretto(const QString& sql) {
+    ControllaConnessione();
     // The simple query protocol takes several statements: the first that fails stops the
     // rest and is the answer.
     QByteArray testo;
@@ -138,6 +161,7 @@ bool Accoda(PGconn* conn, const char* sql) {
 }  // namespace
 
 RisultatoPg BackendPg::Invia(const Invio& i) {
+    ControllaConnessione();
     const bool guardia =
         i.tipo == Invio::Preparazione && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
     if (m_sospese.empty() && !guardia) {
@@ -196,9 +220,13 @@ RisultatoPg BackendPg::Invia(const Invio& i) {
         RisultatoPg sync(PQgetResult(m_conn));
         inviata = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC;
     }
-    if (!inviata || PQexitPipelineMode(m_conn) != 1) {
-        // The connection failed under it: nothing more can be sent on it.
-        Solleva(errore.get());
+    // Left whatever failed: a connection still in pipeline mode refuses every later call.
+    const bool uscita = PQexitPipelineMode(m_conn) == 1;
+    if (!inviata || !uscita) {
+        // The connection failed under it (or is stuck in pipeline mode): nothing more can be
+        // sent on it.
+        m_interruzione = ErroreDa(errore.get(), true);
+        throw *m_interruzione;
     }
     if (errore) {
         if (guardia && quale == prima.size()) {
@@ -235,6 +263,7 @@ void BackendPg::Conferma() {
     // The commit ends the savepoints: those held back need not go.
     m_sospese.clear();
     m_inTransazione = false;
+    ControllaConnessione();
     RisultatoPg r = Controlla(PQexec(m_conn, "COMMIT"));
     // A transaction that a failure spoiled ends rolled back: the caller rolls back too.
     if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {

@@ -3,12 +3,14 @@
 #include "suite/db/ApriBackend.h"
 #include "suite/db/BackendDb.h"
 #include "suite/db/ValoriServer.h"
+#include "suite/values/Errore.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ struct ConnessionePg {
 QString SqlstateRifiutoPg(const ConnessionePg& connessione);
 
 // The program's number of a SQLSTATE: 23505 3022, 40001 3197, 55P03 and 40P01 3260,
-// 28P01 and 28000 3059, anything else 3146.
+// 28P01 and 28000 3059, class 08 and 57P01-57P03 (the session ended by the server) 3151,
+// anything else 3146.
 int NumeroDaSqlstate(QStringView sqlstate);
 
 // A libpq result, cleared when it goes.
@@ -104,7 +107,8 @@ public:
     // trip: one that fails leaves the transaction usable.
     RisultatoPg Invia(const Invio& invio);
     // A result as it came back: raises the program's error when it is one (a null result
-    // is the connection's own failure).
+    // is the connection's own failure). A failure on a connection that is no longer open
+    // raises 3151, and so does every later call, with the first failure's text.
     RisultatoPg Controlla(pg_result* risultato);
     [[noreturn]] void Solleva(const pg_result* risultato);
     // The names of a table and its columns (by number) from its oid, read once.
@@ -130,6 +134,11 @@ private:
     pg_result* InviaSolo(const Invio& invio);
     // Drops a database, from a session on another one.
     void EliminaDatabaseDa(const QString& nome);
+    // Raises the loss of the connection, once it was lost.
+    void ControllaConnessione() const;
+    // The program's error of a failed result (null: the connection's own failure); `persa`:
+    // the connection is gone, whatever the server said.
+    Errore ErroreDa(const pg_result* risultato, bool persa) const;
 
     pg_conn* m_conn = nullptr;
     QHash<unsigned, NomiTabella> m_nomi;
@@ -142,4 +151,6 @@ private:
     // Transaction statements held back (savepoints and their releases): they go with the
     // next statement, in the same round trip (see CreaPunto).
     std::vector<QByteArray> m_sospese;
+    // The failure that lost the connection: every later call raises it again.
+    std::optional<Errore> m_interruzione;
 };

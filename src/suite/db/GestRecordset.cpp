@@ -10,6 +10,12 @@ GestRecordset::GestRecordset() = default;
 GestRecordset::~GestRecordset() = default;
 
 Recordset& GestRecordset::Rs(const QString& chiave) {
+    Recordset& rs = Trova(chiave);
+    rs.ControllaRiletto();
+    return rs;
+}
+
+Recordset& GestRecordset::Trova(const QString& chiave) {
     // The same keys are asked many times in a row (a row read from one, written to another):
     // try the last two first.
     for (const Recente& r : m_recenti) {
@@ -50,7 +56,7 @@ QString GestRecordset::ApriRs(GestConnessione& conn, const QString& nomeDb, cons
 }
 
 void GestRecordset::ImpostaRs(const QString& chiave, const QString& sql, int tipo, const Variant&) {
-    Rs(chiave).Imposta(sql, tipo);
+    Trova(chiave).Imposta(sql, tipo);
 }
 
 void GestRecordset::ChiudiRs(const QString& chiave) {

@@ -55,6 +55,9 @@ class Recordset;
 //   not fit raises 13); a text holding NUL raises 3146. Writing or editing with no current
 //   row raises 3021; writing without `Aggiungi` or `Modifica` too.
 // - Every database failure raises `Errore` with the program's number.
+// - After a rollback the recordsets that wrote inside it run their query again; one whose
+//   query then fails (the connection lost) holds no rows, and every use of it but
+//   `ImpostaRs` and `ChiudiRs` raises that failure: it never passes for an empty one.
 class GestRecordset {
 public:
     GestRecordset();
@@ -113,7 +116,9 @@ public:
                    bool opzione2 = true, bool opzione3 = true);
 
 private:
+    // The recordset under the key; Rs also refuses one that could not be read again.
     Recordset& Rs(const QString& chiave);
+    Recordset& Trova(const QString& chiave);
     void CopiaCorrente(Recordset& da, Recordset& a, const std::vector<std::pair<int, int>>& mappa);
     static std::vector<std::pair<int, int>> Mappa(const Recordset& da, const Recordset& a);
 

@@ -52,6 +52,7 @@ void Recordset::Imposta(QString sql, int tipo) {
 
 void Recordset::Carica() {
     DbAperto& db = Db();
+    m_guasto.reset();
     FineModifica();
     m_righe.clear();
     m_blocchi.Svuota();
@@ -333,11 +334,27 @@ void Recordset::RieseguiDopoAnnullamento() noexcept {
     try {
         Carica();
     } catch (...) {
-        // The rows can no longer be read: hold none rather than rows that are gone.
+        // The rows can no longer be read: hold none rather than rows that are gone, and
+        // never pass for a recordset that has none (a later use raises why).
         m_righe.clear();
         m_blocchi.Svuota();
         m_arena.Svuota();
         m_pos = 0;
+        QString causa = QStringLiteral("errore sconosciuto");
+        int numero = ErrDriver;
+        try {
+            throw;
+        } catch (const Errore& e) {
+            numero = e.numero();
+            causa = e.descrizione();
+        } catch (const std::exception& e) {
+            causa = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        m_guasto = std::make_shared<const Errore>(
+            numero,
+            QStringLiteral("Recordset non riletto dopo l'annullamento della transazione: ") + causa,
+            QStringLiteral("GestRecordset"));
     }
     m_ultimaScrittura = 0;
 }

@@ -3,6 +3,7 @@
 #include "suite/db/BackendDb.h"
 #include "suite/db/Cella.h"
 #include "suite/db/IndiceNomi.h"
+#include "suite/values/Errore.h"
 #include "suite/values/Variant.h"
 
 #include <QString>
@@ -65,7 +66,14 @@ public:
     // For the connection: the stamp of the last write, the re-run after a rollback, and
     // the end of the connection.
     uint64_t UltimaScrittura() const { return m_ultimaScrittura; }
+    // A re-run that failed leaves the recordset without rows it can trust: every use but a
+    // new query (ImpostaRs) raises that failure until one succeeds.
     void RieseguiDopoAnnullamento() noexcept;
+    void ControllaRiletto() const {
+        if (m_guasto) {
+            throw *m_guasto;
+        }
+    }
     void Distacca();
     // Its place in the connection's list of recordsets.
     size_t IndiceDb() const { return m_indiceDb; }
@@ -182,4 +190,5 @@ private:
     std::vector<std::vector<int>> m_perTabella;
     std::vector<int> m_tabelleScritte;
     uint64_t m_ultimaScrittura = 0;
+    std::shared_ptr<const Errore> m_guasto;  // why the re-run after a rollback failed
 };

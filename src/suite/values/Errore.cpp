@@ -39,6 +39,8 @@ QString DescrizioneErrore(int numero) {
             return QStringLiteral("Accesso al server SQL non riuscito");
         case ErrDriver:
             return QStringLiteral("Errore del driver del database");
+        case ErrConnessionePersa:
+            return QStringLiteral("Connessione al server del database interrotta");
         case ErrDatiCambiati:
             return QStringLiteral("Dati modificati da un altro utente");
         case ErrDatiBloccati:

@@ -19,10 +19,19 @@ enum CodiceErr : int {
     ErrPasswordDb = 3031,
     ErrLoginSql = 3059,
     ErrDriver = 3146,
+    // The connection to the database server was lost (ended by the server, the network, a
+    // restart): nothing more can be done on it, and no retry helps.
+    ErrConnessionePersa = 3151,
     ErrDatiCambiati = 3197,
     ErrDatiBloccati = 3260,
     ErrDbDanneggiato = 3343,
 };
+
+// True for the loss of the connection to the database server: nothing more can be done on
+// it, so a step does not retry and a run stops.
+inline bool ConnessionePersa(int numero) {
+    return numero == ErrConnessionePersa;
+}
 
 // The one exception type of the program: number, description and source.
 class Errore : public std::runtime_error {
