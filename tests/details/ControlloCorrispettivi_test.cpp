@@ -1,5 +1,6 @@
 // The set-up check of a retail-receipt run, against a stand-in lookup component and host: its
 // messages, the first problem winning, and the set-up it leaves for the movement headers.
+#include "common/ContestoProva.h"
 #include "common/GlobaleProva.h"
 #include "common/MenuClientFinto.h"
 #include "common/TeskAiutoFinto.h"
@@ -44,7 +45,7 @@ protected:
     }
 
     MenuClientFinto host;
-    GlobaleProva<MenuClient*> menu{gMenuClient, &host};
+    HostProgramma menu{&host};
     AiutoProva aiuto;
     scEvaPrev e;
     Corrispettivi c;
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ControlloCorrispettivi, ::testing::ValuesIn(kCasi
 // A second check keeps nothing of the first: another type's reason, no retail customer.
 TEST(ControlloCorrispettiviRipetuto, SoloLUltimoConta) {
     MenuClientFinto host;
-    GlobaleProva<MenuClient*> menu(gMenuClient, &host);
+    HostProgramma menu(&host);
     AiutoProva aiuto;
     aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
                          {{QStringLiteral("MagCausale"), QString()},

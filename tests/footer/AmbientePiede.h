@@ -25,9 +25,10 @@ inline void PrintTo(const Currency& c, std::ostream* os) {
 
 namespace {
 
-inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore) {
+inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore, bool primaria = true) {
     DbProva::Opzioni o;
     o.motore = motore;
+    o.primaria = primaria;
     o.tabelle = {"FatTest", "FatDett",    "FatLiv",        "DdtTest",   "FatSpese",
                  "Spese",   "Monete",     "FattDocumenti", "Pagamenti", "PagTipi",
                  "TabIva",  "PianoConti", "Stati",         "TaBolli",   "Articoli"};
@@ -36,8 +37,10 @@ inline DbProva::Opzioni OpzioniPiede(DbProva::Motore motore) {
 
 class AmbientePiede {
 public:
-    explicit AmbientePiede(DbProva::Motore motore = DbProva::Motore::Sqlite)
-        : db(OpzioniPiede(motore)), link(gMenuClient, &host) {
+    // `primaria` false: the database is the calculator's context's alone, not the program's
+    // primary connection.
+    explicit AmbientePiede(DbProva::Motore motore = DbProva::Motore::Sqlite, bool primaria = true)
+        : db(OpzioniPiede(motore, primaria)), link(gMenuClient, &host) {
         ctx.az.db = db.Base();
         ctx.az.host = &host;
         db.Inserisci(QStringLiteral("Monete"), QStringLiteral(R"(

@@ -236,6 +236,25 @@ TEST_P(PiedeTotali, ScontoPagamentoSulleSpese) {
     }
 }
 
+// The same row-by-row discount when the invoice's database is the calculator's context's and
+// no primary connection is open: whether the header has ScoPagSuDett is asked of that
+// database. 15 x 0,98 = 14,70 on the row, nothing left for the footer's discount.
+TEST_P(PiedeTotali, ScontoPagamentoSulleSpeseSulDatabaseDelContesto) {
+    GlobaleProva<std::unique_ptr<GestConnessione>> nessunaPrimaria(gConn, nullptr);
+    AmbientePiede a(GetParam(), false);
+    CreaSpese(a);
+    Merci(a, {QStringLiteral("22:100")});
+    a.RigheSpese(QStringLiteral("Riga | Spesa | Iva | Importo\n1 | FIX | 22 | 15"));
+    a.Testata(QStringLiteral("ScontoPag = '2', ScoPagSuDett = 'S'"));
+    a.db.Esegui(QStringLiteral("update Spese set SoggScontoPagam = 'S' where Spesa = 'FIX'"));
+    a.Calcola();
+    const scIva& iva = a.calc.ogIve().ogIva(QStringLiteral("22"));
+    EXPECT_EQ(iva.odSValSpese, Euro("14,7"));
+    EXPECT_EQ(iva.odScoPagamSpese, Euro("0"));
+    EXPECT_EQ(a.calc.odTotSpese, Euro("14,7"));
+    EXPECT_EQ(a.calc.odTotImponibile, Euro("114,7"));
+}
+
 // The payment discount on goods and gifts: each value discounted and rounded on its own.
 TEST_P(PiedeTotali, ScontoPagamentoSulleMerci) {
     AmbientePiede a(GetParam());

@@ -92,8 +92,8 @@ protected:
 
     bool m_conTabella;
     MenuClientFinto host;
-    // The frame's host link, which the settings are read through.
-    GlobaleProva<MenuClient*> hostDelFrame{gMenuClient, &host};
+    // The settings are read through the context's host alone: the frame has none.
+    GlobaleProva<MenuClient*> senzaHostDelFrame{gMenuClient, nullptr};
     DbProva db;
     ContestoProva ctx;
 };
@@ -187,7 +187,7 @@ TEST_F(NotaDichIntenti, FallimentiRestituiti) {
 
     // No host link: the settings cannot be read.
     {
-        const GlobaleProva<MenuClient*> senzaHost(gMenuClient, nullptr);
+        const GlobaleProva<MenuClient*> senzaHost(ctx.az.host, nullptr);
         const EsitoDichIntenti esito = Nota(QStringLiteral("0004"));
         EXPECT_EQ(esito.numErr, ErrHostNonAttivo);
         EXPECT_TRUE(esito.testo.isEmpty());
