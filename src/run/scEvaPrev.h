@@ -140,7 +140,8 @@ public:
     // Re-opens what the pipeline holds while a quote is converted: the quote (msKeyPre), the
     // document made from it (piAnnoDoc > 0) and that document's lock, the user's in-progress
     // rows and, in a retail-receipt run, the movement's lock. psErrori says which header is
-    // missing ("" when none).
+    // missing ("" when none). Nothing in this program calls it; it belongs to the engine's
+    // public operations all the same.
     void RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t piAnnoDoc,
                         int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
                         int16_t piAnnoRegMov, int32_t plNumRegMov);

@@ -389,7 +389,7 @@ void scEvaPrev::RileggiDocEOrd(int16_t piAnnoOrd, int32_t plNumRifOrd, int16_t p
                      QStringLiteral("Il doc."), utente, gestione, varie, true, QString(), 0, 0, 0,
                      statoLetto);
     }
-    // The in-progress rows of the conversion program, whatever keys this one was started with.
+    // The conversion program's own in-progress rows, under its fixed program keys.
     msKeyDocDaElab =
         recs.ApriRs(az.db, msKeyDocDaElab,
                     QStringLiteral("Select * from DocDaElab Where Utente = ") +

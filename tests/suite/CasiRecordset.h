@@ -201,41 +201,33 @@ TEST_P(RecordsetTest, DopoModificaLeLettureVedonoIlDatabase) {
     EXPECT_EQ(db->Conta("Articoli"), 2);
 }
 
+// Until the transaction ends nobody else changes a row it edits: the other user waits, then
+// gives up with 3260. A plain re-read inside the transaction takes no lock of its own, so the
+// edit that follows it still takes the row's.
 TEST_P(RecordsetTest, ModificaInTransazioneTieneLaRigaFinoAllaFine) {
-    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
     auto altra = db->NuovaConnessione();
     altra->ScriviProprieta("DbSecondiAttesa", 12, 1);
-    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
-    rs.Modifica(k);
-    rs.ScriviCampo(k, u"Pezzi", 30);
-    // Until the transaction ends nobody else changes the row: the other user waits, then
-    // gives up with 3260.
-    EXPECT_EQ(NumeroErrore([&] {
-                  altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = 99 WHERE Codice = 'A1'");
-              }),
-              ErrDatiBloccati);
-    rs.Aggiorna(k);
-    t.Conferma();
-    EXPECT_EQ(altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = Pezzi + 1 WHERE Codice = 'A1'"), 1);
-    EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(31));
-}
-
-// A plain re-read inside the transaction takes no lock: the edit that follows still takes it.
-TEST_P(RecordsetTest, DopoUnaRiletturaLaModificaTieneLaRiga) {
-    const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
-    auto altra = db->NuovaConnessione();
-    altra->ScriviProprieta("DbSecondiAttesa", 12, 1);
-    AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
-    rs.Riaggiorna(k);
-    rs.Modifica(k);
-    rs.ScriviCampo(k, u"Pezzi", 30);
-    EXPECT_EQ(NumeroErrore([&] {
-                  altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = 99 WHERE Codice = 'A1'");
-              }),
-              ErrDatiBloccati);
-    rs.Aggiorna(k);
-    t.Conferma();
-    EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(30));
+    for (const bool riletta : {false, true}) {
+        SCOPED_TRACE(riletta ? "dopo una rilettura" : "modifica diretta");
+        db->Esegui("UPDATE Articoli SET Pezzi = 3 WHERE Codice = 'A1'");
+        const QString k = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+        AmbitoTrans t = gConn->IniziaTrans(gsNomeDb);
+        if (riletta) {
+            rs.Riaggiorna(k);
+        }
+        rs.Modifica(k);
+        rs.ScriviCampo(k, u"Pezzi", 30);
+        EXPECT_EQ(NumeroErrore([&] {
+                      altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = 99 WHERE Codice = 'A1'");
+                  }),
+                  ErrDatiBloccati);
+        rs.Aggiorna(k);
+        t.Conferma();
+        EXPECT_EQ(altra->EseguiSql({}, "UPDATE Articoli SET Pezzi = Pezzi + 1 WHERE Codice = 'A1'"),
+                  1);
+        EXPECT_EQ(db->Valore("SELECT Pezzi FROM Articoli WHERE Codice = 'A1'"), Variant(31));
+        rs.ChiudiRs(k);
+    }
 }
 
 // A row this transaction holds (it wrote it) is edited again without waiting for anyone, but
