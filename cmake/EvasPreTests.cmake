@@ -47,7 +47,8 @@ file(GLOB TESTKIT_SOURCES CONFIGURE_DEPENDS
 add_library(evaspre_testkit STATIC ${TESTKIT_SOURCES})
 target_include_directories(evaspre_testkit PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src
     ${CMAKE_BINARY_DIR}/layers/app)
-target_link_libraries(evaspre_testkit PUBLIC ${layer_externals} Qt6::Test GTest::gtest GTest::gmock)
+target_link_libraries(evaspre_testkit PUBLIC ${layer_externals} ${EVASPRE_TOOL_LIBRARIES} Qt6::Test
+    GTest::gtest GTest::gmock)
 target_compile_definitions(evaspre_testkit PUBLIC
     EVASPRE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     EVASPRE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,22 +1,20 @@
 #pragma once
 
+#include "guidachm/ScritturaChm.h"
 #include "suite/ui/HtmlHelp.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QMap>
-#include <QPair>
-#include <QString>
 #include <QStringList>
-#include <cstdint>
+#include <utility>
 
-// Writes a small .chm help file of our own: its pages (path inside the file, "/inizio.htm", with
-// its text) and its map of context ids to page names as a help compiler stores the [MAP] and
-// [ALIAS] of its project ("#IVB" pairs of id and offset into "#STRINGS", which holds the names).
-// Everything sits uncompressed in the first content section, which every reader accepts.
-// False when the file cannot be written.
-bool ScriviChmProva(const QString& file, const QMap<QString, QByteArray>& pagine,
-                    const QList<QPair<int32_t, QByteArray>>& mappa);
+// A help file of the given pages (path, title, text) and context map, titled "Guida".
+inline GuidaHtml GuidaProva(QList<PaginaGuida> pagine,
+                            QList<QPair<int32_t, QByteArray>> mappa = {}) {
+    GuidaHtml g;
+    g.titolo = QStringLiteral("Guida");
+    g.pagine = std::move(pagine);
+    g.mappa = std::move(mappa);
+    return g;
+}
 
 // Viewer starts written down instead of made, one "programma|argomento|…" a start.
 struct AvviiRegistrati {

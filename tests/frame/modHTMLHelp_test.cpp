@@ -151,11 +151,11 @@ TEST_F(Aiuto, AnInstalledWindowTakesF1FromAnyOfItsControls) {
 TEST_F(Aiuto, F1OpensTheFieldsPageCtrlF1TheContentsAltF1TheIndex) {
     const QString guida = dir.filePath("guida.chm");
     // The field's own id (900) and the frame's (120) have pages; the window's (35400) has none.
-    ASSERT_TRUE(ScriviChmProva(guida,
-                               {{"/inizio.htm", "<h1>Inizio</h1>"},
-                                {"/campi/codice.htm", "<h1>Codice</h1>"},
-                                {"/cornici/righe.htm", "<h1>Righe</h1>"}},
-                               {{900, "campi/codice.htm"}, {120, "cornici\\righe.htm"}}));
+    ASSERT_TRUE(
+        ScriviFileChm(guida, GuidaProva({{"/inizio.htm", "", "<h1>Inizio</h1>"},
+                                         {"/campi/codice.htm", "", "<h1>Codice</h1>"},
+                                         {"/cornici/righe.htm", "", "<h1>Righe</h1>"}},
+                                        {{900, "campi/codice.htm"}, {120, "cornici\\righe.htm"}})));
     gsFileHelp = guida;
     AvviiRegistrati registro;
     Installato<HtmlHelp, HtmlHelpChm> help{

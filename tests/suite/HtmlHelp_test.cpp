@@ -17,11 +17,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         guida = dir.filePath("guida.chm");
         // Two pages and two context ids; one name written with the backslash of help projects.
-        ASSERT_TRUE(ScriviChmProva(guida,
-                                   {{"/inizio.htm", "<h1>Inizio</h1>"},
-                                    {"/pagine/clienti.htm", "<h1>Clienti</h1>"},
-                                    {"/pagine/articoli.htm", "<h1>Articoli</h1>"}},
-                                   {{120, "pagine\\clienti.htm"}, {35400, "pagine/articoli.htm"}}));
+        ASSERT_TRUE(ScriviFileChm(
+            guida, GuidaProva({{"/inizio.htm", "Inizio", "<h1>Inizio</h1>"},
+                               {"/pagine/clienti.htm", "Clienti", "<h1>Clienti</h1>"},
+                               {"/pagine/articoli.htm", "Articoli", "<h1>Articoli</h1>"}},
+                              {{120, "pagine\\clienti.htm"}, {35400, "pagine/articoli.htm"}})));
     }
 
     QTemporaryDir dir;
@@ -41,11 +41,11 @@ TEST_F(GuidaChm, TheFileMapGivesEachContextIdItsPage) {
 TEST_F(GuidaChm, AFileWithoutAUsableMapResolvesNothing) {
     // No map at all.
     const QString senzaMappa = dir.filePath("senza.chm");
-    ASSERT_TRUE(ScriviChmProva(senzaMappa, {{"/inizio.htm", "x"}}, {}));
+    ASSERT_TRUE(ScriviFileChm(senzaMappa, GuidaProva({{"/inizio.htm", "", "x"}})));
     EXPECT_EQ(PaginaContesto(senzaMappa, 120), std::nullopt);
     // An empty page name.
     const QString vuota = dir.filePath("vuota.chm");
-    ASSERT_TRUE(ScriviChmProva(vuota, {{"/inizio.htm", "x"}}, {{120, ""}}));
+    ASSERT_TRUE(ScriviFileChm(vuota, GuidaProva({{"/inizio.htm", "", "x"}}, {{120, ""}})));
     EXPECT_EQ(PaginaContesto(vuota, 120), std::nullopt);
     // Not a help file, and no file.
     const QString testo = dir.filePath("testo.chm");

@@ -1,6 +1,8 @@
-// makedb [--demo] [--force] TARGET: creates the company database at TARGET (a SQLite file
-// path, or a database name on the server) with every table of the schema files, and with
-// --demo the small demo company. An existing TARGET is refused unless --force.
+// makedb [--demo [--guida FILE]] [--force] TARGET: creates the company database at TARGET (a
+// SQLite file path, or a database name on the server) with every table of the schema files, and
+// with --demo the small demo company; --guida also writes the demo's help file to FILE. An
+// existing TARGET is refused unless --force.
+#include "guidachm/GuidaDemo.h"
 #include "suite/db/ApriBackend.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/Schema.h"
@@ -18,7 +20,7 @@ void Scrivi(FILE* f, const QString& testo) {
 }
 
 int Uso() {
-    Scrivi(stderr, QStringLiteral("Uso: makedb [--demo] [--force] DESTINAZIONE"));
+    Scrivi(stderr, QStringLiteral("Uso: makedb [--demo [--guida FILE]] [--force] DESTINAZIONE"));
     return 2;
 }
 
@@ -29,9 +31,13 @@ int main(int argc, char** argv) {
     bool demo = false;
     bool forza = false;
     QString destinazione;
+    QString guida;
     const QStringList argomenti = app.arguments().mid(1);
-    for (const QString& a : argomenti) {
-        if (a == u"--demo") {
+    for (qsizetype i = 0; i < argomenti.size(); ++i) {
+        const QString& a = argomenti.at(i);
+        if (a == u"--guida" && i + 1 < argomenti.size() && guida.isEmpty()) {
+            guida = argomenti.at(++i);
+        } else if (a == u"--demo") {
             demo = true;
         } else if (a == u"--force") {
             forza = true;
@@ -41,7 +47,7 @@ int main(int argc, char** argv) {
             destinazione = a;
         }
     }
-    if (destinazione.trimmed().isEmpty()) {
+    if (destinazione.trimmed().isEmpty() || (!guida.isEmpty() && !demo)) {
         return Uso();
     }
     try {
@@ -57,6 +63,10 @@ int main(int argc, char** argv) {
         CreaTabelle(schema, conn, nome);
         if (demo) {
             ScriviDemo(schema, conn, nome);
+        }
+        if (!guida.isEmpty() && !ScriviFileChm(guida, GuidaDemo())) {
+            Scrivi(stderr, QStringLiteral("makedb: impossibile scrivere la guida %1").arg(guida));
+            return 1;
         }
         Scrivi(stdout, QStringLiteral("Database creato: %1 (%2 tabelle%3)")
                            .arg(nome)

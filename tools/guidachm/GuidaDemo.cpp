@@ -1,0 +1,44 @@
+#include "guidachm/GuidaDemo.h"
+
+namespace {
+
+// The pages are plain ASCII, accents as HTML entities: any code page reads them alike.
+QByteArray Pagina(const char* titolo, const char* corpo) {
+    return QByteArray(
+               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+               "charset=windows-1252\"><title>") +
+           titolo + "</title></head><body><h1>" + titolo + "</h1>" + corpo + "</body></html>";
+}
+
+}  // namespace
+
+GuidaHtml GuidaDemo() {
+    GuidaHtml g;
+    g.titolo = QStringLiteral("Evasione Preventivi - guida dimostrativa");
+    g.pagine = {
+        {QStringLiteral("/evasione.htm"), QStringLiteral("Evasione Preventivi"),
+         Pagina("Evasione Preventivi",
+                "<p>Trasforma i preventivi dei clienti in fatture, bolle o ordini, oppure in "
+                "movimenti di magazzino con corrispettivo.</p>"
+                "<p>Impostare i filtri (anno, clienti, articoli, date, numeri, tipo documento del "
+                "preventivo, moneta) e il documento da creare; i pulsanti &quot;...&quot; e i "
+                "tasti da F2 a F5 aprono la ricerca dei codici.</p>"
+                "<p>Con &quot;Tipo evasione:&quot; Automatica, &quot;&amp;Ok&quot; evade tutti i "
+                "preventivi scelti dai filtri; con Manuale si apre la <a "
+                "href=\"selezione.htm\">selezione dei preventivi da evadere</a>, un gruppo "
+                "alla volta.</p>"
+                "<p>F1 apre questa pagina, Ctrl+F1 il sommario della guida, Alt+F1 "
+                "l'indice.</p>")},
+        {QStringLiteral("/selezione.htm"), QStringLiteral("Selezione preventivi da evadere"),
+         Pagina("Selezione preventivi da evadere",
+                "<p>Mostra un gruppo di preventivi compatibili alla volta. Spuntare i preventivi, "
+                "le righe e le spese da evadere e correggere le quantit&agrave; (mai "
+                "negative).</p>"
+                "<p>&quot;&amp;Mostra Livelli&quot; mostra le taglie e i colori delle righe; "
+                "&quot;&amp;Prosegui &gt;&gt;&gt;&quot; evade il gruppo e passa al successivo; "
+                "&quot;&amp;Annulla&quot; chiude la selezione.</p>"
+                "<p>Torna all'<a href=\"evasione.htm\">Evasione Preventivi</a>.</p>")},
+    };
+    g.mappa = {{kContestoEvasione, QByteArrayLiteral("evasione.htm")}};
+    return g;
+}
