@@ -10,8 +10,20 @@
 
 namespace {
 
-// What the professional customer's quote 5 becomes (worked out in FatturaDelProfessionista).
-void FatturaDelProfessionistaScritta(DbProva& db) {
+// The professional customer's quote 5 with its pension-fund row ticked, as the manual
+// selection leaves it, run with the program's own services (its footer included), and what it
+// becomes (worked out by hand at CorsaDemoTest.FatturaDelProfessionista).
+void FatturaDelProfessionista(DbProva& db, scEvaPrev& e, const BoxRun& box) {
+    db.Inserisci("PreVenEvaSpese", R"(
+        Utente | Anno | NumRif | Riga | Selez
+        mario  | 2026 | 5      | 1    | S)");
+    e.olNumRifDa = 5;
+    e.olNumRifA = 5;
+    e.ImpostaServizi(ServiziProgramma());
+    e.LanciaEvasionePrev();
+
+    EXPECT_EQ(e.osErrori, QString());
+    EXPECT_EQ(box.Testi(), QStringList{"Elaborazione terminata"});
     const auto righe = [&db](const QString& sql, const QStringList& colonne) {
         GestRecordset rs;
         const QString k = rs.ApriRs(db.Conn(), db.Nome(), QString(), sql, false, kRsSoloLettura);
@@ -134,17 +146,7 @@ TEST_P(CorsaDemoTest, DescrizioneLungaDalTipoDocumentoDellaCorsa) {
 // = 1031,89 in three bank receipts of about 343,96, over 77,47: the second bracket, 2 a
 // receipt, 6 on the exempt code 15. Total 1189,89; the electronic invoice declares 6.
 TEST_P(CorsaDemoTest, FatturaDelProfessionista) {
-    db->Inserisci("PreVenEvaSpese", R"(
-        Utente | Anno | NumRif | Riga | Selez
-        mario  | 2026 | 5      | 1    | S)");
-    e.olNumRifDa = 5;
-    e.olNumRifA = 5;
-    e.ImpostaServizi(ServiziProgramma());
-    e.LanciaEvasionePrev();
-
-    EXPECT_EQ(e.osErrori, QString());
-    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
-    FatturaDelProfessionistaScritta(*db);
+    FatturaDelProfessionista(*db, e, *box);
 }
 
 // A close-only run from the manual selection: mario closed row 1 of quote 1 (nothing
@@ -242,17 +244,7 @@ protected:
 };
 
 TEST_P(CorsaContestoProprioTest, FatturaDelProfessionista) {
-    db->Inserisci("PreVenEvaSpese", R"(
-        Utente | Anno | NumRif | Riga | Selez
-        mario  | 2026 | 5      | 1    | S)");
-    e.olNumRifDa = 5;
-    e.olNumRifA = 5;
-    e.ImpostaServizi(ServiziProgramma());
-    e.LanciaEvasionePrev();
-
-    EXPECT_EQ(e.osErrori, QString());
-    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
-    FatturaDelProfessionistaScritta(*db);
+    FatturaDelProfessionista(*db, e, *box);
 }
 
 TEST_P(CorsaContestoProprioTest, CorrispettivoPostaEChiude) {
