@@ -29,10 +29,10 @@ protected:
 TEST_P(TastiFormSelezione, F1ApreLAiutoDellaForm) {
     QTemporaryDir dir;
     const QString guida = dir.filePath("evapre.chm");
-    ASSERT_TRUE(ScriviChmProva(
-        guida,
-        {{"/inizio.htm", "<h1>Inizio</h1>"}, {"/selezione.htm", "<h1>Selezione manuale</h1>"}},
-        {{35400, "selezione.htm"}}));
+    ASSERT_TRUE(
+        ScriviFileChm(guida, GuidaProva({{"/inizio.htm", "", "<h1>Inizio</h1>"},
+                                         {"/selezione.htm", "", "<h1>Selezione manuale</h1>"}},
+                                        {{35400, "selezione.htm"}})));
     GlobaleProva<QString> fileHelp(gsFileHelp, guida);
     AvviiRegistrati registro;
     Installato<HtmlHelp, HtmlHelpChm> help(
