@@ -23,11 +23,9 @@ class ApriDatabasePg : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        DbProva::Opzioni o;
-        o.tabelle = {QStringLiteral("LockGest")};
-        o.motore = DbProva::Motore::Postgres;
-        o.primaria = false;
-        db = std::make_unique<DbProva>(o);
+        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
+                                                        .primaria = false,
+                                                        .motore = DbProva::Motore::Postgres});
     }
 
     static QString Utente() { return qEnvironmentVariable("PGUSER"); }

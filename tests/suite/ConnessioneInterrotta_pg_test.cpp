@@ -38,11 +38,9 @@ class SessioneTerminataPg : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        DbProva::Opzioni o;
-        o.tabelle = {QStringLiteral("LockGest")};
-        o.motore = DbProva::Motore::Postgres;
-        o.primaria = false;
-        db = std::make_unique<DbProva>(o);
+        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
+                                                        .primaria = false,
+                                                        .motore = DbProva::Motore::Postgres});
         // A lock row of year 1999 ends the session that inserts it.
         db->Esegui(
             "create function termina_sessione() returns trigger language plpgsql as $$ begin "

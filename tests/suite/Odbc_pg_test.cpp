@@ -22,10 +22,8 @@ class OdbcTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        DbProva::Opzioni o;
-        o.tabelle = {QStringLiteral("LockGest")};
-        o.motore = DbProva::Motore::Postgres;
-        db = std::make_unique<DbProva>(o);
+        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
+                                                        .motore = DbProva::Motore::Postgres});
         db->CreaTabelle(R"(
 table Articoli
     Codice      text(20)
