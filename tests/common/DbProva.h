@@ -40,6 +40,13 @@ public:
         Motore motore = Motore::Sqlite;
     };
 
+    // A PostgreSQL database of the lock table alone, not the program's: for tests of the
+    // connection itself.
+    static Opzioni SoloLockGestPg() {
+        return {
+            .tabelle = {QStringLiteral("LockGest")}, .primaria = false, .motore = Motore::Postgres};
+    }
+
     explicit DbProva(const QStringList& tabelle = {}, bool demo = false);
     explicit DbProva(const Opzioni& opzioni);
     ~DbProva();

@@ -23,9 +23,7 @@ class ApriDatabasePg : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
-                                                        .primaria = false,
-                                                        .motore = DbProva::Motore::Postgres});
+        db = std::make_unique<DbProva>(DbProva::SoloLockGestPg());
     }
 
     static QString Utente() { return qEnvironmentVariable("PGUSER"); }

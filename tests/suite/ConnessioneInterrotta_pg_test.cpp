@@ -38,9 +38,7 @@ class SessioneTerminataPg : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
-                                                        .primaria = false,
-                                                        .motore = DbProva::Motore::Postgres});
+        db = std::make_unique<DbProva>(DbProva::SoloLockGestPg());
         // A lock row of year 1999 ends the session that inserts it.
         db->Esegui(
             "create function termina_sessione() returns trigger language plpgsql as $$ begin "

@@ -43,9 +43,7 @@ class ConnessionePg : public ::testing::Test {
 protected:
     void SetUp() override {
         SALTA_SENZA_MOTORE(DbProva::Motore::Postgres);
-        db = std::make_unique<DbProva>(DbProva::Opzioni{.tabelle = {QStringLiteral("LockGest")},
-                                                        .primaria = false,
-                                                        .motore = DbProva::Motore::Postgres});
+        db = std::make_unique<DbProva>(DbProva::SoloLockGestPg());
     }
     int Apri(const QString& nome, const QString& utente, const QString& password) {
         GestConnessione c;
