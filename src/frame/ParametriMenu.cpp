@@ -25,10 +25,7 @@ Variant LeggiParametroMenu(const QString& nome) {
 }
 
 Variant LeggiPersonal(const QString& sezione, const QString& chiave, const Variant& predefinito) {
-    if (!gMenuClient) {
-        SollevaErrore(ErrHostNonAttivo, NomePersonal(sezione, chiave));
-    }
-    return LeggiPersonal(*gMenuClient, sezione, chiave, predefinito);
+    return LeggiPersonal(Host(NomePersonal(sezione, chiave)), sezione, chiave, predefinito);
 }
 
 Variant LeggiPersonal(MenuClient& host, const QString& sezione, const QString& chiave,
