@@ -11,8 +11,10 @@
 #include "frame/Collegamenti.h"
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
+#include "frame/StatoFrame.h"
 #include "run/frmEvasPre.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -90,6 +92,12 @@ void InstallaAgganciProgramma() {
         }
     };
     InstallaAgganci(std::move(a));
+}
+
+void ImpostaProcesso() {
+    gsTitoloPrg = QString::fromUtf8(kTitoloProgramma);
+    // The hidden main window keeps the process alive; the close road ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Main() {

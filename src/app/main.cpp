@@ -6,8 +6,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Evasione Preventivi"));
-    // The hidden main window keeps the process alive; the close road ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
+    ImpostaProcesso();
     return EseguiProgramma();
 }

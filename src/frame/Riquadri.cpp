@@ -1,10 +1,10 @@
 #include "frame/Riquadri.h"
 
 #include "frame/RiquadriQt.h"
+#include "frame/StatoFrame.h"
 #include "suite/db/MascheraPassword.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -192,7 +192,7 @@ std::unique_ptr<Riquadri> ImpostaRiquadri(std::unique_ptr<Riquadri> riquadri) {
 }
 
 QString TitoloProgramma() {
-    return QGuiApplication::applicationDisplayName();
+    return gsTitoloPrg;
 }
 
 int MsgBoxSistema(const QString& testo, PulsantiBox pulsanti, IconaBox icona,

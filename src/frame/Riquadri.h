@@ -116,7 +116,7 @@ std::unique_ptr<Riquadri> CreaRiquadri(const QString& modo);
 Riquadri& RiquadriAttivi();
 std::unique_ptr<Riquadri> ImpostaRiquadri(std::unique_ptr<Riquadri> riquadri);
 
-// The program's title: the application's display name.
+// The program's title (gsTitoloPrg).
 QString TitoloProgramma();
 
 // The system message box: text, buttons, icon and title (the program's title when none is

@@ -1,5 +1,6 @@
 #include "frame/StatoFrame.h"
 
+QString gsTitoloPrg;
 QString gsIdMenu;
 QString gsKeyPrg;
 QString gsKeySec;

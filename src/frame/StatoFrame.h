@@ -6,6 +6,10 @@
 // of the frame (the connection, the host link, the hidden main window) are declared beside
 // the code that owns them.
 
+// The program's title: message boxes, error boxes and the start-up window show it. Set by the
+// process set-up; window captions are the forms' own and never carry it.
+extern QString gsTitoloPrg;
+
 // Command-line fields and start-up values.
 extern QString gsIdMenu;
 extern QString gsKeyPrg;

@@ -5,6 +5,7 @@
 #include "common/RiquadriFinti.h"
 #include "frame/LayoutMsgCom.h"
 #include "frame/RisVid.h"
+#include "frame/StatoFrame.h"
 #include "frame/frmMsgCom.h"
 #include "frame/modHTMLHelp.h"
 
@@ -129,8 +130,7 @@ TEST_F(MsgComReale, TheButtonsDecideTheWidthOfAShortText) {
 }
 
 TEST_F(MsgComReale, AGivenButtonWidthAndTheDefaultTitle) {
-    QCoreApplication::setApplicationName("evaspre");
-    QGuiApplication::setApplicationDisplayName("Evasione Preventivi");
+    GlobaleProva<QString> programma(gsTitoloPrg, "Evasione Preventivi");
     int larghezza = 0;
     QString titolo;
     QuandoModale([&](QWidget* w) {

@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
 
 // The fake host, with the parameter of a command that is an array recorded as "[a;b]".
@@ -72,8 +71,7 @@ class ProgrammaProva : public ::testing::Test {
 protected:
     void SetUp() override {
         m_carattere = QApplication::font();
-        QApplication::setQuitOnLastWindowClosed(false);
-        QGuiApplication::setApplicationDisplayName("Evasione Preventivi");
+        ImpostaProcesso();
         m_creatore = scMenuComandiClie::ImpostaCreatore([this]() -> std::shared_ptr<MenuClient> {
             if (hostAssente) {
                 SollevaErrore(ErrHostNonAttivo, "MenuClient");
@@ -180,6 +178,7 @@ private:
     // put back as it was when it ends: the host link goes first, then the program's context
     // (unlinked before the connection it was linked to), the connection, and the lookup
     // component last, as the program's close releases them.
+    GlobaleProva<QString> m_titolo{gsTitoloPrg};  // the process set-up gives it
     GlobaleProva<QString> m_statoFinestra{gsStatoFinestra, QString()};
     GlobaleProva<QString> m_keyPrgPrim{gsKeyPrgPrim, QString()};
     GlobaleProva<QString> m_keyPrgSec{gsKeyPrgSec, QString()};

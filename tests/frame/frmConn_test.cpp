@@ -7,7 +7,6 @@
 #include "suite/values/Errore.h"
 
 #include <gtest/gtest.h>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,7 +22,7 @@ protected:
 }  // namespace
 
 TEST_F(Splash, VersionLinesFromTheHost) {
-    QGuiApplication::setApplicationDisplayName("Evasione Preventivi");
+    GlobaleProva<QString> programma(gsTitoloPrg, "Evasione Preventivi");
     host.parametri.insert("Versione", Variant("4.2.1"));
     host.parametri.insert("DataVersione", Variant("14/12/2026"));
     MostraVersione(true, true);
