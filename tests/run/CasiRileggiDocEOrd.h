@@ -1,7 +1,7 @@
 // The re-open of what the pipeline holds for one quote: the quote, its document and that
 // document's lock, the in-progress rows, a retail receipt's movement lock, and the header it
-// reports missing. Run once per engine: SQLite in RileggiDocEOrd_test.cpp, PostgreSQL in
-// RileggiDocEOrd_pg_test.cpp.
+// reports missing. A lock row that is missing is looked for only, never taken. Run once per
+// engine: SQLite in RileggiDocEOrd_test.cpp, PostgreSQL in RileggiDocEOrd_pg_test.cpp.
 #pragma once
 
 #include "AccessoEvaPrev.h"
@@ -47,20 +47,24 @@ struct CasoRilettura {
     const char* nome;
     int numRifOrd, annoDoc, numRifDoc;
     bool corrispettivo;
+    int numRegMov;
     const char* errori;
     const char* preventivo;  // NumRif of the quote opened ("" none)
     const char* documento;   // NumRif of the document opened; nullptr: not opened
     const char* lockDoc;     // holder of the document's lock opened; nullptr: not opened
+    const char* lockMov;     // NumReg of the movement's lock opened ("" none); nullptr: not opened
 };
 
 const CasoRilettura kCasiRilettura[] = {
-    {"tutto presente", 1, 2026, 7, false, "", "1", "7", "mario"},
-    {"senza documento", 1, 0, 0, false, "", "1", nullptr, nullptr},
-    {"preventivo mancante", 99, 2026, 7, false, "Manca la testata dell'ordine n.2026/99", "",
-     nullptr, nullptr},
-    {"documento mancante", 1, 2026, 8, false, "Manca la testata del documento n.2026/8", "1", "",
-     ""},
-    {"corrispettivo", 2, 0, 0, true, "", "2", nullptr, nullptr},
+    {"tutto presente", 1, 2026, 7, false, 45, "", "1", "7", "mario", nullptr},
+    {"senza documento", 1, 0, 0, false, 45, "", "1", nullptr, nullptr, nullptr},
+    {"preventivo mancante", 99, 2026, 7, false, 45, "Manca la testata dell'ordine n.2026/99", "",
+     nullptr, nullptr, nullptr},
+    {"documento mancante", 1, 2026, 8, false, 45, "Manca la testata del documento n.2026/8", "1",
+     "", "", nullptr},
+    {"corrispettivo", 2, 0, 0, true, 45, "", "2", nullptr, nullptr, "45"},
+    // Movement 46 has no lock row: none is taken, and the re-open reports nothing.
+    {"corrispettivo senza lock del movimento", 2, 0, 0, true, 46, "", "2", nullptr, nullptr, ""},
 };
 
 TEST_P(RileggiDocEOrdTest, RiapreQuelloCheLaPipelineTiene) {
@@ -69,7 +73,7 @@ TEST_P(RileggiDocEOrdTest, RiapreQuelloCheLaPipelineTiene) {
         a->e.obEvACorrisp = c.corrispettivo;
         QString errori = QStringLiteral("resto di prima");
         a->e.RileggiDocEOrd(2026, c.numRifOrd, static_cast<int16_t>(c.annoDoc), c.numRifDoc, errori,
-                            QStringLiteral("mario"), 2026, 45);
+                            QStringLiteral("mario"), 2026, c.numRegMov);
         EXPECT_EQ(errori, QString::fromUtf8(c.errori));
         EXPECT_EQ(Colonna(Recs(), S().msKeyPre, u"PreVenTest.NumRif"),
                   QString::fromLatin1(c.preventivo));
@@ -87,9 +91,11 @@ TEST_P(RileggiDocEOrdTest, RiapreQuelloCheLaPipelineTiene) {
         }
         // Only the user's rows of the conversion program in the quote's year.
         EXPECT_EQ(Colonna(Recs(), S().msKeyDocDaElab, u"NumReg"), u"7,9");
-        if (c.corrispettivo) {
-            EXPECT_EQ(Colonna(RsLock(), S().msKeyLockMov, u"NumReg"), u"45");
-            EXPECT_EQ(S().mlNumRegMov, 45);
+        if (c.lockMov) {
+            EXPECT_FALSE(S().msKeyLockMov.isEmpty());
+            EXPECT_EQ(Colonna(RsLock(), S().msKeyLockMov, u"NumReg"),
+                      QString::fromLatin1(c.lockMov));
+            EXPECT_EQ(S().mlNumRegMov, c.numRegMov);
         } else {
             EXPECT_TRUE(S().msKeyLockMov.isEmpty());
             EXPECT_EQ(S().mlNumRegMov, 0);
