@@ -40,6 +40,9 @@ protected:
     void Prepara() override {
         PreparaHost(host, QStringLiteral("mario"));
         EsercizioProva(host);
+        // The demo company manages sizes (its host file, schema/demo/host.ini): the sweaters'
+        // level rows go along.
+        host.parametri.insert("Mag.GesTaglie", QStringLiteral("S"));
         ctx.emplace();
         ctx->az.db = db->Base();
         ctx->az.host = &host;
@@ -60,10 +63,10 @@ protected:
     GlobaleProva<std::unique_ptr<GestRecordset>> rsLock{gRsLock, nullptr};
 };
 
-// The parameter form on the demo company (SQLite), loaded with the program's own lookup
-// component, on the working date 30/06/2026; its "&Ok" creates an engine on the stand-ins (a
-// fixture changes Avvio().creaMotore for others). The demo company's context stands in the
-// program's place: the form framework sets its values too.
+// The parameter form on the demo company (SQLite, sizes managed), loaded with the program's
+// own lookup component, on the working date 30/06/2026; its "&Ok" creates an engine on the
+// stand-ins (a fixture changes Avvio().creaMotore for others). The demo company's context
+// stands in the program's place: the form framework sets its values too.
 class ProvaFormDemo : public ::testing::Test {
 protected:
     ProvaFormDemo() {
@@ -75,6 +78,7 @@ protected:
         p.insert("Fat.DocPrev", QStringLiteral("PRE"));
         p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
         p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+        p.insert("Mag.GesTaglie", QStringLiteral("S"));  // as the demo's host file says
         EsercizioProva(maschera.host);
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;

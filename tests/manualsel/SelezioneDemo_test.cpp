@@ -3,6 +3,7 @@
 #include "common/GlobaleProva.h"
 #include "common/ProvaDemo.h"
 #include "frame/Maschere.h"
+#include "guidachm/GuidaDemo.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
 #include "run/AvvioEvasione.h"
@@ -90,6 +91,52 @@ TEST_F(SelezioneDemo, UnaQuantitaScelta) {
     EXPECT_EQ(db.Conta("PreVenEvaTest"), 0);
     EXPECT_EQ(db.Conta("PreVenEvaDett"), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The sweaters of quote 3 come in sizes, and the demo company manages them: the body grid
+// shows the two level columns and, one row each, the quote's sizes 6 L and 4 M; the levels
+// button shows, as the demo's help page names it, and hides them behind the row's summary
+// (the row's 10). Everything delivered: the invoice's row of 10 sweaters carries both sizes.
+TEST_F(SelezioneDemo, LeTaglieDelleMaglie) {
+    f->txt(kCampoNumRifDa)->setText(QStringLiteral("3"));
+    f->txt(kCampoNumRifA)->setText(QStringLiteral("3"));
+    f->comOk->click();
+    frmPreEvaManu* s = Selezione();
+    ASSERT_NE(s, nullptr);
+    ModelloGriglia& testa = s->DatLi(0);
+    ASSERT_EQ(testa.rowCount(), 1);
+    ASSERT_TRUE(testa.setData(testa.index(0, s->PosColTesta()[5]), "S"));
+    ASSERT_TRUE(testa.setData(testa.index(0, s->PosColTesta()[4]), "S"));
+
+    ModelloGriglia& corpo = s->DatLi(1);
+    for (const char16_t* campo : {u"Livello1", u"Livello2"}) {
+        const int c = corpo.Colonna(campo);
+        ASSERT_GE(c, 0);
+        EXPECT_FALSE(s->dbgLista[1]->isColumnHidden(c));
+    }
+    const auto righe = [&corpo] {
+        QStringList r;
+        for (int i = 0; i < corpo.rowCount(); ++i) {
+            r << corpo.Testo(i, u"Articolo") + u'|' + corpo.Testo(i, u"Livello1") + u'|' +
+                     corpo.Testo(i, u"Livello2") + u'|' + corpo.Testo(i, u"QtaDaEva");
+        }
+        return r;
+    };
+    EXPECT_EQ(righe(), (QStringList{"MAGLIA01|L|BLU|6", "MAGLIA01|M|BLU|4"}));
+    EXPECT_TRUE(s->comLivelli->isVisibleTo(s));
+    EXPECT_EQ(s->comLivelli->text(), "&Nascondi Livelli");
+    const QByteArray pagina = GuidaDemo().pagine.value(1).testo;
+    EXPECT_TRUE(pagina.contains(PulsanteInGuida(s->comLivelli->text()))) << pagina.toStdString();
+    s->comLivelli->click();
+    EXPECT_EQ(righe(), (QStringList{"MAGLIA01|*liv| |10"}));
+
+    box->boxes.clear();
+    s->ComProsegui->click();
+    EXPECT_EQ(box->Testi(), QStringList{"Elaborazione terminata"});
+    EXPECT_EQ(db.Righe("select * from FatDett", {"Articolo", "Qta"}), QStringList{"MAGLIA01|10"});
+    EXPECT_EQ(db.Righe("select * from FatLiv order by Livello1", {"Livello1", "Livello2", "Qta"}),
+              (QStringList{"L|BLU|6", "M|BLU|4"}));
+    EXPECT_EQ(db.Conta("PreVenTest", "NumRif = 3 and Stato = 'E'"), 1);
 }
 
 }  // namespace

@@ -83,15 +83,18 @@ protected:
 // Quotes 1 and 2 of Rossi (grouping "S", same terms, Euro) make one invoice: quote 1's 12
 // chairs and the 4 chairs left of quote 2 (6 less 2 delivered; its table was delivered in
 // full and stays out), at 45. Quote 3 of Bianchi (grouping "N", dollars) makes its own, at the
-// rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30.
-// Quote 4 was evaded before. Quote 5 of the professional Studio Ing. Blu makes the third: 2
-// tables at 380, subject to withholding at 20 %, and 4 chairs at 45, not subject. Every quote
-// ends evaded, nothing stays listed or locked, the run logs nothing, and the last box is the
-// end of the run.
+// rate the window proposes from the Cambi table (1,0856 of 02/01/2026): 10 sweaters at 30,
+// in sizes (the demo company manages them): its row carries the quote's two level rows, 4 M
+// and 6 L, both blue. Quote 4 was evaded before. Quote 5 of the professional Studio Ing. Blu makes
+// the third: 2 tables at 380, subject to withholding at 20 %, and 4 chairs at 45, not subject.
+// Every quote ends evaded, nothing stays listed or locked, the run logs nothing, and the last box
+// is the end of the run.
 TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
     EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
+    // The form's caption ends with the demo company's name.
+    EXPECT_EQ(r.value(1), u"Maschera: Evasione Preventivi - Ditta Dimostrativa S.r.l.");
     // number | customer | currency | rate | goods | expenses | taxable | VAT | total
     // Invoice 1: goods 540 + 180 = 720, VAT 22 % 158,40, total 878,40. Invoice 2: goods 300
     // dollars, VAT 66, total 366. No expenses: an automatic run carries none (quote 5's
@@ -110,14 +113,18 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
                            "2 | 1 | MAGLIA01 | 10 | 30,00 | 300,00 | 22",
                            "3 | 1 | TAVOLO01 | 2 | 380,00 | 760,00 | 22",
                            "3 | 2 | SEDIA01 | 4 | 45,00 | 180,00 | 22"}));
+    // invoice | row | level 1 | level 2 | quantity: the sweaters' row 1 of invoice 2 by size,
+    // 6 + 4 = the row's 10.
+    EXPECT_EQ(Sezione(r, QStringLiteral("Taglie e colori delle righe")),
+              (QStringList{"2 | 1 | L | BLU | 6", "2 | 1 | M | BLU | 4"}));
     // Bianchi bears the stamp duty too, but a direct remittance of 366 carries none: its
     // electronic invoice declares no amount. Rossi does not bear it: no electronic-invoice row.
     EXPECT_EQ(Sezione(r, QStringLiteral("Ritenuta e bollo")),
               (QStringList{"1 | 0 | 0,00 | -", "2 | 0 | 0,00 | -", "3 | 20 | 760,00 | 6,00"}));
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
               (QStringList{"1 | E", "2 | E", "3 | E", "4 | E", "5 | E"}));
-    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
-    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(vuoto)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(vuoto)"});
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
@@ -128,7 +135,7 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
     // come first in supplier order (4 chairs, 96): goods 480, VAT 22 % 105,60, total 585,60.
     // Quote 5's tables go to Noce, a new order 2 (2 at 210 = 420), closed after Faggi's: VAT
     // 92,40, total 512,40. The ordered stock of warehouse 01: chairs 12 + 4 + 4 = 20, tables 2.
-    EXPECT_EQ(r.value(1), u"Ordini a fornitore: chiesti per tutti gli articoli");
+    EXPECT_EQ(r.value(2), u"Ordini a fornitore: chiesti per tutti gli articoli");
     EXPECT_EQ(Sezione(r, QStringLiteral("Ordini a fornitore (")),
               (QStringList{"1 | 0201000101 | OFA | 01 | Euro | 480,00 | 105,60 | 585,60 | "
                            "Generato da prev. (rif.): 1/2026, 2/2026, 5/2026",
@@ -147,15 +154,18 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
 // The retail-receipt run on a fresh demo: each open quote becomes a movement of the quote
 // type's counter-sale reason VBA out of warehouse 01, no invoice. Quote 1: 12 chairs at 45 =
 // 540; quote 2: the 4 chairs left of 6 (its table delivered in full stays out) = 180; quote 3
-// (dollars, the rate window confirmed): 10 sweaters at 30 = 300; quote 5: 2 tables at 380 =
-// 760 and 4 chairs at 45 = 180. The chairs' progressive unloads 12 + 4 + 4 = 20, the
-// sweaters' 10, the tables' 2, and nothing stays booked; none of the three has levels, so
-// their progressives show none (the tables keep the placeholder ~ç~). Quote 4 was evaded before;
-// every quote ends evaded, nothing stays listed or locked, the run logs nothing.
+// (dollars, the rate window confirmed): 10 sweaters at 30 = 300, with their two size rows, 4
+// M and 6 L, both blue; quote 5: 2 tables at 380 = 760 and 4 chairs at 45 = 180. The chairs'
+// progressive unloads 12 + 4 + 4 = 20, the tables' 2, without levels (the placeholder ~ç~,
+// shown "-"). The sweaters move through their size rows only: 6 out of L, 4 out of M, 10 in
+// all for the 10 sold, and none through the movement's row (that would make 20). Nothing stays
+// booked. Quote 4 was evaded before; every quote ends evaded, nothing stays listed or locked,
+// the run logs nothing.
 TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
     const QStringList r = Esegui({QStringLiteral("--corrispettivi")});
 
     EXPECT_EQ(r.value(0), u"== Corsa dei corrispettivi, automatica");
+    EXPECT_EQ(r.value(1), u"Maschera: Evasione Preventivi - Ditta Dimostrativa S.r.l.");
     EXPECT_EQ(
         Sezione(r, QStringLiteral("Movimenti di magazzino")),
         (QStringList{
@@ -167,15 +177,28 @@ TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
                            "3 | 1 | MAGLIA01 | 10 | 10 | 30,00 | 300,00",
                            "4 | 1 | TAVOLO01 | 2 | 2 | 380,00 | 760,00",
                            "4 | 2 | SEDIA01 | 4 | 4 | 45,00 | 180,00"}));
+    // registration | row | level 1 | level 2 | quantity
+    EXPECT_EQ(Sezione(r, QStringLiteral("Taglie e colori dei movimenti")),
+              (QStringList{"3 | 1 | L | BLU | 6", "3 | 1 | M | BLU | 4"}));
     // warehouse | article | level 1 | level 2 | unloaded | committed
-    EXPECT_EQ(Sezione(r, QStringLiteral("Progressivi di magazzino mossi")),
-              (QStringList{"01 | MAGLIA01 | - | - | 10 | 0", "01 | SEDIA01 | - | - | 20 | 0",
-                           "01 | TAVOLO01 | - | - | 2 | 0"}));
-    EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")), QStringList{"(nessuna)"});
+    const QStringList progressivi = Sezione(r, QStringLiteral("Progressivi di magazzino mossi"));
+    EXPECT_EQ(progressivi,
+              (QStringList{"01 | MAGLIA01 | L | BLU | 6 | 0", "01 | MAGLIA01 | M | BLU | 4 | 0",
+                           "01 | SEDIA01 | - | - | 20 | 0", "01 | TAVOLO01 | - | - | 2 | 0"}));
+    // The stock moved once: what the sweaters' progressives unloaded adds up to the 10 sold.
+    double maglie = 0;
+    for (const QString& riga : progressivi) {
+        const QStringList campi = riga.split(QStringLiteral(" | "));
+        if (campi.value(1) == u"MAGLIA01") {
+            maglie += campi.value(4).toDouble();
+        }
+    }
+    EXPECT_EQ(maglie, 10.0);
+    EXPECT_EQ(Sezione(r, QStringLiteral("Fatture")), QStringList{"(vuoto)"});
     EXPECT_EQ(Sezione(r, QStringLiteral("Stato dei preventivi")),
               (QStringList{"1 | E", "2 | E", "3 | E", "4 | E", "5 | E"}));
-    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(nessuna)"});
-    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(nessuna)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Documenti rimasti")), QStringList{"(vuoto)"});
+    EXPECT_EQ(Sezione(r, QStringLiteral("Registro della corsa")), QStringList{"(vuoto)"});
     EXPECT_TRUE(errori.contains(u"FORM|FrmInpCambi")) << errori.toStdString();
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -373,6 +374,52 @@ TEST(MenuHostComandi, IMessaggiSoloConLaRichiesta) {
         } else {
             EXPECT_EQ(messaggi, QStringList()) << s.righe.join('\n').toStdString();
         }
+    }
+}
+
+// Without the messages printed, the program's reply to a typed command shows when it says
+// something, its error on standard error; a line that names none of the program's commands
+// (whatever its case) is refused with the list of them and never reaches the program. With
+// the messages printed every line goes to the program and the replies show as messages only.
+TEST(MenuHostComandi, LeRisposteAiComandiEIComandiSconosciuti) {
+    const QString elenco = QStringLiteral(
+        "i comandi sono set, fine, esiste, ritornoa, attiva, preppassaa, passaa, keyprgprim, "
+        "keyprgsec, paramprgclie, comandoprgclie, FEInvio, FEAttesa");
+    for (const bool protocollo : {false, true}) {
+        SessioneHost s(QString::fromUtf8(kFileHostComandi), {}, protocollo);
+        ASSERT_TRUE(s.attendi("PRONTO")) << s.righe.join('\n').toStdString();
+        s.invia("ESISTE");
+        s.invia("eco 1");
+        s.invia("set");
+        s.invia(R"(passaa "x")");
+        s.invia("keyprgprim");
+        s.invia(R"(fine "rifiuta")");
+        s.invia("fine");
+        EXPECT_EQ(s.fine(), 0) << protocollo;
+        const QStringList risposte = s.righe.filter(QRegularExpression("^[A-Za-z]+: "));
+        const bool inviato = s.righe.contains(R"(CMD|eco|1|0|MENU1|3)");
+        EXPECT_EQ(s.righe.filter(QRegularExpression(R"(^CMD\|set\|)")), QStringList())
+            << protocollo;
+        EXPECT_TRUE(s.errori.contains("set: si scrive set Sezione.Chiave=valore")) << protocollo;
+        if (protocollo) {
+            EXPECT_EQ(risposte, QStringList()) << s.righe.join('\n').toStdString();
+            EXPECT_TRUE(inviato);
+            EXPECT_FALSE(s.errori.contains("non inviato")) << s.errori.toStdString();
+        } else {
+            EXPECT_EQ(risposte, (QStringList{"ESISTE: true", "fine: No Chiudi"}))
+                << s.righe.join('\n').toStdString();
+            EXPECT_FALSE(inviato) << s.righe.join('\n').toStdString();
+            EXPECT_TRUE(
+                s.errori.contains("eco: comando sconosciuto, non inviato; " + elenco + '\n'))
+                << s.errori.toStdString();
+            EXPECT_TRUE(
+                s.errori.contains("passaa: errore 3022: Valore duplicato nella chiave primaria"))
+                << s.errori.toStdString();
+        }
+        EXPECT_TRUE(
+            InOrdine(s.righe, {R"(CMD|ESISTE|null|0|MENU1|3)", R"(CMD|keyprgprim|null|0|MENU1|3)",
+                               R"(CMD|fine|"rifiuta"|0|MENU1|3)", "EXIT 0"}))
+            << protocollo;
     }
 }
 

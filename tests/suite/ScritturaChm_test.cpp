@@ -129,11 +129,32 @@ TEST(ScritturaGuida, MakedbWritesTheDemoHelpFileThatF1Opens) {
     for (const QString& pagina : sommario) {
         const QByteArray testo = letto.oggetti.value('/' + pagina);
         ASSERT_FALSE(testo.isEmpty()) << pagina.toStdString();
+        // Buttons are named as they read on the screen, without the access key's "&".
+        EXPECT_FALSE(testo.contains("&amp;")) << pagina.toStdString();
         for (auto it = collegamento.globalMatch(QString::fromLatin1(testo)); it.hasNext();) {
             const QString verso = it.next().captured(1);
             EXPECT_TRUE(letto.oggetti.contains('/' + verso))
                 << pagina.toStdString() << " -> " << verso.toStdString();
         }
+    }
+}
+
+TEST(ScritturaGuida, ButtonCaptionsAsTheyReadOnTheScreen) {
+    const struct {
+        const char16_t* didascalia;
+        const char16_t* visibile;
+        const char* inGuida;
+    } casi[] = {
+        {u"&Ok", u"Ok", "&quot;Ok&quot;"},
+        {u"&Prosegui >>>", u"Prosegui >>>", "&quot;Prosegui &gt;&gt;&gt;&quot;"},
+        {u"Nascondi &Livelli", u"Nascondi Livelli", "&quot;Nascondi Livelli&quot;"},
+        {u"Alfa && co", u"Alfa & co", "&quot;Alfa &amp; co&quot;"},
+        {u"Esci", u"Esci", "&quot;Esci&quot;"},
+        {u"Fine&", u"Fine", "&quot;Fine&quot;"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(DidascaliaVisibile(c.didascalia), QStringView(c.visibile));
+        EXPECT_EQ(PulsanteInGuida(c.didascalia), QByteArray(c.inGuida));
     }
 }
 

@@ -101,10 +101,12 @@ QStringList Righe(const QString& sql, const QStringList& colonne, const QStringL
     return righe;
 }
 
+// An empty section says so with a mark that reads right under every title, whatever its
+// gender and number.
 void Sezione(const QString& titolo, const QStringList& righe) {
     Scrivi(titolo);
     if (righe.isEmpty()) {
-        Scrivi(QStringLiteral("  (nessuna)"));
+        Scrivi(QStringLiteral("  (vuoto)"));
     }
     for (const QString& r : righe) {
         Scrivi(QStringLiteral("  ") + r);
@@ -264,11 +266,16 @@ int main(int argc, char** argv) {
 
     if (corrispettivi) {
         Scrivi(QStringLiteral("== Corsa dei corrispettivi, automatica"));
+    } else {
+        Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
+    }
+    // The caption as the user reads it: the form's title and the company's name.
+    Scrivi(QStringLiteral("Maschera: ") + f->windowTitle());
+    if (corrispettivi) {
         f->OptTipoEva[0]->setChecked(true);
         f->OptCreaAcq[0]->setChecked(true);
         f->CheCorrispettivo->setChecked(true);
     } else {
-        Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
         f->OptTipoEva[0]->setChecked(true);
         if (!AcquistiImpostati()) {
             f->OptCreaAcq[0]->setChecked(true);

@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 #include <QProcessEnvironment>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -43,6 +44,22 @@ QString AccountSistema() {
 
 bool Uguale(const QString& a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The commands the program carries out (any other it answers with an empty reply).
+const QStringList kComandiProgramma = {
+    QStringLiteral("fine"),           QStringLiteral("esiste"),     QStringLiteral("ritornoa"),
+    QStringLiteral("attiva"),         QStringLiteral("preppassaa"), QStringLiteral("passaa"),
+    QStringLiteral("keyprgprim"),     QStringLiteral("keyprgsec"),  QStringLiteral("paramprgclie"),
+    QStringLiteral("comandoprgclie"), QStringLiteral("FEInvio"),    QStringLiteral("FEAttesa")};
+
+QString PrimaParola(const QString& riga) {
+    const qsizetype spazio = riga.indexOf(u' ');
+    return spazio < 0 ? riga : riga.left(spazio);
+}
+
+bool Impostazione(const QString& riga) {
+    return Uguale(PrimaParola(riga), u"set");
 }
 
 }  // namespace
@@ -292,8 +309,7 @@ void HostMenu::eseguiComandi() {
     m_inEsecuzione = true;
     while (!m_comandi.isEmpty() && !m_finito) {
         const QString riga = m_comandi.front().trimmed();
-        const bool impostazione = riga.startsWith(u"set ", Qt::CaseInsensitive);
-        if (!impostazione && !riga.isEmpty() && !canaleAttivo()) {
+        if (!riga.isEmpty() && !Impostazione(riga) && !rifiutato(riga) && !canaleAttivo()) {
             break;  // waits for the program to register
         }
         m_comandi.pop_front();
@@ -302,18 +318,34 @@ void HostMenu::eseguiComandi() {
     m_inEsecuzione = false;
 }
 
+// Without the protocol printed, a typed line that names no command of the program is
+// answered here and not sent: the program would take it in silence.
+bool HostMenu::rifiutato(const QString& riga) const {
+    if (m_protocollo) {
+        return false;
+    }
+    const QString comando = PrimaParola(riga);
+    return std::none_of(kComandiProgramma.cbegin(), kComandiProgramma.cend(),
+                        [&comando](const QString& c) { return Uguale(comando, c); });
+}
+
 void HostMenu::eseguiComando(const QString& riga) {
     if (riga.isEmpty()) {
         return;
     }
-    if (riga.startsWith(u"set ", Qt::CaseInsensitive)) {
+    if (Impostazione(riga)) {
         if (!m_file.impostaDaTesto(QStringView(riga).mid(4).trimmed())) {
             Avviso(QStringLiteral("set: si scrive set Sezione.Chiave=valore"));
         }
         return;
     }
     const qsizetype spazio = riga.indexOf(u' ');
-    const QString comando = spazio < 0 ? riga : riga.left(spazio);
+    const QString comando = PrimaParola(riga);
+    if (rifiutato(riga)) {
+        Avviso(QStringLiteral("%1: comando sconosciuto, non inviato; i comandi sono set, %2")
+                   .arg(comando, kComandiProgramma.join(QStringLiteral(", "))));
+        return;
+    }
     Variant::Array args{m_idMenu, m_keySec, comando};
     if (spazio >= 0) {
         const auto json = LeggiJson(riga.mid(spazio + 1).toUtf8());
@@ -330,10 +362,30 @@ void HostMenu::eseguiComando(const QString& riga) {
     }
     CanaleHost* canale = canaleAttivo();
     try {
-        canale->Chiedi(MessaggioHost::Evento(QStringLiteral("EseguiComando"), std::move(args)));
+        const MessaggioHost risposta =
+            canale->Chiedi(MessaggioHost::Evento(QStringLiteral("EseguiComando"), std::move(args)));
+        if (!m_protocollo) {
+            stampaRisposta(comando, risposta);
+        }
     } catch (const Errore& e) {
         Avviso(QStringLiteral("%1: %2").arg(comando, e.descrizione()));
     }
+}
+
+// The program's reply to a typed command, when it says something ("fine: No Chiudi"): a text
+// as it is, any other value as JSON; an error on standard error.
+void HostMenu::stampaRisposta(const QString& comando, const MessaggioHost& risposta) {
+    if (risposta.tipo == MessaggioHost::Tipo::Errore) {
+        Avviso(QStringLiteral("%1: errore %2: %3")
+                   .arg(comando, QString::number(risposta.numero), risposta.testo));
+        return;
+    }
+    const Variant& v = risposta.valore;
+    if (v.isVuotoONull() || (v.isTesto() && v.testo().isEmpty())) {
+        return;
+    }
+    const QByteArray testo = v.isTesto() ? v.testo().toUtf8() : ScriviJson(v, true);
+    Scrivi(comando.toUtf8() + ": " + testo + '\n');
 }
 
 void HostMenu::programmaFinito(int codice, QProcess::ExitStatus stato) {

@@ -13,7 +13,8 @@
 
 // A menu host for one program: it serves the program's calls from the host file, prints every
 // message when asked (`protocollo`), sends the commands read from standard input and ends with
-// the program.
+// the program. Without the messages printed it prints the program's replies to those commands
+// instead, and refuses a line that names none of the program's commands.
 class HostMenu : public QObject {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ private:
     void leggiIngresso();
     void eseguiComandi();
     void eseguiComando(const QString& riga);
+    bool rifiutato(const QString& riga) const;
+    void stampaRisposta(const QString& comando, const MessaggioHost& risposta);
     CanaleHost* canaleAttivo() const;
     void programmaFinito(int codice, QProcess::ExitStatus stato);
 

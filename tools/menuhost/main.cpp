@@ -28,8 +28,12 @@ const char kUso[] =
     "Con --protocollo stampa <- e -> per i messaggi ricevuti e inviati (le password come\n"
     "***); senza, non li stampa (avvisi ed errori vanno sempre sullo standard error).\n"
     "Dallo standard input, una riga per volta: \"comando [parametro-json]\" oppure\n"
-    "\"set Sezione.Chiave=valore\". Alla fine del programma stampa EXIT <codice> ed esce con\n"
-    "quel codice.\n";
+    "\"set Sezione.Chiave=valore\". Senza --protocollo i comandi sono quelli del programma\n"
+    "(fine, esiste, ritornoa, attiva, preppassaa, passaa, keyprgprim, keyprgsec,\n"
+    "paramprgclie, comandoprgclie, FEInvio, FEAttesa, in maiuscolo o minuscolo): un'altra\n"
+    "parola non viene inviata, e la risposta del programma, se non vuota, si stampa come\n"
+    "\"comando: risposta\". Alla fine del programma stampa EXIT <codice> ed esce con quel\n"
+    "codice.\n";
 
 // Removed by the signal handler as well: a host stopped with Ctrl+C leaves no folder behind.
 char gSocketDaRimuovere[256];

@@ -10,7 +10,11 @@
 //   modale         opens a modal window after replying ("MODALE|aperta", "MODALE|chiusa")
 //   chiudimodale   closes the modal window, replies "chiusa"
 //   errore         fails with error 3022
+//   esiste         replies true, as the program does
+//   passaa NAME    fails with error 3022 (a command of the program that fails)
+//   fine "rifiuta" replies "No Chiudi" and goes on, as the program that cannot close
 //   fine [CODE]    signs off and releases the link inside the handler, replies "", ends CODE
+// Command names are compared without regard to case, as the program compares them.
 //
 // "programmaprova --host-muto" is a host that never answers: it prints "SOCKET|path", then
 // "RICEVUTO|line" for each line it reads.
@@ -107,13 +111,23 @@ Variant Comando(const QString& idMenu, const QString& keySec, const QString& com
                .arg(comando, QString::fromUtf8(ScriviJson(param)))
                .arg(modale ? 1 : 0)
                .arg(idMenu, keySec));
-    if (comando == u"eco") {
+    const QString nome = comando.toLower();
+    if (nome == u"esiste") {
+        return true;
+    }
+    if (nome == u"passaa") {
+        SollevaErrore(ErrChiaveDuplicata, comando);
+    }
+    if (nome == u"fine" && param.isTesto() && param.testo() == u"rifiuta") {
+        return QString("No Chiudi");
+    }
+    if (nome == u"eco") {
         return param;
     }
-    if (comando == u"richiama") {
+    if (nome == u"richiama") {
         return gClient->LeggiParametro(param.testo());
     }
-    if (comando == u"modale") {
+    if (nome == u"modale") {
         QTimer::singleShot(0, [] {
             QDialog finestra;
             finestra.setModal(true);
@@ -123,16 +137,16 @@ Variant Comando(const QString& idMenu, const QString& keySec, const QString& com
         });
         return QString();
     }
-    if (comando == u"chiudimodale") {
+    if (nome == u"chiudimodale") {
         if (auto* finestra = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             finestra->accept();
         }
         return QString("chiusa");
     }
-    if (comando == u"errore") {
+    if (nome == u"errore") {
         SollevaErrore(ErrChiaveDuplicata, comando);
     }
-    if (comando == u"fine") {
+    if (nome == u"fine") {
         const int codice = param.isEmpty() ? 0 : param.intero();
         gClient->Disconnetti();
         gMenuClient = nullptr;
