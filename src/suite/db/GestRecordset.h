@@ -55,9 +55,11 @@ class Recordset;
 //   not fit raises 13); a text holding NUL raises 3146. Writing or editing with no current
 //   row raises 3021; writing without `Aggiungi` or `Modifica` too.
 // - Every database failure raises `Errore` with the program's number.
-// - After a rollback the recordsets that wrote inside it run their query again; one whose
-//   query then fails (the connection lost) holds no rows, and every use of it but
-//   `ImpostaRs` and `ChiudiRs` raises that failure: it never passes for an empty one.
+// - After a rollback the recordsets that wrote inside it run their query again. A recordset
+//   whose query fails, there or in `ImpostaRs` (the connection lost, a failure halfway
+//   through the rows), holds no rows, and every use of it but `ImpostaRs` and `ChiudiRs`
+//   raises that failure until a new query succeeds: it never passes for an empty or short
+//   one.
 class GestRecordset {
 public:
     GestRecordset();

@@ -15,6 +15,20 @@ struct AzzeraAllaFine {
     ~AzzeraAllaFine() { st.Azzera(); }
 };
 
+// The exception being handled, as the layer's error.
+Errore ErroreInCorso() {
+    try {
+        throw;
+    } catch (const Errore& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return Errore(ErrDriver, QString::fromLocal8Bit(e.what()), QStringLiteral("GestRecordset"));
+    } catch (...) {
+        return Errore(ErrDriver, QStringLiteral("errore sconosciuto"),
+                      QStringLiteral("GestRecordset"));
+    }
+}
+
 }  // namespace
 
 Recordset::Recordset(DbAperto& db, QString sql, int tipo)
@@ -51,13 +65,30 @@ void Recordset::Imposta(QString sql, int tipo) {
 }
 
 void Recordset::Carica() {
-    DbAperto& db = Db();
-    m_guasto.reset();
-    FineModifica();
+    try {
+        CaricaRighe();
+    } catch (...) {
+        // A load that failed (the connection lost, or a failure halfway through the rows)
+        // leaves no rows to trust: hold none, and make every later use raise why rather than
+        // pass for an empty or short result, until a new query succeeds.
+        ScartaRighe();
+        m_guasto = std::make_shared<const Errore>(ErroreInCorso());
+        throw;
+    }
+}
+
+void Recordset::ScartaRighe() {
     m_righe.clear();
     m_blocchi.Svuota();
     m_arena.Svuota();
     m_pos = 0;
+}
+
+void Recordset::CaricaRighe() {
+    DbAperto& db = Db();
+    m_guasto.reset();
+    FineModifica();
+    ScartaRighe();
     m_senzaCorrente = false;
     m_nonTrovato = false;
     IstruzioneDb& st = db.Istruzione(m_sql);
@@ -334,26 +365,12 @@ void Recordset::RieseguiDopoAnnullamento() noexcept {
     try {
         Carica();
     } catch (...) {
-        // The rows can no longer be read: hold none rather than rows that are gone, and
-        // never pass for a recordset that has none (a later use raises why).
-        m_righe.clear();
-        m_blocchi.Svuota();
-        m_arena.Svuota();
-        m_pos = 0;
-        QString causa = QStringLiteral("errore sconosciuto");
-        int numero = ErrDriver;
-        try {
-            throw;
-        } catch (const Errore& e) {
-            numero = e.numero();
-            causa = e.descrizione();
-        } catch (const std::exception& e) {
-            causa = QString::fromLocal8Bit(e.what());
-        } catch (...) {
-        }
+        // Carica held no rows and recorded the failure; say when it happened.
+        const Errore e = ErroreInCorso();
         m_guasto = std::make_shared<const Errore>(
-            numero,
-            QStringLiteral("Recordset non riletto dopo l'annullamento della transazione: ") + causa,
+            e.numero(),
+            QStringLiteral("Recordset non riletto dopo l'annullamento della transazione: ") +
+                e.descrizione(),
             QStringLiteral("GestRecordset"));
     }
     m_ultimaScrittura = 0;

@@ -66,8 +66,9 @@ public:
     // For the connection: the stamp of the last write, the re-run after a rollback, and
     // the end of the connection.
     uint64_t UltimaScrittura() const { return m_ultimaScrittura; }
-    // A re-run that failed leaves the recordset without rows it can trust: every use but a
-    // new query (ImpostaRs) raises that failure until one succeeds.
+    // A load that failed (a new query, or the re-run after a rollback) leaves the recordset
+    // without rows it can trust: every use but a new query (ImpostaRs) raises that failure
+    // until one succeeds.
     void RieseguiDopoAnnullamento() noexcept;
     void ControllaRiletto() const {
         if (m_guasto) {
@@ -148,6 +149,8 @@ private:
     Cella* CellePerRiga();
     void Ordina(const std::vector<int>& colonne);
     void Carica();
+    void CaricaRighe();
+    void ScartaRighe();
     void PreparaColonne(IstruzioneDb& st);
     std::shared_ptr<Forma> NuovaForma(IstruzioneDb& st) const;
     void PreparaTabelle(Forma& forma) const;
@@ -190,5 +193,5 @@ private:
     std::vector<std::vector<int>> m_perTabella;
     std::vector<int> m_tabelleScritte;
     uint64_t m_ultimaScrittura = 0;
-    std::shared_ptr<const Errore> m_guasto;  // why the re-run after a rollback failed
+    std::shared_ptr<const Errore> m_guasto;  // why the last load failed
 };
