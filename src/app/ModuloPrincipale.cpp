@@ -12,6 +12,7 @@
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
 #include "frame/StatoFrame.h"
+#include "frame/modHTMLHelp.h"
 #include "run/frmEvasPre.h"
 
 #include <QApplication>
@@ -101,15 +102,28 @@ void ImpostaProcesso() {
 }
 
 void Main() {
-    InizializzaProgramma(kCodiceProgramma);
+    Main(RigaComandoProgramma());
+}
+
+void Main(const QString& psRigaComando) {
+    InizializzaProgramma(kCodiceProgramma, psRigaComando);
     LeggiDisabTermVisPrz();
 }
 
 int EseguiProgramma() {
+    return EseguiProgramma(RigaComandoProgramma());
+}
+
+int EseguiProgramma(const QString& psRigaComando) {
+    // Whichever way the program ends, the help viewers it opened end with it: the program runs
+    // its own loop, so nothing of the application's own end (aboutToQuit) is there to do it.
+    struct FineHelp {
+        ~FineHelp() { ChiudiHelp(); }
+    } fineHelp;
     QEventLoop ciclo;
     InstallaAgganciProgramma();
     InstallaServiziProgramma();
-    Main();
+    Main(psRigaComando);
     if (MaschereCaricate().isEmpty()) {
         return CodiceUscita();  // closed during start-up, before the loop ran
     }

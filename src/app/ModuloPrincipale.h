@@ -2,6 +2,7 @@
 
 // The program's main module: its hooks for the frame and its list of windows.
 
+class QString;
 struct AgganciProgramma;
 
 // The company-level routines of start-up into `a`: the program's context linked to the
@@ -20,9 +21,13 @@ inline constexpr const char* kTitoloProgramma = "Evasione Preventivi";
 // application display name is set: the window system would add it to every caption.
 void ImpostaProcesso();
 
-// The process entry's work: start-up (program code 27), then the terminal's price rights.
+// The process entry's work: start-up (program code 27), then the terminal's price rights. The
+// command line is the process's own unless given.
 void Main();
+void Main(const QString& psRigaComando);
 
 // Installs the hooks, runs Main and then the event loop until the last window has been
-// unloaded; the process's exit status.
+// unloaded; the process's exit status. Every way out ends the help viewers the program opened.
+// The command line is the process's own unless given.
 int EseguiProgramma();
+int EseguiProgramma(const QString& psRigaComando);

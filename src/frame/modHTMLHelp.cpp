@@ -1,10 +1,12 @@
 #include "frame/modHTMLHelp.h"
 
+#include "frame/MsgCom.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/ui/HtmlHelp.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -74,6 +76,13 @@ bool GestisciTastoHelp(int& piKeyCode, int piShift, QWidget* pgForm, int32_t plC
     if (UtilDbase::Vuoto(file)) {
         return false;
     }
+    piKeyCode = 0;
+    if (!UtilDbase::EsisteFile(file) && !HtmlHelpAttivo().SegnalaFileMancante()) {
+        // A viewer that would open nothing and say nothing: the program tells the user.
+        msgCom(QStringLiteral("Impossibile aprire la guida: il file \"%1\" non esiste.")
+                   .arg(QDir::toNativeSeparators(file)));
+        return true;
+    }
     if (piShift == kShiftCtrl) {
         HelpArgomento(pgForm, file);
     } else if (piShift == kShiftAlt) {
@@ -82,7 +91,6 @@ bool GestisciTastoHelp(int& piKeyCode, int piShift, QWidget* pgForm, int32_t plC
         const int32_t id = plContesto >= 0 ? plContesto : HelpContextIDAttivo(pgForm);
         HelpContesto(pgForm, file, id);
     }
-    piKeyCode = 0;
     return true;
 }
 
@@ -148,4 +156,8 @@ void HelpParolaChiave(QWidget* proprietario, const QString& file) {
 void HelpContesto(QWidget* proprietario, const QString& file, int32_t contesto) {
     HelpArgomento(proprietario, file);
     HtmlHelpAttivo().Esegui(proprietario, file, HtmlHelp::kMostraContesto, contesto);
+}
+
+void ChiudiHelp() {
+    ChiudiHtmlHelp();
 }

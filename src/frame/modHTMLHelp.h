@@ -8,7 +8,9 @@ class QKeyEvent;
 class QWidget;
 
 // F1 help over one .chm help file: F1 opens it at the page of the field the user is in, Ctrl+F1
-// at its table of contents, Alt+F1 at its index. The viewer is the platform's (suite/HtmlHelp.h).
+// at its table of contents, Alt+F1 at its index. The viewer is the platform's
+// (suite/ui/HtmlHelp.h): one per help file, belonging to the window that last asked for it and
+// ending with it.
 //
 // Help context ids are the Qt property "HelpContextID" (a whole number; missing or 0: none) of
 // windows and controls. The search climbs from the focused control through its containers to
@@ -38,7 +40,8 @@ QString FileHelpChm();
 // The key handling of F1: with piKeyCode F1 and a help file, opens the help (shift state 2
 // contents, 4 index, any other the context page of plContesto, or of the focused control when
 // plContesto is negative), sets piKeyCode to 0 and returns true. Any other key, or no help
-// file: false, piKeyCode unchanged.
+// file: false, piKeyCode unchanged. A help file that is missing is handed to a viewer that
+// reports it; when the viewer would not, the program's message box says so.
 bool GestisciTastoHelp(int& piKeyCode, int piShift, QWidget* pgForm, int32_t plContesto = -1);
 
 // The same for a Qt key event: a key taken is accepted and true is returned.
@@ -61,3 +64,7 @@ int32_t HelpContextIDContenitore(QWidget* controllo);
 void HelpArgomento(QWidget* proprietario, const QString& file);
 void HelpParolaChiave(QWidget* proprietario, const QString& file);
 void HelpContesto(QWidget* proprietario, const QString& file, int32_t contesto);
+
+// Ends the help viewers the program opened, and drops a start not made yet. Every road out of
+// the program passes here.
+void ChiudiHelp();

@@ -65,13 +65,15 @@ inline auto InstallaSchermo(int larghezza, int altezza) {
         ImpostaSchermo, std::make_unique<SchermoFinto>(larghezza, altezza));
 }
 
-// Records each command as "comando|file|dati".
+// Records each command as "comando|file|dati"; reports missing files itself when asked to.
 class HtmlHelpFinto : public HtmlHelp {
 public:
     QStringList comandi;
+    bool segnalaMancanti = false;
     void Esegui(QWidget*, const QString& file, int comando, int32_t dati) override {
         comandi << QStringLiteral("%1|%2|%3").arg(comando).arg(file).arg(dati);
     }
+    bool SegnalaFileMancante() const override { return segnalaMancanti; }
 };
 
 // Records each sound as "Beep", "Beep|f|d", "Immagine|<bytes>" or "File|name".

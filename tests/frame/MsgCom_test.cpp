@@ -10,6 +10,7 @@
 #include "frame/modHTMLHelp.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -223,6 +224,9 @@ TEST_F(MsgComReale, TheHourglassGivesWayAndComesBack) {
 TEST_F(MsgComReale, F1InTheBoxOpensTheHelpOfTheFocusedButton) {
     QTemporaryDir dir;
     GlobaleProva<QString> fileHelp(gsFileHelp, dir.filePath("guida.chm"));
+    QFile guida(gsFileHelp);
+    ASSERT_TRUE(guida.open(QIODevice::WriteOnly));
+    guida.close();
     Installato<HtmlHelp, HtmlHelpFinto> help(ImpostaHtmlHelp, std::make_unique<HtmlHelpFinto>());
     QuandoModale([&](QWidget* w) {
         auto* f = Finestra(w);

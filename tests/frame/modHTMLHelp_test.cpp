@@ -3,6 +3,8 @@
 #include "common/ChmProva.h"
 #include "common/GlobaleProva.h"
 #include "common/PiattaformaFinta.h"
+#include "common/RiquadriFinti.h"
+#include "frame/Maschere.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -74,6 +76,7 @@ TEST_F(Aiuto, TheHelpFileNameRule) {
 }
 
 TEST_F(Aiuto, KeysAndShiftStates) {
+    Crea("guida.chm");
     gsFileHelp = dir.filePath("guida.chm");
     const QString s = gsFileHelp;
     FinestraConAiuto f;
@@ -127,6 +130,7 @@ TEST_F(Aiuto, TheContextIdClimbsFromTheFocusedControl) {
 }
 
 TEST_F(Aiuto, AnInstalledWindowTakesF1FromAnyOfItsControls) {
+    Crea("guida.chm");
     gsFileHelp = dir.filePath("guida.chm");
     FinestraConAiuto f;
     InstallaTastoHelp(&f.w);
@@ -157,10 +161,9 @@ TEST_F(Aiuto, F1OpensTheFieldsPageCtrlF1TheContentsAltF1TheIndex) {
                                          {"/cornici/righe.htm", "", "<h1>Righe</h1>"}},
                                         {{900, "campi/codice.htm"}, {120, "cornici\\righe.htm"}})));
     gsFileHelp = guida;
-    AvviiRegistrati registro;
-    Installato<HtmlHelp, HtmlHelpChm> help{
-        ImpostaHtmlHelp,
-        std::make_unique<HtmlHelpChm>(QStringLiteral("kchmviewer"), registro.Avvio())};
+    VisoreProva visore;
+    Installato<HtmlHelp, HtmlHelpChm> help{ImpostaHtmlHelp,
+                                           std::make_unique<HtmlHelpChm>(visore.programma)};
     FinestraConAiuto f;
     InstallaTastoHelp(&f.w);
     f.w.show();
@@ -172,20 +175,69 @@ TEST_F(Aiuto, F1OpensTheFieldsPageCtrlF1TheContentsAltF1TheIndex) {
         QString atteso;
     };
     const Caso casi[] = {
-        {f.proprio, Qt::NoModifier, "kchmviewer|-showPage|/campi/codice.htm|" + guida},
-        {f.dentro, Qt::NoModifier, "kchmviewer|-showPage|/cornici/righe.htm|" + guida},
-        {f.proprio, Qt::ControlModifier, "kchmviewer|" + guida},
-        {f.proprio, Qt::AltModifier, "kchmviewer|-index| |" + guida},
+        {f.proprio, Qt::NoModifier, "-showPage|/campi/codice.htm|" + guida},
+        {f.dentro, Qt::NoModifier, "-showPage|/cornici/righe.htm|" + guida},
+        {f.proprio, Qt::ControlModifier, guida},
+        {f.proprio, Qt::AltModifier, "-index| |" + guida},
         // The window's id, which the file does not map: the file at its start.
-        {&f.w, Qt::NoModifier, "kchmviewer|" + guida},
+        {&f.w, Qt::NoModifier, guida},
     };
+    int avvii = 0;
     for (const Caso& c : casi) {
-        registro.avvii.clear();
         c.campo->setFocus();
         QTest::keyClick(c.campo, Qt::Key_F1, c.shift);
         QCoreApplication::processEvents();
-        EXPECT_EQ(registro.avvii, QStringList{c.atteso}) << c.atteso.toStdString();
+        ++avvii;
+        EXPECT_EQ(visore.Avvii(avvii).mid(avvii - 1), QStringList{c.atteso})
+            << c.atteso.toStdString();
     }
+    // One viewer, at the last page asked.
+    EXPECT_EQ(visore.Vivi(1), QList<qint64>{visore.Pid().value(avvii - 1)});
+}
+
+// The window that asked for the help is unloaded: its viewer goes with it.
+TEST_F(Aiuto, UnloadingTheWindowEndsItsViewer) {
+    const QString guida = dir.filePath("guida.chm");
+    ASSERT_TRUE(ScriviFileChm(guida, GuidaProva({{"/inizio.htm", "", "<h1>Inizio</h1>"}})));
+    gsFileHelp = guida;
+    VisoreProva visore;
+    Installato<HtmlHelp, HtmlHelpChm> help{ImpostaHtmlHelp,
+                                           std::make_unique<HtmlHelpChm>(visore.programma)};
+    auto* finestra = new QWidget;
+    auto* campo = new QLineEdit(finestra);
+    CaricaForm(finestra);
+    InstallaTastoHelp(finestra);
+    finestra->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(finestra));
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_F1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(visore.Vivi(1).size(), 1);
+    ASSERT_TRUE(ScaricaForm(finestra));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visore.Vivi(0).isEmpty());
+}
+
+// A help file named with ".chm" that is missing: a viewer that reports it gets it; otherwise
+// the program's box tells the user, and no viewer is asked.
+TEST_F(Aiuto, AMissingHelpFileIsReported) {
+    const QString manca = dir.filePath("manca.chm");
+    gsFileHelp = manca;
+    FinestraConAiuto f;
+    RiquadriRegistrati riquadri;
+    int codice = kTastoF1;
+    EXPECT_TRUE(GestisciTastoHelp(codice, kShiftCtrl, &f.w, -1));
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(help->comandi.isEmpty());
+    EXPECT_EQ(riquadri.righe, QStringList{"MSGBOX|&Ok|Impossibile aprire la guida: il file \"" +
+                                          manca + "\" non esiste."});
+
+    riquadri.righe.clear();
+    help->segnalaMancanti = true;
+    codice = kTastoF1;
+    EXPECT_TRUE(GestisciTastoHelp(codice, kShiftAlt, &f.w, -1));
+    EXPECT_EQ(help->comandi, QStringList{"2|" + manca + "|0"});
+    EXPECT_TRUE(riquadri.righe.isEmpty());
 }
 
 TEST(HtmlHelpDesktop, OpensOnlyAnExistingRegularFileWithAnArgumentList) {

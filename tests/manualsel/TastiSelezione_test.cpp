@@ -34,18 +34,17 @@ TEST_P(TastiFormSelezione, F1ApreLAiutoDellaForm) {
                                          {"/selezione.htm", "", "<h1>Selezione manuale</h1>"}},
                                         {{35400, "selezione.htm"}})));
     GlobaleProva<QString> fileHelp(gsFileHelp, guida);
-    AvviiRegistrati registro;
-    Installato<HtmlHelp, HtmlHelpChm> help(
-        ImpostaHtmlHelp,
-        std::make_unique<HtmlHelpChm>(QStringLiteral("kchmviewer"), registro.Avvio()));
+    VisoreProva visore;
+    Installato<HtmlHelp, HtmlHelpChm> help(ImpostaHtmlHelp,
+                                           std::make_unique<HtmlHelpChm>(visore.programma));
     ApriConPreventivo();
 
     for (int i : {0, 1}) {
-        registro.avvii.clear();
         f->dbgLista[i]->setFocus();
         QTest::keyClick(f->dbgLista[i], Qt::Key_F1);
         QCoreApplication::processEvents();
-        EXPECT_EQ(registro.avvii, QStringList{"kchmviewer|-showPage|/selezione.htm|" + guida}) << i;
+        EXPECT_EQ(visore.Avvii(i + 1).mid(i), QStringList{"-showPage|/selezione.htm|" + guida})
+            << i;
     }
     EXPECT_TRUE(a->box->boxes.empty());
 }

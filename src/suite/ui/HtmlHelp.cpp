@@ -11,6 +11,12 @@
 #include <utility>
 
 #include <chm_lib.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <csignal>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -92,24 +98,149 @@ std::optional<QString> PaginaContesto(const QString& file, int32_t contesto) {
     return std::nullopt;
 }
 
-HtmlHelpChm::HtmlHelpChm(QString visualizzatore, AvvioProgramma avvia)
-    : m_visualizzatore(std::move(visualizzatore)), m_avvia(std::move(avvia)) {
-    if (!m_avvia) {
-        m_avvia = [](const QString& programma, const QStringList& argomenti) {
-            QProcess::startDetached(programma, argomenti);
-        };
-    }
-}
+// One viewer: its process, and the watch on the window it belongs to.
+struct VisoriHelp::Visore {
+    QProcess* processo = nullptr;
+    QMetaObject::Connection sorveglianza;
+};
 
-HtmlHelpChm::~HtmlHelpChm() {
-    AvviaInAttesa();
-}
+namespace {
 
-void HtmlHelpChm::Esegui(QWidget*, const QString& file, int comando, int32_t dati) {
-    const QString percorso = FileDaAprire(file);
-    if (percorso.isEmpty()) {
+// How long a viewer is given to go after SIGTERM, and after SIGKILL.
+constexpr int kAttesaFine = 1000;
+
+// Sends the signal to the viewer's process group, or to the viewer alone when the group is not
+// there (the viewer has not made it yet).
+void Segnala(qint64 pid, int segnale) {
+    if (pid <= 0) {
         return;
     }
+    if (::kill(static_cast<pid_t>(-pid), segnale) != 0) {
+        ::kill(static_cast<pid_t>(pid), segnale);
+    }
+}
+
+// Ends a viewer's process and lets the object go. While the viewer still runs its process
+// group is its own (its id is the viewer's): the group is signalled only then, never once the
+// id may have been handed on.
+void Termina(QProcess* processo) {
+    if (!processo) {
+        return;
+    }
+    processo->disconnect();
+    if (processo->state() != QProcess::NotRunning) {
+        const qint64 pid = processo->processId();
+        Segnala(pid, SIGTERM);
+        if (!processo->waitForFinished(kAttesaFine)) {
+            Segnala(pid, SIGKILL);
+            processo->waitForFinished(kAttesaFine);
+        }
+    }
+    processo->deleteLater();
+}
+
+}  // namespace
+
+VisoriHelp::VisoriHelp(QString programma) : m_programma(std::move(programma)) {}
+
+VisoriHelp::~VisoriHelp() {
+    ChiudiTutti();
+}
+
+void VisoriHelp::Avvia(const QString& chiave, const QStringList& argomenti, QWidget* proprietario) {
+    Chiudi(chiave);
+    auto* processo = new QProcess(&m_contesto);
+    processo->setProgram(m_programma);
+    processo->setArguments(argomenti);
+    processo->setStandardInputFile(QProcess::nullDevice());
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    const pid_t padre = ::getpid();
+    processo->setChildProcessModifier([padre] {
+        // In the child, before the viewer runs: a process group of its own, and an end
+        // together with the program, also when the program is killed.
+        ::setpgid(0, 0);
+#ifdef __linux__
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+        if (::getppid() != padre) {
+            ::_exit(127);  // the program went before the signal was armed
+        }
+    });
+    processo->start();
+    if (!processo->waitForStarted(kAttesaFine)) {
+        Termina(processo);
+        return;
+    }
+    auto visore = std::make_shared<Visore>();
+    visore->processo = processo;
+    // A viewer the user closed is forgotten: the next command starts a new one.
+    QObject::connect(processo, &QProcess::finished, &m_contesto, [this, chiave, processo] {
+        const auto it = m_visori.constFind(chiave);
+        if (it != m_visori.cend() && (*it)->processo == processo) {
+            QObject::disconnect((*it)->sorveglianza);
+            m_visori.remove(chiave);
+        }
+        processo->deleteLater();
+    });
+    m_visori.insert(chiave, visore);
+    Sorveglia(chiave, visore, proprietario);
+}
+
+void VisoriHelp::Sorveglia(const QString& chiave, const std::shared_ptr<Visore>& visore,
+                           QWidget* proprietario) {
+    QWidget* finestra = proprietario ? proprietario->window() : nullptr;
+    if (!finestra) {
+        return;
+    }
+    // The window goes (unloaded, or a box closed): so does the viewer, unless a later command
+    // has started another one for the file since.
+    const std::weak_ptr<Visore> debole = visore;
+    visore->sorveglianza =
+        QObject::connect(finestra, &QObject::destroyed, &m_contesto, [this, chiave, debole] {
+            const auto it = m_visori.constFind(chiave);
+            if (it != m_visori.cend() && *it == debole.lock()) {
+                Chiudi(chiave);
+            }
+        });
+}
+
+void VisoriHelp::Chiudi(const QString& chiave) {
+    const std::shared_ptr<Visore> visore = m_visori.take(chiave);
+    if (visore) {
+        QObject::disconnect(visore->sorveglianza);
+        Termina(visore->processo);
+    }
+}
+
+void VisoriHelp::ChiudiTutti() {
+    const QStringList chiavi = m_visori.keys();
+    for (const QString& chiave : chiavi) {
+        Chiudi(chiave);
+    }
+}
+
+qint64 VisoriHelp::Pid(const QString& chiave) const {
+    const auto it = m_visori.constFind(chiave);
+    if (it == m_visori.cend() || (*it)->processo->state() == QProcess::NotRunning) {
+        return 0;
+    }
+    return (*it)->processo->processId();
+}
+
+HtmlHelpChm::HtmlHelpChm(QString visualizzatore) : m_visori(std::move(visualizzatore)) {}
+
+HtmlHelpChm::~HtmlHelpChm() {
+    // A start still waiting is dropped with the help; the viewers end with m_visori.
+    m_fileInAttesa.clear();
+}
+
+void HtmlHelpChm::Esegui(QWidget* proprietario, const QString& file, int comando, int32_t dati) {
+    if (file.trimmed().isEmpty()) {
+        return;
+    }
+    // An absolute path never starts with "-", so the viewer cannot take it for an option.
+    const QString percorso = QFileInfo(file).absoluteFilePath();
     QStringList argomenti;
     if (comando == kMostraParole) {
         // The viewer opens its index tab only to look a keyword up: a blank one shows the
@@ -130,6 +261,7 @@ void HtmlHelpChm::Esegui(QWidget*, const QString& file, int comando, int32_t dat
     const bool programmato = !m_fileInAttesa.isEmpty();
     m_fileInAttesa = percorso;
     m_argomentiInAttesa = argomenti;
+    m_proprietarioInAttesa = proprietario;
     if (!QCoreApplication::instance()) {
         AvviaInAttesa();
     } else if (!programmato) {
@@ -138,25 +270,38 @@ void HtmlHelpChm::Esegui(QWidget*, const QString& file, int comando, int32_t dat
     }
 }
 
+void HtmlHelpChm::ChiudiVisori() {
+    m_fileInAttesa.clear();
+    m_visori.ChiudiTutti();
+}
+
+qint64 HtmlHelpChm::PidVisore(const QString& file) const {
+    return m_visori.Pid(QFileInfo(file).absoluteFilePath());
+}
+
 void HtmlHelpChm::AvviaInAttesa() {
     if (m_fileInAttesa.isEmpty()) {
         return;
     }
-    m_fileInAttesa.clear();
-    m_avvia(m_visualizzatore, std::exchange(m_argomentiInAttesa, {}));
+    const QString file = std::exchange(m_fileInAttesa, {});
+    m_visori.Avvia(file, std::exchange(m_argomentiInAttesa, {}),
+                   std::exchange(m_proprietarioInAttesa, nullptr));
 }
 
-HtmlHelpDesktop::HtmlHelpDesktop(QString visualizzatore)
-    : m_visualizzatore(std::move(visualizzatore)) {}
+HtmlHelpDesktop::HtmlHelpDesktop(QString visualizzatore) : m_visori(std::move(visualizzatore)) {}
 
-void HtmlHelpDesktop::Esegui(QWidget*, const QString& file, int comando, int32_t) {
+void HtmlHelpDesktop::Esegui(QWidget* proprietario, const QString& file, int comando, int32_t) {
     if (comando != kMostraIndice && comando != kMostraParole) {
         return;
     }
     const QString percorso = FileDaAprire(file);
     if (!percorso.isEmpty()) {
-        QProcess::startDetached(m_visualizzatore, {percorso});
+        m_visori.Avvia(percorso, {percorso}, proprietario);
     }
+}
+
+void HtmlHelpDesktop::ChiudiVisori() {
+    m_visori.ChiudiTutti();
 }
 
 HtmlHelp& HtmlHelpAttivo() {
@@ -170,6 +315,12 @@ HtmlHelp& HtmlHelpAttivo() {
         }
     }
     return *impostato;
+}
+
+void ChiudiHtmlHelp() {
+    if (const auto& impostato = HelpImpostato()) {
+        impostato->ChiudiVisori();
+    }
 }
 
 std::unique_ptr<HtmlHelp> ImpostaHtmlHelp(std::unique_ptr<HtmlHelp> help) {
