@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     }
     qInstallMessageHandler(FiltraAvvisiPiattaforma);
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    ImpostaProcesso();
     const bool corrispettivi = argc == 3 && qstrcmp(argv[1], "--corrispettivi") == 0;
     if (argc != 2 && !corrispettivi) {
         std::fputs("Uso: demoauto [--corrispettivi] FILEHOST\n", stderr);
