@@ -5,6 +5,7 @@
 // The same for a connection cut under the program with no word from the server (a relay on
 // loopback between the two that resets both ends).
 #include "common/DbProva.h"
+#include "common/VariabileProva.h"
 #include "suite/db/BackendPg.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
@@ -27,6 +28,19 @@
 #include <vector>
 
 namespace {
+
+// After the loss every call raises the same error, naming its first cause, never the pipeline.
+void ControllaDopo(const Errore& prima, const std::function<void()>& chiamata, const char* cosa) {
+    try {
+        chiamata();
+        ADD_FAILURE() << cosa << ": no error on a lost connection";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), ErrConnessionePersa) << cosa;
+        EXPECT_TRUE(e.descrizione().contains(prima.descrizione()))
+            << cosa << ": " << e.descrizione().toStdString();
+        EXPECT_FALSE(e.descrizione().contains(QStringLiteral("pipeline"))) << cosa;
+    }
+}
 
 TEST(NumeroDaSqlstatePg, LaConnessionePersaHaIlSuoNumero) {
     const struct {
@@ -89,20 +103,6 @@ protected:
         }
         ADD_FAILURE() << "the statement that ends the session went through";
         return Errore(0, QString());
-    }
-
-    // After the loss every call raises the same error, naming its cause.
-    void ControllaDopo(const Errore& prima, const std::function<void()>& chiamata,
-                       const char* cosa) {
-        try {
-            chiamata();
-            ADD_FAILURE() << cosa << ": no error on a lost connection";
-        } catch (const Errore& e) {
-            EXPECT_EQ(e.numero(), ErrConnessionePersa) << cosa;
-            EXPECT_TRUE(e.descrizione().contains(prima.descrizione()))
-                << cosa << ": " << e.descrizione().toStdString();
-            EXPECT_FALSE(e.descrizione().contains(QStringLiteral("pipeline"))) << cosa;
-        }
     }
 
     std::unique_ptr<DbProva> db;
@@ -402,29 +402,6 @@ private:
     std::thread m_filo;
 };
 
-// An environment variable changed for the scope.
-class VariabilePerRelay {
-public:
-    VariabilePerRelay(const char* nome, const QString& valore)
-        : m_nome(nome), m_cera(qEnvironmentVariableIsSet(nome)), m_prima(qgetenv(nome)) {
-        qputenv(nome, valore.toUtf8());
-    }
-    ~VariabilePerRelay() {
-        if (m_cera) {
-            qputenv(m_nome, m_prima);
-        } else {
-            qunsetenv(m_nome);
-        }
-    }
-    VariabilePerRelay(const VariabilePerRelay&) = delete;
-    VariabilePerRelay& operator=(const VariabilePerRelay&) = delete;
-
-private:
-    const char* m_nome;
-    bool m_cera;
-    QByteArray m_prima;
-};
-
 // The company database opened through the relay; the test cuts it mid-run.
 class ReteTagliataPg : public ::testing::Test {
 protected:
@@ -439,8 +416,8 @@ protected:
         const quint16 porta = static_cast<quint16>(qEnvironmentVariableIntValue("PGPORT"));
         db = std::make_unique<DbProva>(DbProva::SoloLockGestPg());
         relay = std::make_unique<RelayTagliabile>(porta != 0 ? porta : 5432);
-        VariabilePerRelay h("PGHOST", QStringLiteral("127.0.0.1"));
-        VariabilePerRelay p("PGPORT", QString::number(relay->Porta()));
+        VariabileProva h("PGHOST", QStringLiteral("127.0.0.1"));
+        VariabileProva p("PGPORT", QString::number(relay->Porta()));
         conn = db->NuovaConnessione();
     }
 
@@ -458,19 +435,6 @@ protected:
         }
         ADD_FAILURE() << "the statement after the cut went through";
         return Errore(0, QString());
-    }
-
-    // Every later call raises the same loss, naming its cause.
-    static void ControllaDopoIlTaglio(const Errore& prima, const std::function<void()>& chiamata,
-                                      const char* cosa) {
-        try {
-            chiamata();
-            ADD_FAILURE() << cosa << ": no error on a cut connection";
-        } catch (const Errore& e) {
-            EXPECT_EQ(e.numero(), ErrConnessionePersa) << cosa;
-            EXPECT_TRUE(e.descrizione().contains(prima.descrizione()))
-                << cosa << ": " << e.descrizione().toStdString();
-        }
     }
 
     void Inserisci(int numReg) {
@@ -492,13 +456,13 @@ TEST_F(ReteTagliataPg, FuoriTransazioneLaConnessioneTagliataEPersa) {
         rs.ApriRs(*conn, db->Nome(), QString(), "select * from LockGest", false, kRsModificabile);
     ASSERT_EQ(rs.NumRecord(k), 1);
     const Errore e = PrimaDopoIlTaglio([&] { Inserisci(2); });
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { Inserisci(3); }, "statement");
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { rs.ImpostaRs(k, "select * from LockGest"); }, "ImpostaRs");
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { rs.Eof(k); }, "Eof");
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { AmbitoTrans t = conn->IniziaTrans(db->Nome()); }, "begin");
     // Nothing after the cut reached the server.
     EXPECT_EQ(db->Righe("select * from LockGest", {"NumReg"}), QStringList{"1"});
@@ -511,11 +475,11 @@ TEST_F(ReteTagliataPg, NellaPipelineLaConnessioneTagliataEPersa) {
     Inserisci(1);
     AmbitoTrans punto = conn->IniziaTrans(db->Nome());
     const Errore e = PrimaDopoIlTaglio([&] { Inserisci(2); });
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { Inserisci(3); }, "statement");
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { punto.Annulla(); }, "rollback to savepoint");
-    ControllaDopoIlTaglio(
+    ControllaDopo(
         e, [&] { trans.Conferma(); }, "commit");
     // The transaction went with the session.
     EXPECT_EQ(db->Conta("LockGest"), 0);

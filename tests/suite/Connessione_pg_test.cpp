@@ -2,6 +2,7 @@
 // (libpq's defaults when it is empty), a libpq service by its name, and the program's
 // numbers for what the server refuses.
 #include "common/DbProva.h"
+#include "common/VariabileProva.h"
 #include "suite/db/GestConnessione.h"
 #include "suite/db/GestRecordset.h"
 #include "suite/values/Errore.h"
@@ -12,32 +13,6 @@
 #include <memory>
 
 namespace {
-
-// An environment variable changed for the scope.
-class Variabile {
-public:
-    Variabile(const char* nome, const QString& valore) : m_nome(nome) {
-        m_cera = qEnvironmentVariableIsSet(nome);
-        m_prima = qgetenv(nome);
-        if (valore.isNull()) {
-            qunsetenv(nome);
-        } else {
-            qputenv(nome, valore.toUtf8());
-        }
-    }
-    ~Variabile() {
-        if (m_cera) {
-            qputenv(m_nome, m_prima);
-        } else {
-            qunsetenv(m_nome);
-        }
-    }
-
-private:
-    const char* m_nome;
-    bool m_cera;
-    QByteArray m_prima;
-};
 
 class ConnessionePg : public ::testing::Test {
 protected:
@@ -80,8 +55,8 @@ TEST_F(ConnessionePg, LoginENumeriDelServer) {
             << c.nome.toStdString() << " " << c.utente.toStdString();
     }
     // No password anywhere: refused as a wrong one.
-    Variabile senza("PGPASSWORD", QString());
-    Variabile nessunFile("PGPASSFILE", db->Cartella() + "/nessuno");
+    VariabileProva senza("PGPASSWORD", QString());
+    VariabileProva nessunFile("PGPASSFILE", db->Cartella() + "/nessuno");
     EXPECT_EQ(Apri(db->Nome(), utente, {}), ErrLoginSql);
 }
 
@@ -93,7 +68,7 @@ TEST_F(ConnessionePg, UnServizioLibpqPerNome) {
                 .arg(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT"), db->Nome())
                 .toUtf8());
     f.close();
-    Variabile servizi("PGSERVICEFILE", file);
+    VariabileProva servizi("PGSERVICEFILE", file);
     GestConnessione c;
     c.ApriDb("azienda_prova");
     EXPECT_TRUE(c.DatabaseDao("azienda_prova").EsisteTabella("LockGest"));
