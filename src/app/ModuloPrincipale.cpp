@@ -12,8 +12,8 @@
 #include "frame/GestComandoMenu.h"
 #include "frame/Maschere.h"
 #include "frame/StatoFrame.h"
-#include "frame/modHTMLHelp.h"
 #include "run/frmEvasPre.h"
+#include "suite/ui/HtmlHelp.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -96,7 +96,7 @@ void InstallaAgganciProgramma() {
 }
 
 void ImpostaProcesso() {
-    gsTitoloPrg = QString::fromUtf8(kTitoloProgramma);
+    gsTitoloPrg = QStringLiteral("Evasione Preventivi");
     // The hidden main window keeps the process alive; the close road ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -118,7 +118,7 @@ int EseguiProgramma(const QString& psRigaComando) {
     // Whichever way the program ends, the help viewers it opened end with it: the program runs
     // its own loop, so nothing of the application's own end (aboutToQuit) is there to do it.
     struct FineHelp {
-        ~FineHelp() { ChiudiHelp(); }
+        ~FineHelp() { ChiudiHtmlHelp(); }
     } fineHelp;
     QEventLoop ciclo;
     InstallaAgganciProgramma();

@@ -13,9 +13,6 @@ void AgganciAzienda(AgganciProgramma& a);
 // Installs the program's routines that the frame reaches (frame/Agganci.h).
 void InstallaAgganciProgramma();
 
-// The program's title.
-inline constexpr const char* kTitoloProgramma = "Evasione Preventivi";
-
 // The process set-up before start-up, once a QApplication exists: the program's title, and the
 // process kept alive by the hidden main window rather than by the last visible one. No
 // application display name is set: the window system would add it to every caption.

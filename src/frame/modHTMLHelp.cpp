@@ -157,7 +157,3 @@ void HelpContesto(QWidget* proprietario, const QString& file, int32_t contesto) 
     HelpArgomento(proprietario, file);
     HtmlHelpAttivo().Esegui(proprietario, file, HtmlHelp::kMostraContesto, contesto);
 }
-
-void ChiudiHelp() {
-    ChiudiHtmlHelp();
-}

@@ -64,7 +64,3 @@ int32_t HelpContextIDContenitore(QWidget* controllo);
 void HelpArgomento(QWidget* proprietario, const QString& file);
 void HelpParolaChiave(QWidget* proprietario, const QString& file);
 void HelpContesto(QWidget* proprietario, const QString& file, int32_t contesto);
-
-// Ends the help viewers the program opened, and drops a start not made yet. Every road out of
-// the program passes here.
-void ChiudiHelp();

@@ -264,11 +264,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (corrispettivi) {
-        Scrivi(QStringLiteral("== Corsa dei corrispettivi, automatica"));
-    } else {
-        Scrivi(QStringLiteral("== Corsa normale in fatture, automatica"));
-    }
+    Scrivi(corrispettivi ? QStringLiteral("== Corsa dei corrispettivi, automatica")
+                         : QStringLiteral("== Corsa normale in fatture, automatica"));
     // The caption as the user reads it: the form's title and the company's name.
     Scrivi(QStringLiteral("Maschera: ") + f->windowTitle());
     if (corrispettivi) {
