@@ -206,6 +206,42 @@ TEST_F(GuidaChm, TheViewerEndsWithItsWindowAndWithTheProgram) {
     EXPECT_TRUE(visore.Vivi().isEmpty());
 }
 
+// A viewer deaf to SIGTERM: ChiudiVisori kills it before it returns, and a start still waiting
+// when the help goes is never made, not even for a moment. The test ignores SIGTERM itself so
+// that the stand-in inherits that from birth and always records its start.
+TEST_F(GuidaChm, AViewerDeafToSigtermIsKilledAndAWaitingStartIsNeverMade) {
+    VisoreProva visore;
+    struct IgnoraSigterm {
+        IgnoraSigterm() {
+            struct sigaction ignora = {};
+            ignora.sa_handler = SIG_IGN;
+            sigemptyset(&ignora.sa_mask);
+            ::sigaction(SIGTERM, &ignora, &salvata);
+        }
+        ~IgnoraSigterm() { ::sigaction(SIGTERM, &salvata, nullptr); }
+        IgnoraSigterm(const IgnoraSigterm&) = delete;
+        IgnoraSigterm& operator=(const IgnoraSigterm&) = delete;
+        struct sigaction salvata = {};
+    } sorda;
+
+    HtmlHelpChm help(visore.programma);
+    help.Esegui(nullptr, guida, HtmlHelp::kMostraIndice, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(visore.Avvii(1).size(), 1);
+    const qint64 pid = visore.Pid().value(0);
+    ASSERT_TRUE(VisoreProva::Vivo(pid));
+    help.ChiudiVisori();
+    // At once, with no turn of the event loop: only SIGKILL can have ended it.
+    EXPECT_FALSE(VisoreProva::Vivo(pid));
+
+    {
+        HtmlHelpChm breve(visore.programma);
+        breve.Esegui(nullptr, guida, HtmlHelp::kMostraIndice, 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visore.Avvii(2, 200).size(), 1);
+}
+
 // The viewer's chatter on its standard error does not reach the program's.
 TEST_F(GuidaChm, TheViewersStandardErrorIsNotTheProgramsOwn) {
     VisoreProva visore;
