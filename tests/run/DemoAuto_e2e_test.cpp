@@ -1,11 +1,17 @@
-// The demo's main job without a display (tools/demoauto) on a fresh demo company, as
-// scripts/demo --auto runs it: its report against the demo data worked out by hand.
+// The demo as scripts/demo sets it up: its main job without a display (tools/demoauto) on a
+// fresh demo company, its report against the demo data worked out by hand; the program under
+// the menu host on the demo's host file; a second scripts/demo on a folder in use.
 #include "common/ProcessoMenuHost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -16,7 +22,7 @@ constexpr int kAttesa = 60000;
 
 // The demo's files written from the templates as scripts/demo writes them, with a fixed
 // working date (the evasion date the form proposes); a fresh demo database.
-class DemoAuto : public ::testing::Test {
+class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(cartella.isValid());
@@ -89,7 +95,7 @@ protected:
 // the third: 2 tables at 380, subject to withholding at 20 %, and 4 chairs at 45, not subject.
 // Every quote ends evaded, nothing stays listed or locked, the run logs nothing, and the last box
 // is the end of the run.
-TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
+TEST_F(Demo, CorsaNormaleDellaDemo) {
     const QStringList r = Esegui();
 
     EXPECT_EQ(r.value(0), u"== Corsa normale in fatture, automatica");
@@ -161,7 +167,7 @@ TEST_F(DemoAuto, CorsaNormaleDellaDemo) {
 // all for the 10 sold, and none through the movement's row (that would make 20). Nothing stays
 // booked. Quote 4 was evaded before; every quote ends evaded, nothing stays listed or locked,
 // the run logs nothing.
-TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
+TEST_F(Demo, CorsaDeiCorrispettiviDellaDemo) {
     const QStringList r = Esegui({QStringLiteral("--corrispettivi")});
 
     EXPECT_EQ(r.value(0), u"== Corsa dei corrispettivi, automatica");
@@ -203,6 +209,77 @@ TEST_F(DemoAuto, CorsaDeiCorrispettiviDellaDemo) {
     const QStringList boxes = errori.split(u'\n').filter(QStringLiteral("MSGBOX|"));
     EXPECT_EQ(boxes, QStringList{"MSGBOX|&Ok|Elaborazione terminata"}) << errori.toStdString();
     EXPECT_EQ(AltriMessaggi(), QStringList());
+}
+
+// The demo's launch object names the parameter form: "attiva" brings it back, the program
+// stays, and "fine" then closes it.
+TEST_F(Demo, AttivaRiportaLaMascheraDeiParametri) {
+    ProcessoMenuHost host(kAttesa);
+    ASSERT_TRUE(host.avvia(kMenuHost, cartella.filePath("host.ini"), kProgramma,
+                           AmbienteProgramma(cartella.path())));
+    ASSERT_TRUE(host.attendi(QStringLiteral("FORM|frmEvasPre"), true))
+        << host.tutto().toStdString();
+    host.invia(QStringLiteral("attiva"));
+    ASSERT_TRUE(host.attendi(QStringLiteral(R"(<- {"id":1,"reply":""})")))
+        << host.tutto().toStdString();
+    EXPECT_EQ(host.righeErrore.filter(QStringLiteral("MSGBOX|")), QStringList())
+        << host.tutto().toStdString();
+    host.invia(QStringLiteral("esiste"));
+    EXPECT_TRUE(host.attendi(QStringLiteral(R"(<- {"id":2,"reply":true})")))
+        << host.tutto().toStdString();
+    EXPECT_EQ(host.righe.filter(QStringLiteral("EXIT ")), QStringList());
+    host.invia(QStringLiteral("fine"));
+    EXPECT_TRUE(host.attendi(QStringLiteral(R"(<- {"id":3,"reply":""})")))
+        << host.tutto().toStdString();
+    EXPECT_EQ(host.fine(), 0) << host.tutto().toStdString();
+    EXPECT_EQ(host.righe.filter(QStringLiteral("EXIT ")), QStringList{"EXIT 0"});
+}
+
+// Every file of the folder with its time and content.
+QMap<QString, QPair<QDateTime, QByteArray>> FileDellaCartella(const QString& percorso) {
+    QMap<QString, QPair<QDateTime, QByteArray>> file;
+    for (const QFileInfo& fi :
+         QDir(percorso).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(fi.filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fi.filePath().toStdString();
+        file.insert(fi.fileName(), {fi.lastModified(), f.readAll()});
+    }
+    return file;
+}
+
+// A demo in use holds the folder's lock: a second scripts/demo (here headless) on that folder
+// says so on one line and touches nothing, not even to build.
+TEST_F(Demo, UnaSecondaDemoSullaStessaCartellaNonParte) {
+    const QString blocco = cartella.filePath("demo.lock");
+    const int fd =
+        ::open(QFile::encodeName(blocco).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const auto prima = FileDellaCartella(cartella.path());
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("EVASPRE_DEMO_DIR", cartella.path());
+    QProcess demo;
+    demo.setProcessEnvironment(ambiente);
+    demo.start(QStringLiteral("bash"),
+               {QStringLiteral(EVASPRE_SOURCE_DIR "/scripts/demo"), QStringLiteral("--auto")});
+    const bool finita = demo.waitForFinished(kAttesa);
+    if (!finita) {
+        demo.kill();
+        demo.waitForFinished(5000);
+    }
+    ::close(fd);
+    ASSERT_TRUE(finita);
+    const QString errore = QString::fromUtf8(demo.readAllStandardError());
+    EXPECT_EQ(demo.exitCode(), 1) << errore.toStdString();
+    const QStringList righe = errore.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 1) << errore.toStdString();
+    EXPECT_TRUE(righe[0].contains(QStringLiteral("un'altra demo usa già ") + cartella.path()))
+        << righe[0].toStdString();
+    EXPECT_TRUE(righe[0].contains(u"fine") && righe[0].contains(u"--auto"))
+        << righe[0].toStdString();
+    EXPECT_EQ(demo.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(FileDellaCartella(cartella.path()), prima);
 }
 
 }  // namespace
