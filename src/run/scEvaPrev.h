@@ -146,7 +146,8 @@ public:
                         int32_t plNumRifDoc, QString& psErrori, const QString& psUtente,
                         int16_t piAnnoRegMov, int32_t plNumRegMov);
     // The manual selection hands over the lock it took on a quote header of the group it is
-    // about to run (the key of its recordset in gRsLock): the run releases it with the quote.
+    // about to run (the key of its recordset in gRsLock): the run releases it with the quote,
+    // or at its end when it stops before converting the quote.
     void ConsegnaLockPre(int16_t piAnno, int32_t plNumRif, const QString& psChiave);
 
     // ---- Steps of the other subsystems (scEvaPrevServizi.cpp) ----
@@ -212,8 +213,9 @@ private:
     // Quote locks (scEvaPrevLock.cpp).
     // The lock pass: every quote of the selection locked (automatic mode) and checked.
     void BloccaPreventivi(bool& pbEsci);
-    // Releases the locks the run holds on quotes of its selection; with pbRegistra the lock
-    // rows found held by someone else are logged.
+    // Releases every quote lock the run still holds, taken by its lock pass or handed over,
+    // while its row is still the one taken; with pbRegistra the lock rows found held by
+    // someone else are logged. The run holds none afterwards.
     void SbloccaPreventivi(bool pbRegistra);
     // Re-opens the lock of a quote as the run's own under msKeyLockPre: 0 done, 1 held by
     // psUtente, 3 error (psMessaggio, plNumErr).

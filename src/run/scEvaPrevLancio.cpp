@@ -47,16 +47,21 @@ void scEvaPrev::LanciaEvasionePrev() {
     if (mgAvanz) {
         SenzaErrori([&] { mgAvanz->Chiudi(); });
     }
-    // Locks the run still holds: those of quotes it did not convert are released; those of
-    // the documents it produced and did not close stay in the table, their recordsets closed.
+    // Locks the run still holds: those of quotes it did not convert are released, the ones the
+    // manual selection handed over included, however early the run stopped; those of the
+    // documents it produced and did not close stay in the table, their recordsets closed.
     SenzaErrori([&] { SbloccaPreventivi(false); });
     SenzaErrori([&] {
+        for (const auto& [preventivo, chiave] : mcLockPre) {
+            RsLock().ChiudiRs(chiave);
+        }
         for (const auto& [doc, chiave] : mcLockDoc) {
             RsLock().ChiudiRs(chiave);
         }
         RsLock().ChiudiRs(msKeyLockDoc);
         RsLock().ChiudiRs(msKeyLockPre);
     });
+    mcLockPre.clear();
     mcLockDoc.clear();
     msKeyLockDoc.clear();
     msKeyLockPre.clear();

@@ -166,16 +166,15 @@ int16_t scEvaPrev::RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente
 
 void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
     // Once the connection is lost nothing can be released: the rows stay for the recovery,
-    // and the cause is in the run log already.
+    // and the cause is in the run log already. The locks a stopped quote leaves on purpose
+    // (a retail receipt not posted whole, a lost connection) are no longer in mcLockPre.
     bool persa = false;
-    for (const PreventivoRun& p : mvPreventivi) {
-        const auto it = mcLockPre.find({p.anno, p.numRif});
-        if (it == mcLockPre.end()) {
-            continue;
-        }
+    while (!mcLockPre.empty()) {
+        const auto it = mcLockPre.begin();
+        const auto [anno, numRif] = it->first;
         QString chiave = it->second;
         mcLockPre.erase(it);
-        if (!persa && ConfermaLock(Azienda(), p.anno, p.numRif, chiave) == BloccoPreso) {
+        if (!persa && ConfermaLock(Azienda(), anno, numRif, chiave) == BloccoPreso) {
             SbloccaRecord(&chiave, true);
             continue;
         }
@@ -186,12 +185,12 @@ void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
         }
         QString utente, messaggio;
         int32_t numero = 0;
-        if (LeggiLockPre(p.anno, p.numRif, utente, numero, messaggio) != BloccoAssente) {
+        if (LeggiLockPre(anno, numRif, utente, numero, messaggio) != BloccoAssente) {
             AggiungiErrore(numero,
                            QStringLiteral("Errore nella riapertura del recordset di lock, Prev. "
                                           "n.rif %1 anno %2 in uso da %3 : %4")
-                               .arg(p.numRif)
-                               .arg(p.anno)
+                               .arg(numRif)
+                               .arg(anno)
                                .arg(utente, messaggio));
         }
     }

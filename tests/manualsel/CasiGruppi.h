@@ -198,4 +198,108 @@ TEST_P(GruppiTest, UnaPuliziaFallitaFermaLaSelezione) {
     EXPECT_EQ(Teste(), (QStringList{"1|N|N"}));
 }
 
+// How the engine refuses a group before its lock pass has gone through it.
+enum class Fermata { Interrotte, SolaLettura, Impostazione, GiaEvasi };
+
+struct CasoFermata {
+    const char* nome;
+    Fermata fermata;
+    const char* messaggio;  // the engine's one box; %1 the quote it stopped on, 20 or 21
+};
+
+const CasoFermata kCasiFermata[] = {
+    {"elaborazioni interrotte", Fermata::Interrotte,
+     "(DocDaElab) Risultano delle elaborazioni interrotte. Lanciare il programma di ripristino."},
+    {"sola lettura", Fermata::SolaLettura,
+     "Programma aperto in sola lettura: l'evasione dei preventivi non è consentita."},
+    {"impostazione incompleta", Fermata::Impostazione,
+     "Manca nella tabella ditta il prefisso iva vendite"},
+    // Both quotes evaded since they were ticked: the pass stops on the first it reads,
+    // whichever the database returns first.
+    {"già evasi", Fermata::GiaEvasi, "Prev. n.rif %1 anno 2026 Già evaso. "},
+};
+
+// A group of quotes 20 and 21 that the engine refuses before it reaches them: their locks,
+// handed to the engine, are free again after the run, so no lock row is left, the next group
+// and the closing of the form say nothing of a lock, and the user can tick the quote again.
+// The refused group is followed by another one (quote 22), or is the last.
+TEST_P(GruppiTest, UnGruppoRifiutatoNonLasciaILock) {
+    for (const CasoFermata& caso : kCasiFermata) {
+        for (const int ultimo : {22, 21}) {
+            SCOPED_TRACE(std::string(caso.nome) + (ultimo == 22 ? ", poi un altro gruppo" : ""));
+            // Each case on a setting of its own.
+            sel.reset();
+            a.reset();
+            Crea();
+            Prepara();
+            vista = VistaFinta();
+            a->db.Inserisci("PreVenTest", R"(
+                Anno | NumRif | FattDocumento | DataRif    | Interno | GruppoCli | MastroCli | ContoCli | RagSocCli | Moneta | Pagamento | RagOrd
+                2026 | 21     | PRE           | 2026-03-01 | N       | 01        | 01        | 000001   | Rossi     | Euro   | RD        | S
+                2026 | 22     | PRE           | 2026-03-01 | N       | 01        | 01        | 000002   | Bianchi   | Euro   | RD        | S)");
+            // A quote found in use is given up at once, not retried for ever.
+            a->box->risposta = [](const ArgomentiMsgCom& m) {
+                return m.Pulsanti().contains(QStringLiteral("Esci")) ? 2 : m.PulsanteIniziale();
+            };
+            a->e.obEvasManule = true;
+            a->e.olNumRifDa = 20;
+            a->e.olNumRifA = ultimo;
+            if (caso.fermata == Fermata::Interrotte) {
+                a->db.Esegui(
+                    "INSERT INTO DocDaElab (Utente, Programma, Anno, NumReg, Comando) VALUES "
+                    "('mario', 'EvaPreEvPr', 2026, 77, 'C')");
+            }
+            if (caso.fermata == Fermata::SolaLettura) {
+                a->host.lancio.osParam = QStringLiteral("/H:help.chm /RO:/RO");
+            }
+            if (caso.fermata == Fermata::Impostazione) {
+                a->host.parametri[QStringLiteral("Ditta.RegIvaVen")] = QString();
+            }
+            sel->EvasioneManuale();
+            ASSERT_EQ(Teste(), (QStringList{"20|N|N", "21|N|N"}));
+            Testa(20, "S");
+            Testa(21, "S");
+            ASSERT_EQ(a->Lock(), (QStringList{"P|2026|20|mario|0", "P|2026|21|mario|0"}));
+            if (caso.fermata == Fermata::GiaEvasi) {
+                a->db.Esegui("UPDATE PreVenTest SET Stato = 'E' WHERE NumRif IN (20, 21)");
+            }
+
+            EXPECT_EQ(sel->Prosegui({{QStringLiteral("1"), QStringLiteral("N")}}, QString()).esito,
+                      EsitoProsegui::Lancia);
+            const QString messaggio = QString::fromUtf8(caso.messaggio);
+            const QStringList testi = a->box->Testi();
+            if (messaggio.contains(u"%1")) {
+                EXPECT_TRUE(testi == QStringList{messaggio.arg(20)} ||
+                            testi == QStringList{messaggio.arg(21)})
+                    << testi.join(u'\n').toStdString();
+            } else {
+                EXPECT_EQ(testi, QStringList{messaggio});
+            }
+            EXPECT_EQ(a->Lock(), QStringList{});
+            EXPECT_EQ(Teste(),
+                      (ultimo == 22 ? QStringList{"22|N|N"} : QStringList{"20|S|S", "21|S|S"}));
+            EXPECT_EQ(vista.chiusa, ultimo == 22 ? 0 : 1);
+            // The form closes.
+            sel->FineSelezione();
+            EXPECT_EQ(a->box->Testi(), testi);
+            EXPECT_EQ(a->Lock(), QStringList{});
+
+            a->db.Esegui("DELETE FROM DocDaElab");
+            a->host.lancio.osParam.clear();
+            a->host.parametri[QStringLiteral("Ditta.RegIvaVen")] = QStringLiteral("A");
+            a->db.Esegui("UPDATE PreVenTest SET Stato = NULL WHERE NumRif IN (20, 21)");
+            // A new selection takes the quote, without a word.
+            a->box->boxes.clear();
+            sel->EvasioneManuale();
+            Testa(20, "S");
+            EXPECT_EQ(a->box->Testi(), QStringList{});
+            EXPECT_EQ(Teste().value(0), "20|S|S");
+            EXPECT_EQ(a->Lock(), QStringList{"P|2026|20|mario|0"});
+            sel->FineSelezione();
+            EXPECT_EQ(a->Lock(), QStringList{});
+            EXPECT_EQ(a->box->Testi(), QStringList{});
+        }
+    }
+}
+
 }  // namespace
