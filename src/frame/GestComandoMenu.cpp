@@ -86,6 +86,13 @@ Variant Fine() {
     InChiusura inChiusura;
     // The reason is the one of this attempt, not of an earlier one.
     gsRispFine.clear();
+    // A run serves the host's commands while it waits for the host: closed now, it would stop
+    // where it is and leave its locks and unclosed documents as a killed run does. It goes on
+    // to its end, and the host may send "fine" again afterwards. A modal window open (a box of
+    // the run) still answers as ChiudiTutto does.
+    if (!FinestraModaleAperta() && UtilDbase::FormInUso(MaschereCaricate())) {
+        return QStringLiteral("No Chiudi");
+    }
     ChiudiTuttoPrg();
     if (MaschereCaricate().isEmpty()) {
         return QString();

@@ -109,6 +109,17 @@ bool FinestraModaleAperta() {
     return QApplication::activeModalWidget() != nullptr || MsgComVisibile();
 }
 
+MascheraInUso::MascheraInUso(QWidget* pgForm)
+    : m_form(pgForm), m_prima(pgForm->property("obInUso")) {
+    pgForm->setProperty("obInUso", true);
+}
+
+MascheraInUso::~MascheraInUso() {
+    if (m_form) {
+        m_form->setProperty("obInUso", m_prima);
+    }
+}
+
 bool DaiFocus(QWidget* pgForm) {
     if (!pgForm || !pgForm->isVisible() || !pgForm->isEnabled()) {
         return false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 
 class QObject;
 class QWidget;
@@ -35,6 +38,21 @@ bool FormCaricata(const QString& psNome);
 // True while a modal window (the program's message box, a system box, a modal form) is open:
 // no other window can then be shown or take the focus.
 bool FinestraModaleAperta();
+
+// Marks a window in use for the life of the object (its property "obInUso", which
+// UtilDbase::FormInUso reads): the host's "fine" and the deferred close wait meanwhile. The
+// window's earlier mark comes back on every way out.
+class MascheraInUso {
+public:
+    explicit MascheraInUso(QWidget* pgForm);
+    ~MascheraInUso();
+    MascheraInUso(const MascheraInUso&) = delete;
+    MascheraInUso& operator=(const MascheraInUso&) = delete;
+
+private:
+    QPointer<QWidget> m_form;
+    QVariant m_prima;
+};
 
 // Gives the window the focus: false when it cannot take it (hidden, disabled, or a modal
 // window other than it is open).

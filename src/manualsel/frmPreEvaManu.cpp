@@ -782,6 +782,9 @@ void frmPreEvaManu::ComProsegui_Click() {
         return;
     }
     mbInProsegui = true;
+    // The group's run and the next group's extraction make host calls that let the host's
+    // commands in: "fine" must not tear them apart.
+    const MascheraInUso inUso(this);
     Clessidra(true);
     // Whatever happens on the way, the form is usable again afterwards.
     struct Fine {

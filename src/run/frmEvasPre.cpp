@@ -390,6 +390,8 @@ ValoriAvvio frmEvasPre::ValoriForm() const {
 }
 
 void frmEvasPre::AvviaEvasione() {
+    // The run's host calls let the host's commands in: "fine" must not tear the run apart.
+    const MascheraInUso inUso(this);
     // No error leaves the click: what fails unexpectedly is told, the form stays as it is.
     try {
         ValoriAvvio v = ValoriForm();

@@ -31,20 +31,31 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <functional>
 
 // The fake host, with the parameter of a command that is an array recorded as "[a;b]".
 class HostProva : public MenuClientFinto {
 public:
-    // The host sends "fine" while it answers the parameter of this name; its reply.
+    // The host sends "fine" (or another command) while it answers the fineVolta-th call of
+    // the parameter of this name ("Utente": of Utente()); its reply. A test may look at the
+    // program right before and right after it.
     QString fineDurante;
+    int fineVolta = 1;
+    QString comandoDurante = QStringLiteral("fine");
+    Variant parametroDurante;
     Variant rispostaFine;
+    std::function<void()> primaDiFine, dopoFine;
+    // Each answer lets pending events run first, as the program's wait on the real host does
+    // (its timers fire there).
+    bool serviEventi = false;
 
     Variant LeggiParametro(const QString& nome) override {
-        if (!fineDurante.isEmpty() && nome == fineDurante) {
-            fineDurante.clear();
-            rispostaFine = Comando("fine");
-        }
+        Servi(nome);
         return MenuClientFinto::LeggiParametro(nome);
+    }
+    QString Utente() override {
+        Servi(QStringLiteral("Utente"));
+        return MenuClientFinto::Utente();
     }
 
     Variant InviaComando(const QString& comando, const QString& dest,
@@ -65,10 +76,32 @@ public:
         }
         return QString();
     }
+
+private:
+    void Servi(const QString& chiamata) {
+        if (serviEventi) {
+            QCoreApplication::processEvents();
+        }
+        if (fineDurante.isEmpty() || chiamata != fineDurante || --fineVolta > 0) {
+            return;
+        }
+        fineDurante.clear();
+        fineVolta = 1;
+        if (primaDiFine) {
+            primaDiFine();
+        }
+        rispostaFine = Comando(comandoDurante, parametroDurante);
+        if (dopoFine) {
+            dopoFine();
+        }
+    }
 };
 
 class ProgrammaProva : public ::testing::Test {
 protected:
+    // With `demo`, the company database holds the schema's demo rows.
+    explicit ProgrammaProva(bool demo = false) : db(DbProva::Opzioni{{}, demo, false}) {}
+
     void SetUp() override {
         m_carattere = QApplication::font();
         ImpostaProcesso();
@@ -162,7 +195,7 @@ protected:
         f.write(testo.toUtf8());
     }
 
-    DbProva db{DbProva::Opzioni{{}, false, false}};
+    DbProva db;
     HostProva host;
     bool hostAssente = false;
     RiquadriRegistrati riquadri;

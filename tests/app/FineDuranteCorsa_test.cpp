@@ -1,0 +1,264 @@
+// The menu host's "fine" while a run goes on: the run serves the host's commands while it waits
+// for the host, and a close then would stop it where it is, as a kill does. The program refuses
+// ("No Chiudi"), the run goes on to its end, and a "fine" after the run closes the program.
+#include "app/PostazioneProva.h"
+#include "common/RiquadriFinti.h"
+#include "frame/ProgrammaProva.h"
+#include "frame/frmMsgCom.h"
+#include "manualsel/ModelloGriglia.h"
+#include "manualsel/frmPreEvaManu.h"
+#include "run/AvvioEvasione.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <ostream>
+
+namespace {
+
+enum class Corsa { Fatture, Corrispettivi, Manuale };
+
+// The program started by the menu host on the demo company with quotes 11 to 16 added (Rossi's
+// odd ones, Bianchi's even ones), the host set up as the demo's host file sets it.
+class FineDuranteCorsa : public ProgrammaProva {
+protected:
+    FineDuranteCorsa() : ProgrammaProva(true) {}
+
+    void SetUp() override {
+        ProgrammaProva::SetUp();
+        AggiungiPreventivi(db);
+        auto& p = host.parametri;
+        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
+        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+        p.insert("Mag.GesTaglie", QStringLiteral("S"));
+        p.insert("CauCon.GruppoCliCorr", QStringLiteral("01"));
+        p.insert("CauCon.MastroCliCorr", QStringLiteral("01"));
+        p.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+        EsercizioProva(host);
+        Avvia();
+        ASSERT_NE(qobject_cast<frmEvasPre*>(parametri.data()), nullptr);
+        // What the program looks like when "fine" comes, and right after its reply.
+        host.primaDiFine = [this] { istante = Istante(); };
+        host.dopoFine = [this] { dopo = Dopo(); };
+    }
+
+    frmEvasPre& Form() { return *qobject_cast<frmEvasPre*>(parametri.data()); }
+
+    static frmPreEvaManu* Selezione() {
+        for (QWidget* w : MaschereCaricate()) {
+            if (auto* s = qobject_cast<frmPreEvaManu*>(w)) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
+
+    // The run of quotes 11 to 16 from the parameter form, no purchase orders; `arma` runs
+    // right before the run starts. A manual run delivers Rossi's group whole (`arma` before
+    // its "&Prosegui >>>") and cancels Bianchi's, which comes next.
+    void Esegui(Corsa corsa, const std::function<void()>& arma) {
+        frmEvasPre& f = Form();
+        f.txt(kCampoNumRifDa)->setText(QStringLiteral("11"));
+        f.txt(kCampoNumRifA)->setText(QStringLiteral("16"));
+        f.OptTipoEva[corsa == Corsa::Manuale ? 1 : 0]->setChecked(true);
+        f.OptCreaAcq[0]->setChecked(true);
+        f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
+        if (corsa != Corsa::Manuale) {
+            arma();
+            f.comOk->click();
+            return;
+        }
+        f.comOk->click();
+        frmPreEvaManu* s = Selezione();
+        ASSERT_NE(s, nullptr);
+        ModelloGriglia& testa = s->DatLi(0);
+        ASSERT_EQ(testa.rowCount(), 3);
+        for (int r = 0; r < testa.rowCount(); ++r) {
+            ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[5]), "S"));  // all of it
+            ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[4]), "S"));  // ticked
+        }
+        arma();
+        s->ComProsegui->click();
+        ASSERT_EQ(Selezione(), s);
+        ASSERT_EQ(s->DatLi(0).Testo(0, u"NumRif"), "12");
+        s->ComAnnulla->click();
+        EXPECT_EQ(Selezione(), nullptr);
+    }
+
+    // The database and the hourglass as "fine" found them.
+    QString Istante() {
+        const QCursor* c = QApplication::overrideCursor();
+        return QStringLiteral("lock %1, DocDaElab %2, evasi %3, movimenti %4, clessidra %5")
+            .arg(db.Conta("LockGest"))
+            .arg(db.Conta("DocDaElab"))
+            .arg(db.Conta("PreVenTest", "NumRif between 11 and 16 and Stato = 'E'"))
+            .arg(db.Conta("MovMagTes"))
+            .arg(c && c->shape() == Qt::WaitCursor ? "si" : "no");
+    }
+
+    // The program right after the reply: its windows, the main one shown or not, the links.
+    QString Dopo() {
+        QStringList finestre;
+        for (QWidget* w : MaschereCaricate()) {
+            finestre << w->objectName();
+        }
+        return finestre.join(u',') +
+               (gFrmPrincipale && gFrmPrincipale->isVisible() ? " principale visibile" : "") +
+               (host.chiamate.contains("Disconnetti") ? " disconnesso" : "") +
+               (fineProcesso > 0 ? " fine processo" : "");
+    }
+
+    // The run ended whole, as without "fine": every quote converted (a manual run: Rossi's),
+    // the invoices closed with their totals (worked out by hand: Rossi 39 chairs at 45 and 3
+    // tables at 380, 2.895 + VAT 22 % 636,90; Bianchi 42 chairs and 3 tables, 3.030 +
+    // 666,60), nothing left listed or locked.
+    void CorsaIntera(Corsa corsa) {
+        for (int n = 11; n <= 16; ++n) {
+            const bool evaso = corsa != Corsa::Manuale || n % 2 == 1;
+            if (corsa == Corsa::Corrispettivi) {
+                EXPECT_EQ(db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = "
+                                                   "2026 and NumRif = %1")
+                                        .arg(n))
+                              .testo(),
+                          "E")
+                    << n;
+            } else {
+                EXPECT_EQ(ControllaPreventivo(db, n, 0), evaso) << n;
+            }
+        }
+        if (corsa == Corsa::Corrispettivi) {
+            EXPECT_EQ(db.Conta("MovMagTes"), 6);
+            EXPECT_EQ(db.Conta("FatTest"), 0);
+        } else {
+            EXPECT_EQ(db.Conta("FatTest"), corsa == Corsa::Manuale ? 1 : 2);
+            EXPECT_EQ(db.Conta("FatTest",
+                               "ContoCli = '000001' and TotMerce = 2895 and TotIva = "
+                               "636.9 and TotDocum = 3531.9"),
+                      1);
+            EXPECT_EQ(db.Conta("FatTest",
+                               "ContoCli = '000002' and TotMerce = 3030 and TotIva = "
+                               "666.6 and TotDocum = 3696.6"),
+                      corsa == Corsa::Manuale ? 0 : 1);
+        }
+        EXPECT_EQ(db.Conta("DocDaElab"), 0);
+        EXPECT_EQ(db.Conta("LockGest"), 0);
+        EXPECT_EQ(db.Conta("PreVenEvaTest"), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // After the run the host's "fine" closes the program.
+    void FineDopo() {
+        EXPECT_EQ(host.Comando("fine"), Variant(QString()));
+        EXPECT_TRUE(MaschereCaricate().isEmpty());
+        EXPECT_EQ(fineProcesso, 1);
+        EXPECT_TRUE(host.chiamate.contains("Disconnetti"));
+    }
+
+    QString istante, dopo;
+};
+
+struct CasoFine {
+    const char* fase;
+    Corsa corsa;
+    const char* durante;  // the host call "fine" comes in: "Utente" or a parameter's name
+    int volta;            // its n-th call since the run started
+    const char* istante;  // the database and the hourglass then
+};
+
+void PrintTo(const CasoFine& c, std::ostream* os) {
+    *os << c.fase;
+}
+
+class FasiFine : public FineDuranteCorsa, public ::testing::WithParamInterface<CasoFine> {};
+
+TEST_P(FasiFine, RifiutataLaCorsaFinisceIntera) {
+    const CasoFine& c = GetParam();
+    Esegui(c.corsa, [&] {
+        host.chiamate.clear();
+        host.fineDurante = QString::fromUtf8(c.durante);
+        host.fineVolta = c.volta;
+    });
+    EXPECT_EQ(host.rispostaFine, Variant(QString("No Chiudi")));
+    EXPECT_EQ(istante, QString::fromUtf8(c.istante));
+    // Nothing closed, nothing released, the process goes on.
+    EXPECT_EQ(dopo, c.corsa == Corsa::Manuale ? "frmPrincipale,frmEvasPre,frmPreEvaManu"
+                                              : "frmPrincipale,frmEvasPre");
+    CorsaIntera(c.corsa);
+    EXPECT_TRUE(FormCaricata("frmEvasPre"));
+    EXPECT_FALSE(gFrmPrincipale->isVisible());
+    EXPECT_EQ(fineProcesso, 0);
+    EXPECT_FALSE(host.chiamate.contains("Disconnetti"));
+    EXPECT_EQ(Riquadri(), QStringList{"MSGBOX|&Ok|Elaborazione terminata"});
+    FineDopo();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fasi, FasiFine,
+    ::testing::Values(
+        CasoFine{"PrimaDellaClessidra", Corsa::Fatture, "Utente", 1,
+                 "lock 0, DocDaElab 0, evasi 0, movimenti 0, clessidra no"},
+        CasoFine{"PassataDeiLock", Corsa::Fatture, "Utente", 6,
+                 "lock 3, DocDaElab 0, evasi 0, movimenti 0, clessidra si"},
+        CasoFine{"TraIPreventivi", Corsa::Fatture, "Personal.EvasionePrev.§RaggrDataRif", 3,
+                 "lock 6, DocDaElab 2, evasi 2, movimenti 0, clessidra si"},
+        CasoFine{"ChiusuraDeiDocumenti", Corsa::Fatture, "Personal.Fatture.§GestVuotiCauz", 2,
+                 "lock 1, DocDaElab 1, evasi 6, movimenti 0, clessidra si"},
+        CasoFine{"CorrispettiviDopoIlPrimo", Corsa::Corrispettivi, "Utente", 10,
+                 "lock 5, DocDaElab 0, evasi 1, movimenti 2, clessidra no"},
+        CasoFine{"GruppoManualeNelMotore", Corsa::Manuale, "Personal.EvasionePrev.§DicIntentiVerif",
+                 1, "lock 3, DocDaElab 0, evasi 0, movimenti 0, clessidra si"},
+        CasoFine{"GruppoManualeInEstraeOrdiniCoerenti", Corsa::Manuale, "Mag.GesTaglie", 4,
+                 "lock 0, DocDaElab 0, evasi 3, movimenti 0, clessidra no"}),
+    [](const ::testing::TestParamInfo<CasoFine>& info) { return std::string(info.param.fase); });
+
+// A box of the run open: the reply is the one of a modal window.
+TEST_F(FineDuranteCorsa, ConUnRiquadroDellaCorsaAperto) {
+    RiquadriInterattivi ui;
+    Variant risposta;
+    QString testo;
+    QuandoModale([&](QWidget* w) {
+        if (auto* box = qobject_cast<frmMsgCom*>(w)) {
+            testo = box->LabMessaggio->text() + box->txtMessaggio->toPlainText();
+        }
+        risposta = host.Comando("fine");
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+    });
+    Esegui(Corsa::Fatture, [] {});
+    EXPECT_EQ(risposta, Variant(QString("Maschera Modal")));
+    EXPECT_EQ(testo, "Elaborazione terminata");
+    CorsaIntera(Corsa::Fatture);
+    EXPECT_EQ(fineProcesso, 0);
+    FineDopo();
+}
+
+// The deferred close armed during a run ("passaa" naming a window the program does not have),
+// after the retail road's first quote has put the hourglass off: its timer fires inside the
+// waits on the host and puts the close off until the run has ended; then the program closes.
+TEST_F(FineDuranteCorsa, LaChiusuraRinviataAttendeLaFineDellaCorsa) {
+    host.serviEventi = true;
+    int tentativi = 0;
+    QObject guardia;
+    QObject::connect(gFrmPrincipale->timChiudi, &QTimer::timeout, &guardia,
+                     [&tentativi] { ++tentativi; });
+    Esegui(Corsa::Corrispettivi, [this] {
+        host.fineDurante = QStringLiteral("Utente");
+        host.fineVolta = 10;
+        host.comandoDurante = QStringLiteral("passaa");
+        host.parametroDurante = QStringLiteral("frmAltra");
+    });
+    EXPECT_EQ(host.rispostaFine, Variant(QString()));
+    EXPECT_GE(tentativi, 1);  // tried, and put off, while the run went on
+    CorsaIntera(Corsa::Corrispettivi);
+    EXPECT_EQ(Riquadri(), (QStringList{"MSGBOX|OK|La form richiesta e' inesistente",
+                                       "MSGBOX|&Ok|Elaborazione terminata"}));
+    EXPECT_EQ(fineProcesso, 0);
+    ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+    EXPECT_TRUE(MaschereCaricate().isEmpty());
+}
+
+}  // namespace
