@@ -18,7 +18,9 @@ class scEvaPrev;
 // The rows of a normal run: the quote's rows copied into the target document that the header
 // phase left open under msKeyTesDoc. One object per engine (ServiziProgramma makes one for
 // each), so the keys of its recordsets are its own: each is opened again on every call, and
-// nothing of them has to be put back when the engine converts a quote again.
+// nothing of them has to be put back when the engine converts a quote again. They outlive the
+// engine's runs: the engine keeps its set of recordsets for all of them, so no later run hands
+// one of these keys to another recordset.
 //
 // Everything runs inside the quote's transaction (see run/ServiziEvasione.h): a failure is
 // logged under the step caption then current and sets pbEsci; the engine then rolls the whole

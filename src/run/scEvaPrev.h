@@ -231,7 +231,7 @@ private:
     void ChiudiDocumenti(QString& psKeyDocDaElab, bool& pbEsci);
 
     const ContestoAzienda* m_az = nullptr;  // null: the program's
-    std::unique_ptr<GestRecordset> mgRecs;  // the run's recordsets; released after a run
+    std::unique_ptr<GestRecordset> mgRecs;  // the runs' recordsets; all closed after a run
     std::unique_ptr<IndicatoreAvanz> mgAvanz;
     ServiziEvasione mgServizi;
     // The quotes of the run's selection, in its order, with their row positions.

@@ -65,7 +65,12 @@ void scEvaPrev::LanciaEvasionePrev() {
     mcLockDoc.clear();
     msKeyLockDoc.clear();
     msKeyLockPre.clear();
-    mgRecs.reset();
+    // Every recordset of the run closed, the set kept: the steps of the services outlive the
+    // run with their keys, which a new set would hand out again to other recordsets of the
+    // next run (a manual selection's next group).
+    if (mgRecs) {
+        mgRecs->ChiudiTutti();
+    }
     msKeyPre.clear();
     msKeyDocDaElab.clear();
     msKeyTesDoc.clear();

@@ -63,11 +63,7 @@ protected:
     // its "&Prosegui >>>") and cancels Bianchi's, which comes next.
     void Esegui(Corsa corsa, const std::function<void()>& arma) {
         frmEvasPre& f = Form();
-        f.txt(kCampoNumRifDa)->setText(QStringLiteral("11"));
-        f.txt(kCampoNumRifA)->setText(QStringLiteral("16"));
-        f.OptTipoEva[corsa == Corsa::Manuale ? 1 : 0]->setChecked(true);
-        f.OptCreaAcq[0]->setChecked(true);
-        f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
+        Imposta(corsa);
         if (corsa != Corsa::Manuale) {
             arma();
             f.comOk->click();
@@ -76,18 +72,33 @@ protected:
         f.comOk->click();
         frmPreEvaManu* s = Selezione();
         ASSERT_NE(s, nullptr);
-        ModelloGriglia& testa = s->DatLi(0);
-        ASSERT_EQ(testa.rowCount(), 3);
-        for (int r = 0; r < testa.rowCount(); ++r) {
-            ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[5]), "S"));  // all of it
-            ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[4]), "S"));  // ticked
-        }
+        SpuntaGruppo(*s);
         arma();
         s->ComProsegui->click();
         ASSERT_EQ(Selezione(), s);
         ASSERT_EQ(s->DatLi(0).Testo(0, u"NumRif"), "12");
         s->ComAnnulla->click();
         EXPECT_EQ(Selezione(), nullptr);
+    }
+
+    // The parameter form set for a run of quotes 11 to 16, no purchase orders.
+    void Imposta(Corsa corsa) {
+        frmEvasPre& f = Form();
+        f.txt(kCampoNumRifDa)->setText(QStringLiteral("11"));
+        f.txt(kCampoNumRifA)->setText(QStringLiteral("16"));
+        f.OptTipoEva[corsa == Corsa::Manuale ? 1 : 0]->setChecked(true);
+        f.OptCreaAcq[0]->setChecked(true);
+        f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
+    }
+
+    // Every quote of the group the selection shows (three) delivered whole.
+    static void SpuntaGruppo(frmPreEvaManu& s) {
+        ModelloGriglia& testa = s.DatLi(0);
+        ASSERT_EQ(testa.rowCount(), 3);
+        for (int r = 0; r < testa.rowCount(); ++r) {
+            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[5]), "S"));  // all of it
+            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[4]), "S"));  // ticked
+        }
     }
 
     // The database and the hourglass as "fine" found them.
@@ -259,6 +270,35 @@ TEST_F(FineDuranteCorsa, LaChiusuraRinviataAttendeLaFineDellaCorsa) {
     EXPECT_EQ(fineProcesso, 0);
     ASSERT_TRUE(Attendi([this] { return fineProcesso > 0; }));
     EXPECT_TRUE(MaschereCaricate().isEmpty());
+}
+
+// Without any "fine": the form's one engine runs again. The groups of a manual selection are
+// runs of it, and so is a later run from the same form; each converts its quotes as the first
+// run did (nothing the services kept of an earlier run reaches into it). Either way all six
+// quotes end converted, in one invoice per customer.
+TEST_F(FineDuranteCorsa, IlSecondoGruppoManualeEvadeComeIlPrimo) {
+    Imposta(Corsa::Manuale);
+    Form().comOk->click();
+    frmPreEvaManu* s = Selezione();
+    ASSERT_NE(s, nullptr);
+    SpuntaGruppo(*s);
+    s->ComProsegui->click();
+    ASSERT_EQ(Selezione(), s);
+    ASSERT_EQ(s->DatLi(0).Testo(0, u"NumRif"), "12");
+    SpuntaGruppo(*s);
+    s->ComProsegui->click();
+    EXPECT_EQ(Selezione(), nullptr);
+    EXPECT_EQ(Riquadri(), (QStringList{"MSGBOX|&Ok|Elaborazione terminata",
+                                       "MSGBOX|&Ok|Elaborazione terminata"}));
+    CorsaIntera(Corsa::Fatture);
+}
+
+TEST_F(FineDuranteCorsa, UnaCorsaAutomaticaDopoUnaManualeEvadeTutto) {
+    Esegui(Corsa::Manuale, [] {});  // Rossi's group; Bianchi's cancelled
+    Esegui(Corsa::Fatture, [] {});  // Bianchi's quotes, all that is left
+    EXPECT_EQ(Riquadri(), (QStringList{"MSGBOX|&Ok|Elaborazione terminata",
+                                       "MSGBOX|&Ok|Elaborazione terminata"}));
+    CorsaIntera(Corsa::Fatture);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 // The copies of the demo's first quote the two runs share: odd numbers of Rossi, even of
 // Bianchi (so that each run also puts two quotes of a customer into one invoice), each with
@@ -92,6 +94,10 @@ struct OpzioniCorsa {
     Evasione evasione = Evasione::Fatture;
     bool acquisti = false;  // purchase orders for the quotes' rows (PreparaAcquisti)
     std::function<void(ServiziEvasione&)> decora;  // wraps the program's services
+    QString tipoDocEva;                            // the target type ("": invoices, FAT)
+    // Runs the same engine makes after the first, each of its own quotes (from, to): as the
+    // groups of a manual selection, or runs one after another from one parameter form.
+    std::vector<std::pair<int, int>> poi;
 };
 
 // One workstation: the host of `utente`, the program's services, a run of quotes `da` to `a`
@@ -137,12 +143,20 @@ inline QStringList CorsaPostazione(const QString& utente, int da, int a,
         if (opzioni.acquisti) {
             e.oiCreAcq = 1;
         }
+        if (!opzioni.tipoDocEva.isEmpty()) {
+            e.osTipoDocEva = opzioni.tipoDocEva;
+        }
         ServiziEvasione s = ServiziProgramma();
         if (opzioni.decora) {
             opzioni.decora(s);
         }
         e.ImpostaServizi(s);
         e.LanciaEvasionePrev();
+        for (const auto& [daPoi, aPoi] : opzioni.poi) {
+            e.olNumRifDa = daPoi;
+            e.olNumRifA = aPoi;
+            e.LanciaEvasionePrev();
+        }
         testi = box->Testi();
     }
     frmInElab::Scarica();
@@ -154,10 +168,11 @@ inline QStringList Righe(DbProva& db, const QString& sql, const QStringList& col
     return db.Righe(sql, colonne);
 }
 
-// Quote n is converted whole (state "E", each row on invoice rows in full, once) or
-// untouched (no state, no invoice row). Each row's delivered quantity is what its invoice
-// rows hold, exactly. True when converted.
-inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
+// Quote n is converted whole (state "E", each row on rows of the target's detail table, invoice
+// rows by default, in full, once) or untouched (no state, no target row). Each row's delivered
+// quantity is what its target rows hold, exactly. True when converted.
+inline bool ControllaPreventivo(DbProva& db, int n, int giro,
+                                const QString& psTabDett = QStringLiteral("FatDett")) {
     const QString stato =
         db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and NumRif = "
                                  "%1")
@@ -170,8 +185,8 @@ inline bool ControllaPreventivo(DbProva& db, int n, int giro) {
          {std::tuple{1, QStringLiteral("Sedia prev %1").arg(n), n},
           std::tuple{2, QStringLiteral("Tavolo prev %1").arg(n), 1}}) {
         const double fatturata =
-            db.Valore("select coalesce(sum(Qta), 0) from FatDett where Descrizione = " +
-                      UtilDbase::FormattaSql(descrizione, kTipoTesto))
+            db.Valore("select coalesce(sum(Qta), 0) from " + psTabDett +
+                      " where Descrizione = " + UtilDbase::FormattaSql(descrizione, kTipoTesto))
                 .numero();
         EXPECT_EQ(fatturata, evaso ? qta : 0) << descrizione.toStdString() << ", round " << giro;
         const double evasa =

@@ -590,6 +590,30 @@ TEST_P(RecordsetTest, ChiaviDelInsieme) {
     EXPECT_EQ(rs.NumRecord(k2), 1);
 }
 
+// The whole set closed (the end of a run): nothing stays open, and the keys it gives afterwards
+// are new ones, so the holder of a key of before that opens it again gets a recordset of its
+// own and takes none of anybody else's.
+TEST_P(RecordsetTest, ChiudiTuttiNonRidaLeChiavi) {
+    const QString vecchia = Apri("SELECT * FROM Articoli WHERE Codice = 'A1'");
+    const QString altra = Apri("SELECT * FROM Articoli");
+    EXPECT_EQ(rs.NumRecord(altra), 3);  // among the last asked
+    rs.ChiudiTutti();
+    EXPECT_FALSE(rs.Aperto(vecchia));
+    EXPECT_FALSE(rs.Aperto(altra));
+    EXPECT_EQ(NumeroErrore([&] { rs.NumRecord(altra); }), ErrIndice);
+    QStringList nuove;
+    for (int i = 0; i < 3; ++i) {
+        nuove << Apri("SELECT * FROM Articoli");
+    }
+    EXPECT_FALSE(nuove.contains(vecchia));
+    EXPECT_FALSE(nuove.contains(altra));
+    EXPECT_EQ(Apri("SELECT * FROM Articoli WHERE Codice = 'A1'", 2, vecchia), vecchia);
+    EXPECT_EQ(rs.NumRecord(vecchia), 1);
+    for (const QString& k : nuove) {
+        EXPECT_EQ(rs.NumRecord(k), 3) << k.toStdString();
+    }
+}
+
 // Statements that differ only in their values: each recordset reads and writes its own rows,
 // whatever the statements share underneath, and the values keep their kind and quotes.
 TEST_P(RecordsetTest, StatementiCheDifferisconoSoloNeiValori) {

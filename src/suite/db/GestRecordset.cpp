@@ -71,6 +71,13 @@ void GestRecordset::ChiudiRs(const QString& chiave) {
     m_rs.erase(it);
 }
 
+void GestRecordset::ChiudiTutti() {
+    for (Recente& r : m_recenti) {
+        r = {};
+    }
+    m_rs.clear();
+}
+
 void GestRecordset::Dimentica(const Recordset* rs) {
     for (Recente& r : m_recenti) {
         if (rs && r.rs == rs) {

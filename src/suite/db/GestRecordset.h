@@ -77,6 +77,10 @@ public:
                    const Variant& opzione = Variant());
     // Closes it; nothing happens for an empty key or one that is not open.
     void ChiudiRs(const QString& chiave);
+    // Closes every recordset of the set. The keys it hands out afterwards are still new ones:
+    // a key given before never names another recordset, so a holder of an old key that opens
+    // it again gets a recordset of its own.
+    void ChiudiTutti();
     bool Aperto(const QString& chiave) const;
 
     // Reads; `tipo` asks for one of the suite's type codes (suite/values/CodiciTipo.h).
