@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QObject;
-class QWidget;
 
 // The program's loaded windows, in the order they were loaded: the hidden main window first.
 // A window is loaded from CaricaForm until ScaricaForm (or its destruction); it may be hidden
