@@ -231,6 +231,10 @@ bool AvvioEvasione::Prepara(const ValoriAvvio& v) {
     e.osPrefDoc = v.Testo(kCampoPrefDoc);
     e.osMoneta = v.Testo(kCampoMoneta);
     e.osRegimeMargine = v.msRegMargPre;
+    // Close-only is a property of one manual group, set by the selection for each group. The
+    // engine outlives its runs: left as the last group set it, it would make the next run
+    // from this form close its quotes with nothing delivered.
+    e.obSoloASaldo = false;
     if (v.creaAcq >= 0 && v.creaAcq <= 3) {
         e.oiCreAcq = v.creaAcq;
     }

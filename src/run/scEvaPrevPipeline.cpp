@@ -325,7 +325,10 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
         EvadeSpese(pbEsci);
         msPasso = QStringLiteral("Dopo Evasione Spese");
     }
-    if (msPrevAperto == u"N" && (piRigheCreate >= 1 || obSoloASaldo)) {
+    // The retail step takes precedence over close-only and sets the quote's state itself,
+    // once its movement is posted whole: a failed movement must not close the quote here.
+    const bool chiusoSoloASaldo = obSoloASaldo && !obEvACorrisp;
+    if (msPrevAperto == u"N" && (piRigheCreate >= 1 || chiusoSoloASaldo)) {
         QString stato = QStringLiteral("E");
         if (obEvasManule) {
             const Variant anno = recs.LeggiCampo(msKeyPre, u"PreVenTest.Anno");
