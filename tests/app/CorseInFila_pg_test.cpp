@@ -1,0 +1,8 @@
+#include "CasiCorseInFila.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, CorseInFilaTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
