@@ -21,13 +21,15 @@
 // Creates a window of the program, not yet loaded.
 using CreaForm = std::function<QWidget*()>;
 
-// Brings the window forward when it is loaded (handing it the launch data when the launcher's
-// key is not empty), else creates it with `crea`, writes its launch data (osParam from a fresh
-// launch object), loads it and shows it, in the window state when pbConStato (gsStatoFinestra
-// when it holds a number, else the launch object's osTipoForm). `pgForm` is the window's
-// instance: it holds the window shown afterwards. True when the window was brought forward or
-// shown. A failed load closes the program at once; a failed show is reported to the host and
-// the window unloaded; any other error is reported to the host and the deferred close armed.
+// Brings the window forward when it is loaded: shown again when hidden, back in the state it
+// had before when minimised (a maximised one maximised again), then given the focus, which an
+// open box keeps; the launch data is handed to it again when the launcher's key is not empty.
+// Otherwise creates it with `crea`, writes its launch data (osParam from a fresh launch
+// object), loads it and shows it, in the window state when pbConStato (gsStatoFinestra when it
+// holds a number, else the launch object's osTipoForm). `pgForm` is the window's instance: it
+// holds the window shown afterwards. True when the window was brought forward or shown. A
+// failed load closes the program at once; a failed show is reported to the host and the window
+// unloaded; any other error is reported to the host and the deferred close armed.
 bool AttivaForm(QPointer<QWidget>& pgForm, const CreaForm& crea, const QString& psNome,
                 bool pbConStato, const QString& psKeySec, const QString& psKeyLancia,
                 const QString& psKeySecLancia, const QString& psParamLancia);

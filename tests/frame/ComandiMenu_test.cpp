@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -24,6 +27,12 @@ protected:
         }
     }
 };
+
+// The window the platform gives the keyboard to (offscreen the application's active window is
+// left empty when a hidden window is shown and activated again).
+bool HaIlFuoco(QWidget* f) {
+    return f->windowHandle() && QGuiApplication::focusWindow() == f->windowHandle();
+}
 
 Variant Array(std::initializer_list<Variant> v) {
     return Variant(Variant::Array(v));
@@ -201,6 +210,80 @@ TEST_F(Comandi, AttivaEPassaaNonRicaricanoLaForm) {
     EXPECT_EQ(host.Comando("passaa", QString("frmAltra")), Variant(QString()));
     EXPECT_TRUE(Riquadri().contains("MSGBOX|OK|La form richiesta e' inesistente"));
     EXPECT_EQ(CodiceUscita(), 1);
+}
+
+// Every command that brings the loaded parameter form forward shows it again as it was before
+// it was hidden or minimised (a maximised form maximised again, whatever the host's window
+// state) and gives it the focus; with a box open the form comes back and the box keeps the
+// focus. Offscreen a minimised window stays the active one: one case makes another active.
+TEST_F(Comandi, LaFormNascostaORidottaTornaComEraConIlFuoco) {
+    Avvia();
+    host.lancio.osParam = "/H:guida.chm /F:frmEvasPre";
+    host.lancio.osTipoForm = "0";  // the host's state must not undo a maximised form
+    QWidget* const prima = parametri;
+    QWidget altra;
+    altra.setObjectName("frmAltra");
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget*)> prepara;
+        bool altraAttiva;
+        bool conBox;
+        bool massimizzata;
+    };
+    const Caso casi[] = {
+        {"nascosta, un'altra attiva", [](QWidget* f) { f->hide(); }, true, false, false},
+        {"ridotta", [](QWidget* f) { f->showMinimized(); }, false, false, false},
+        {"ridotta, un'altra attiva", [](QWidget* f) { f->showMinimized(); }, true, false, false},
+        {"ingrandita poi ridotta",
+         [](QWidget* f) {
+             f->showMaximized();
+             f->showMinimized();
+         },
+         true, false, true},
+        {"ridotta con un box aperto", [](QWidget* f) { f->showMinimized(); }, false, true, false},
+    };
+    const std::pair<QString, Variant> comandi[] = {
+        {"attiva", Variant()},
+        {"passaa", QString("frmEvasPre")},
+        {"ritornoa", QString("frmEvasPre")},
+    };
+    for (const Caso& c : casi) {
+        for (const auto& [comando, param] : comandi) {
+            const std::string quale = std::string(c.nome) + " / " + comando.toStdString();
+            parametri->showNormal();
+            parametri->activateWindow();
+            ASSERT_TRUE(Attendi([this] { return HaIlFuoco(parametri); })) << quale;
+            c.prepara(parametri);
+            if (c.altraAttiva) {
+                altra.show();
+                altra.activateWindow();
+                ASSERT_TRUE(Attendi([&altra] { return HaIlFuoco(&altra); })) << quale;
+            }
+            QDialog box;
+            QWidget* atteso = parametri;
+            auto manda = [&] {
+                // The box is the active window before the command comes.
+                EXPECT_TRUE(Attendi([&] { return !c.conBox || HaIlFuoco(&box); })) << quale;
+                EXPECT_EQ(host.Comando(comando, param), Variant(QString())) << quale;
+                EXPECT_TRUE(Attendi([&] { return HaIlFuoco(atteso); })) << quale;
+                EXPECT_EQ(parametri.data(), prima) << quale;
+                EXPECT_TRUE(parametri->isVisible()) << quale;
+                EXPECT_FALSE(parametri->isMinimized()) << quale;
+                EXPECT_EQ(parametri->isMaximized(), c.massimizzata) << quale;
+                box.reject();
+            };
+            if (c.conBox) {
+                atteso = &box;
+                QTimer::singleShot(0, &box, manda);
+                box.exec();
+            } else {
+                manda();
+            }
+            altra.hide();
+        }
+    }
+    EXPECT_EQ(MaschereCaricate().size(), 2);
+    EXPECT_TRUE(Riquadri().isEmpty()) << Riquadri().join('\n').toStdString();
 }
 
 TEST_F(Comandi, PrepPassaaPassaLaFormAlMenu) {
