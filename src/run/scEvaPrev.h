@@ -66,7 +66,7 @@ public:
     QString osPrefDoc;  // document prefix of the documents to create
     int16_t oiPerIvaMese = 0, oiPerIvaAnno = 0;
     QString osInDesc;           // text with which the quote description begins
-    bool obSoloASaldo = false;  // close-only run
+    bool obSoloASaldo = false;  // close-only run: set for each manual group, "&Ok" clears it
     // Exchange rates of the run's foreign currencies by currency code. The engine's own
     // collection, shared with whoever is handed it (the rate form writes into it).
     std::shared_ptr<Dravek> ogCambi;

@@ -301,4 +301,67 @@ TEST_F(FineDuranteCorsa, UnaCorsaAutomaticaDopoUnaManualeEvadeTutto) {
     CorsaIntera(Corsa::Fatture);
 }
 
+// A close-only group of a manual run, then an automatic invoice run from the same form: the
+// group's flag stays with that group. The automatic run invoices Bianchi's quotes (42 chairs
+// at 45 and 3 tables at 380: 3.030 + VAT 22 % 666,60 = 3.696,60) and delivers them; Rossi's
+// stay as the group left them, closed with nothing delivered.
+TEST_F(FineDuranteCorsa, UnGruppoSoloASaldoNonChiudeLaCorsaSeguente) {
+    Imposta(Corsa::Manuale);
+    Form().comOk->click();
+    frmPreEvaManu* s = Selezione();
+    ASSERT_NE(s, nullptr);
+    ModelloGriglia& testa = s->DatLi(0);
+    ASSERT_EQ(testa.rowCount(), 3);
+    for (int r = 0; r < testa.rowCount(); ++r) {
+        ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[5]), "N"));  // not all of it
+        ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[4]), "S"));  // ticked
+    }
+    ModelloGriglia& corpo = s->DatLi(1);
+    ASSERT_EQ(corpo.rowCount(), 6);
+    for (int r = 0; r < corpo.rowCount(); ++r) {
+        ASSERT_TRUE(corpo.setData(corpo.index(r, corpo.Colonna(u"QtaDaEva")), "0"));
+        ASSERT_TRUE(corpo.setData(corpo.index(r, corpo.Colonna(u"ASaldo")), "S"));
+    }
+    s->ComProsegui->click();
+    ASSERT_EQ(Selezione(), s);
+    ASSERT_EQ(s->DatLi(0).Testo(0, u"NumRif"), "12");
+    s->ComAnnulla->click();
+    ASSERT_EQ(Selezione(), nullptr);
+
+    Imposta(Corsa::Fatture);
+    Form().comOk->click();
+    EXPECT_EQ(Riquadri(), (QStringList{"MSGBOX|&Ok|Elaborazione terminata",
+                                       "MSGBOX|&Ok|Elaborazione terminata"}));
+    for (int n : {12, 14, 16}) {
+        EXPECT_TRUE(ControllaPreventivo(db, n, 0)) << n;
+    }
+    EXPECT_EQ(db.Conta("FatTest"), 1);
+    EXPECT_EQ(db.Conta("FatTest",
+                       "Anno = 2026 and ContoCli = '000002' and TotMerce = 3030 and TotIva = "
+                       "666.6 and TotDocum = 3696.6"),
+              1);
+    EXPECT_EQ(db.Conta("FatDett"), 6);
+    for (int n : {11, 13, 15}) {
+        EXPECT_EQ(db.Valore(QStringLiteral("select Stato from PreVenTest where Anno = 2026 and "
+                                           "NumRif = %1")
+                                .arg(n))
+                      .testo(),
+                  "E")
+            << n;
+        EXPECT_EQ(Righe(db,
+                        QStringLiteral("select RigLiv, QtaEvasa, StatoRiga from PreVenDett "
+                                       "where Anno = 2026 and NumRif = %1 order by RigLiv")
+                            .arg(n),
+                        {"RigLiv", "QtaEvasa", "StatoRiga"}),
+                  (QStringList{"1|0|E", "2|0|E"}))
+            << n;
+        EXPECT_EQ(db.Conta("FatDett", QStringLiteral("Descrizione like '%prev %1'").arg(n)), 0)
+            << n;
+    }
+    EXPECT_EQ(db.Conta("MovMagTes"), 0);
+    EXPECT_EQ(db.Conta("DocDaElab"), 0);
+    EXPECT_EQ(db.Conta("LockGest"), 0);
+    EXPECT_EQ(db.Conta("PreVenEvaTest"), 0);
+}
+
 }  // namespace

@@ -319,6 +319,38 @@ TEST_F(AvvioEvasioneTest, OgniCampoVaNelMotore) {
     EXPECT_EQ(e.oiCreAcq, 2);
 }
 
+// Close-only belongs to one manual group: the flag the last group left in the form's engine
+// does not reach the next start, automatic (the run itself) or manual (the selection, which
+// sets it again for each group).
+TEST(AvvioEvasioneCasi, OkSpegneIlSoloASaldoDelGruppoPrecedente) {
+    class SelezioneCheLegge : public SelezioneManuale {
+    public:
+        std::vector<bool> soloASaldo;
+        void EvasioneManuale() override { soloASaldo.push_back(ogEvaPre->obSoloASaldo); }
+    };
+    for (const bool manuale : {false, true}) {
+        SCOPED_TRACE(manuale ? "manuale" : "automatica");
+        AvvioProva prova;
+        auto sel = std::make_shared<SelezioneCheLegge>();
+        prova.avvio.selezione = [sel] { return sel; };
+        std::vector<bool> nelLancio;
+        prova.avvio.lancia = [&nelLancio](scEvaPrev& e) { nelLancio.push_back(e.obSoloASaldo); };
+        ValoriAvvio v = AvvioProva::Valori();
+        v.manuale = manuale;
+        ASSERT_TRUE(prova.Ok(v));
+        scEvaPrev& e = *prova.avvio.Motore();
+        EXPECT_FALSE(e.obSoloASaldo);
+
+        e.obSoloASaldo = true;  // as a close-only group of a manual run leaves it
+        v = AvvioProva::Valori();
+        v.manuale = manuale;
+        ASSERT_TRUE(prova.Ok(v));
+        EXPECT_FALSE(e.obSoloASaldo);
+        EXPECT_EQ(manuale ? sel->soloASaldo : nelLancio, (std::vector<bool>{false, false}));
+        EXPECT_TRUE((manuale ? nelLancio : sel->soloASaldo).empty());
+    }
+}
+
 // The retail-receipt set-up check refuses with the reason it gives; the split-payment state
 // is not written then.
 class DettagliSenzaCausale : public DettagliFinti {

@@ -142,21 +142,47 @@ TEST_P(PipelineTest, SoloASaldoChiudeLeRigheSenzaDocumento) {
     EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
 }
 
+// The retail step writes the quote's state itself, once its movement is posted: the pipeline
+// never does, not even on a close-only group (both flags on: the retail road goes first), nor
+// with the flag a close-only group left behind.
 TEST_P(PipelineTest, CorrispettivoSenzaFamigliaNeStatoDalPipeline) {
-    AmbienteRun a(GetParam());
-    a.e.obEvACorrisp = true;
-    a.e.osTipoDocEva = QStringLiteral("PRE");  // a type of no target family
-    a.e.oiCreAcq = 2;
-    a.e.LanciaEvasionePrev();
-    EXPECT_EQ(a.finti.dettagli->chiamate,
-              (QStringList{"LetCtrFatDocOrdErr", "EvadeDettCorrisp:1", "EvadeDettCorrisp:2",
-                           "EvadeDettCorrisp:3"}));
-    EXPECT_EQ(a.finti.acquisti->chiamate.size(), 3);
-    // The receipt writes the quote's state itself.
-    EXPECT_EQ(a.Stato(1), u"-");
-    EXPECT_EQ(a.finti.chiusura->documenti, 0);
-    EXPECT_EQ(a.Lock(), QStringList{});
-    EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
+    struct Caso {
+        const char* nome;
+        bool manuale, soloASaldo;
+        QStringList chiamate;
+    };
+    const QStringList tutti = {"LetCtrFatDocOrdErr", "EvadeDettCorrisp:1", "EvadeDettCorrisp:2",
+                               "EvadeDettCorrisp:3"};
+    const Caso casi[] = {
+        {"automatica", false, false, tutti},
+        {"automatica a saldo", false, true, tutti},
+        {"manuale a saldo", true, true, {"LetCtrFatDocOrdErr", "EvadeDettCorrisp:1"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        AmbienteRun a(GetParam());
+        a.e.obEvACorrisp = true;
+        a.e.osTipoDocEva = QStringLiteral("PRE");  // a type of no target family
+        a.e.oiCreAcq = 2;
+        a.e.obEvasManule = c.manuale;
+        a.e.obSoloASaldo = c.soloASaldo;
+        if (c.manuale) {
+            ScegliPreventivo(a, 1);
+            for (int rigLiv : {1, 2, 3}) {
+                ScegliRiga(a, 1, rigLiv, 0, true);
+            }
+        }
+        const QStringList prima = {a.Stato(1), a.Stato(2), a.Stato(3)};
+        ASSERT_EQ(prima[0], u"-");
+        a.e.LanciaEvasionePrev();
+        EXPECT_EQ(a.finti.dettagli->chiamate, c.chiamate);
+        EXPECT_EQ(a.finti.acquisti->chiamate.size(), c.chiamate.size() - 1);
+        // The receipt writes the quote's state itself.
+        EXPECT_EQ((QStringList{a.Stato(1), a.Stato(2), a.Stato(3)}), prima);
+        EXPECT_EQ(a.finti.chiusura->documenti, 0);
+        EXPECT_EQ(a.Lock(), QStringList{});
+        EXPECT_EQ(a.box->Testi(), QStringList{kFinePipeline});
+    }
 }
 
 // A retail set-up found incomplete at the start (changed since the form checked it): the
