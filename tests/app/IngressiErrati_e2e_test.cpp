@@ -332,12 +332,8 @@ public:
         m_p.start(kProgramma, {"/M:MENU1", "/P:EVAPRE", "3", "/F:frmEvasPre"});
         EXPECT_TRUE(m_p.waitForStarted(kAttesa));
     }
-    ~HostGrezzo() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
+    HostGrezzo(const HostGrezzo&) = delete;
+    HostGrezzo& operator=(const HostGrezzo&) = delete;
 
     void scrivi(const QByteArray& riga) {
         m_s->write(riga + '\n');
@@ -373,8 +369,7 @@ public:
     }
     int fine() {
         if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(kAttesa)) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
+            m_p.Termina();
             return -1;
         }
         errore += QString::fromUtf8(m_p.readAllStandardError());
@@ -432,7 +427,7 @@ private:
     QString m_percorso;
     QLocalServer m_server;
     QLocalSocket* m_s = nullptr;
-    QProcess m_p;
+    ProcessoInGruppo m_p;
     QByteArray m_buffer;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProcessoInGruppo.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,11 +18,10 @@ inline const QString kDemoAuto = QStringLiteral(EVASPRE_BIN_DIR "/demoauto");
 // A fresh demo company database in the file, made by makedb; "" when made, else what went
 // wrong.
 inline QString CreaAziendaDemo(const QString& file, int attesa) {
-    QProcess makedb;
+    ProcessoInGruppo makedb;
     makedb.start(kMakeDb, {QStringLiteral("--demo"), file});
     if (!makedb.waitForFinished(attesa)) {
-        makedb.kill();
-        makedb.waitForFinished(5000);
+        makedb.Termina();
         return QStringLiteral("makedb did not end: ") + makedb.errorString();
     }
     if (makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0) {
@@ -42,17 +43,12 @@ inline QProcessEnvironment AmbienteProgramma(const QString& cartella) {
     return a;
 }
 
-// One run of tools/menuhost with the program on a host file, its output split into lines;
-// every wait is bounded by `attesa` milliseconds.
+// One run of tools/menuhost with the program on a host file (or of a script that starts
+// them), its output split into lines; every wait is bounded by `attesa` milliseconds. Whatever
+// of it still runs when it goes is ended, and the test fails (ProcessoInGruppo).
 class ProcessoMenuHost {
 public:
     explicit ProcessoMenuHost(int attesa) : m_attesa(attesa) {}
-    ~ProcessoMenuHost() {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
     ProcessoMenuHost(const ProcessoMenuHost&) = delete;
     ProcessoMenuHost& operator=(const ProcessoMenuHost&) = delete;
 
@@ -60,10 +56,24 @@ public:
     // wait for them); false when it did not start.
     bool avvia(const QString& menuHost, const QString& fileHost, const QString& programma,
                const QProcessEnvironment& ambiente) {
+        return avviaProgramma(menuHost, {QStringLiteral("--protocollo"), fileHost, programma},
+                              ambiente);
+    }
+
+    // Starts any program with its arguments in the working folder (the test's own when
+    // empty); false when it did not start.
+    bool avviaProgramma(const QString& programma, const QStringList& argomenti,
+                        const QProcessEnvironment& ambiente, const QString& cartella = {}) {
         m_p.setProcessEnvironment(ambiente);
-        m_p.start(menuHost, {QStringLiteral("--protocollo"), fileHost, programma});
+        if (!cartella.isEmpty()) {
+            m_p.setWorkingDirectory(cartella);
+        }
+        m_p.start(programma, argomenti);
         return m_p.waitForStarted(m_attesa);
     }
+
+    // The process started (the leader of its process group); 0 when none runs.
+    qint64 pid() const { return m_p.processId(); }
 
     void invia(const QString& riga) {
         m_p.write(riga.toUtf8() + '\n');
@@ -89,11 +99,11 @@ public:
         }
     }
 
-    // menuhost's exit code, the program's (255 when it crashed); -1 when it had to be stopped.
+    // menuhost's exit code, the program's (255 when it crashed); -1 when it had to be stopped
+    // (it and whatever it started).
     int fine() {
         if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(m_attesa)) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
+            m_p.Termina();
             leggi();
             return -1;
         }
@@ -122,7 +132,7 @@ private:
     }
 
     int m_attesa;
-    QProcess m_p;
+    ProcessoInGruppo m_p;
     QByteArray m_uscita;
     QByteArray m_errore;
 };

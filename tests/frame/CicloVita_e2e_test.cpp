@@ -109,13 +109,12 @@ TEST(CicloVitaE2e, UnaFormSconosciutaDaIlMessaggioEChiude) {
 
 TEST(CicloVitaE2e, SenzaMenuDaIlMessaggioEFinisceConErrore) {
     QTemporaryDir cartella;
-    QProcess p;
+    ProcessoInGruppo p;
     p.setProcessEnvironment(AmbienteProgramma(cartella.path()));
     p.start(kProgramma, {"/M:MENU1", "/P:EVAPRE", "/F:frmEvasPre"});
     ASSERT_TRUE(p.waitForStarted(kAttesa));
     if (!p.waitForFinished(kAttesa)) {
-        p.kill();
-        p.waitForFinished(5000);
+        p.Termina();
         FAIL() << "the program did not end";
     }
     const QString errore = QString::fromUtf8(p.readAllStandardError());

@@ -1,6 +1,7 @@
 // The demo as scripts/demo sets it up: its main job without a display (tools/demoauto) on a
 // fresh demo company, its report against the demo data worked out by hand; the program under
-// the menu host on the demo's host file; a second scripts/demo on a folder in use.
+// the menu host on the demo's host file; scripts/demo itself with a display, and a second one
+// on a folder in use.
 #include "common/ProcessoMenuHost.h"
 
 #include <fcntl.h>
@@ -11,33 +12,43 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kAttesa = 60000;
 
-// The demo's files written from the templates as scripts/demo writes them, with a fixed
-// working date (the evasion date the form proposes); a fresh demo database.
+// The demo's files written into the folder from the templates as scripts/demo writes them,
+// with a fixed working date (the evasion date the form proposes); a fresh demo database.
+void ScriviFileDemo(const QString& percorso) {
+    const QDir cartella(percorso);
+    for (const char* nome : {"host.ini", "main.ini", "azienda.ini"}) {
+        QFile modello(QStringLiteral(EVASPRE_SOURCE_DIR "/schema/demo/") + nome);
+        ASSERT_TRUE(modello.open(QIODevice::ReadOnly)) << nome;
+        QString testo = QString::fromUtf8(modello.readAll())
+                            .replace(QStringLiteral("@CARTELLA@"), cartella.path());
+        testo.replace(QStringLiteral("[Host]\n"),
+                      QStringLiteral("[Host]\nDataLavoro=2026-06-30\n"));
+        QFile f(cartella.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
+        f.write(testo.toUtf8());
+    }
+    ASSERT_EQ(CreaAziendaDemo(cartella.filePath("azienda.db"), kAttesa), QString());
+}
+
+// The demo's files in a folder of the test.
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(cartella.isValid());
-        for (const char* nome : {"host.ini", "main.ini", "azienda.ini"}) {
-            QFile modello(QStringLiteral(EVASPRE_SOURCE_DIR "/schema/demo/") + nome);
-            ASSERT_TRUE(modello.open(QIODevice::ReadOnly)) << nome;
-            QString testo = QString::fromUtf8(modello.readAll())
-                                .replace(QStringLiteral("@CARTELLA@"), cartella.path());
-            testo.replace(QStringLiteral("[Host]\n"),
-                          QStringLiteral("[Host]\nDataLavoro=2026-06-30\n"));
-            QFile f(cartella.filePath(QString::fromLatin1(nome)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome;
-            f.write(testo.toUtf8());
-        }
-        ASSERT_EQ(CreaAziendaDemo(cartella.filePath("azienda.db"), kAttesa), QString());
+        ScriviFileDemo(cartella.path());
     }
 
     // Runs the driver with a runtime folder of its own, as scripts/demo gives it; its report,
@@ -48,7 +59,7 @@ protected:
         EXPECT_TRUE(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ambiente.insert("XDG_RUNTIME_DIR", runtime);
-        QProcess p;
+        ProcessoInGruppo p;
         p.setProcessEnvironment(ambiente);
         p.start(kDemoAuto, opzioni + QStringList{cartella.filePath("host.ini")});
         EXPECT_TRUE(p.waitForFinished(kAttesa));
@@ -235,6 +246,103 @@ TEST_F(Demo, AttivaRiportaLaMascheraDeiParametri) {
     EXPECT_EQ(host.righe.filter(QStringLiteral("EXIT ")), QStringList{"EXIT 0"});
 }
 
+// Whether the process has the file open: a link of /proc/<pid>/fd names it.
+bool TieneAperto(qint64 pid, const QString& file) {
+    const QDir descrittori(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& voce : descrittori.entryList(QDir::AllEntries | QDir::System)) {
+        if (QFile::symLinkTarget(descrittori.filePath(voce)) == file) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The processes started by the process, by the ones it started and so on, as /proc shows them
+// now.
+std::vector<ProcessoVisto> Discendenti(qint64 pid) {
+    const std::vector<ProcessoVisto> tutti = ProcessiInCorso();
+    std::vector<ProcessoVisto> discendenti;
+    QList<qint64> padri{pid};
+    while (!padri.isEmpty()) {
+        const qint64 padre = padri.takeFirst();
+        for (const ProcessoVisto& p : tutti) {
+            if (p.padre == padre) {
+                discendenti.push_back(p);
+                padri << p.pid;
+            }
+        }
+    }
+    return discendenti;
+}
+
+// The demo started the interactive way (a display named; the offscreen platform draws the
+// forms): while it shows the parameter form, the folder's lock is held by the script alone.
+// Neither the menu host nor the program it started has it open, so that a demo whose script is
+// gone (crashed, or its program still up with a help viewer left open) does not keep the
+// next demo out of the folder. "fine" then ends the demo, and the folder is free.
+TEST(DemoInterattiva, SoloLoScriptTieneIlBloccoDellaCartella) {
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    QProcessEnvironment ambiente = AmbienteProgramma(cartella.path());
+    ambiente.insert("DISPLAY", ":97");
+    ambiente.remove("WAYLAND_DISPLAY");
+    ambiente.insert("EVASPRE_DEMO_DIR", cartella.path());
+    ProcessoMenuHost demo(kAttesa);
+    ASSERT_TRUE(demo.avviaProgramma(
+        QStringLiteral("bash"), {QStringLiteral(EVASPRE_SOURCE_DIR "/scripts/demo")}, ambiente));
+    ASSERT_TRUE(demo.attendi(QStringLiteral("FORM|frmEvasPre"), true))
+        << demo.tutto().toStdString();
+
+    const QString blocco = QFileInfo(cartella.filePath("demo.lock")).canonicalFilePath();
+    ASSERT_FALSE(blocco.isEmpty());
+    // The lock is seen where it is held.
+    EXPECT_TRUE(TieneAperto(demo.pid(), blocco));
+    QStringList avviati;
+    QStringList conIlBlocco;
+    for (const ProcessoVisto& p : Discendenti(demo.pid())) {
+        avviati << p.nome;
+        if (TieneAperto(p.pid, blocco)) {
+            conIlBlocco << QStringLiteral("%1 %2").arg(p.pid).arg(p.nome);
+        }
+    }
+    EXPECT_TRUE(avviati.contains(u"menuhost") && avviati.contains(u"evaspre"))
+        << avviati.join(u' ').toStdString();
+    EXPECT_EQ(conIlBlocco, QStringList());
+
+    demo.invia(QStringLiteral("fine"));
+    EXPECT_EQ(demo.fine(), 0) << demo.tutto().toStdString();
+    const int fd = ::open(QFile::encodeName(blocco).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+struct CasoSecondaDemo {
+    const char* nome;
+    bool relativa;  // EVASPRE_DEMO_DIR relative to the working folder the script starts in
+};
+
+void PrintTo(const CasoSecondaDemo& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class SecondaDemoTest : public ::testing::TestWithParam<CasoSecondaDemo> {};
+
+// A folder that must not come to exist: when it goes, the test fails if it did, and it is
+// removed.
+struct CartellaEstranea {
+    explicit CartellaEstranea(QString p) : percorso(std::move(p)) {}
+    CartellaEstranea(const CartellaEstranea&) = delete;
+    CartellaEstranea& operator=(const CartellaEstranea&) = delete;
+    ~CartellaEstranea() {
+        if (QFileInfo::exists(percorso)) {
+            ADD_FAILURE() << "the demo ran in " << percorso.toStdString();
+            QDir(percorso).removeRecursively();
+        }
+    }
+    const QString percorso;
+};
+
 // Every file of the folder with its time and content.
 QMap<QString, QPair<QDateTime, QByteArray>> FileDellaCartella(const QString& percorso) {
     QMap<QString, QPair<QDateTime, QByteArray>> file;
@@ -248,25 +356,44 @@ QMap<QString, QPair<QDateTime, QByteArray>> FileDellaCartella(const QString& per
 }
 
 // A demo in use holds the folder's lock: a second scripts/demo (here headless) on that folder
-// says so on one line and touches nothing, not even to build.
-TEST_F(Demo, UnaSecondaDemoSullaStessaCartellaNonParte) {
-    const QString blocco = cartella.filePath("demo.lock");
+// says so on one line and touches nothing, not even to build. A relative folder is the one seen
+// from where the script is started, not from the checkout the script then moves to.
+TEST_P(SecondaDemoTest, UnaSecondaDemoSullaStessaCartellaNonParte) {
+    // The script starts in a folder of the test, and the demo's folder is build/<its name>
+    // below it: seen from the checkout, that relative folder is one of the build that no demo
+    // uses.
+    QTemporaryDir radice;
+    ASSERT_TRUE(radice.isValid());
+    const QString nome = QFileInfo(radice.path()).fileName();
+    const QString relativa = QStringLiteral("build/") + nome;
+    const QString cartella = radice.filePath(relativa);
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ScriviFileDemo(cartella);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString altrove = QStringLiteral(EVASPRE_SOURCE_DIR "/") + relativa;
+    ASSERT_FALSE(QFileInfo::exists(altrove));
+    // Should the demo run there, the folder goes once the script has been ended.
+    const CartellaEstranea estranea{altrove};
+
+    const QString blocco = QDir(cartella).filePath("demo.lock");
     const int fd =
         ::open(QFile::encodeName(blocco).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    const auto prima = FileDellaCartella(cartella.path());
+    const auto prima = FileDellaCartella(cartella);
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("EVASPRE_DEMO_DIR", cartella.path());
-    QProcess demo;
+    ambiente.insert("EVASPRE_DEMO_DIR", GetParam().relativa ? relativa : cartella);
+    ProcessoInGruppo demo;
     demo.setProcessEnvironment(ambiente);
+    demo.setWorkingDirectory(radice.path());
     demo.start(QStringLiteral("bash"),
                {QStringLiteral(EVASPRE_SOURCE_DIR "/scripts/demo"), QStringLiteral("--auto")});
     const bool finita = demo.waitForFinished(kAttesa);
     if (!finita) {
-        demo.kill();
-        demo.waitForFinished(5000);
+        demo.Termina();
     }
     ::close(fd);
     ASSERT_TRUE(finita);
@@ -274,12 +401,19 @@ TEST_F(Demo, UnaSecondaDemoSullaStessaCartellaNonParte) {
     EXPECT_EQ(demo.exitCode(), 1) << errore.toStdString();
     const QStringList righe = errore.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(righe.size(), 1) << errore.toStdString();
-    EXPECT_TRUE(righe[0].contains(QStringLiteral("un'altra demo usa già ") + cartella.path()))
+    EXPECT_TRUE(righe[0].contains(QStringLiteral("un'altra demo usa già ") + cartella))
         << righe[0].toStdString();
     EXPECT_TRUE(righe[0].contains(u"fine") && righe[0].contains(u"--auto"))
         << righe[0].toStdString();
     EXPECT_EQ(demo.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(FileDellaCartella(cartella.path()), prima);
+    EXPECT_EQ(FileDellaCartella(cartella), prima);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, SecondaDemoTest,
+                         ::testing::Values(CasoSecondaDemo{"CartellaAssoluta", false},
+                                           CasoSecondaDemo{"CartellaRelativa", true}),
+                         [](const ::testing::TestParamInfo<CasoSecondaDemo>& info) {
+                             return std::string(info.param.nome);
+                         });
 
 }  // namespace

@@ -42,12 +42,8 @@ public:
         m_processo.start(kMenuHost, opzioni + QStringList{m_fileHost} + argomenti);
         EXPECT_TRUE(m_processo.waitForStarted(5000));
     }
-    ~SessioneHost() {
-        if (m_processo.state() != QProcess::NotRunning) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-        }
-    }
+    SessioneHost(const SessioneHost&) = delete;
+    SessioneHost& operator=(const SessioneHost&) = delete;
 
     QString cartella() const { return m_cartella.path(); }
     QStringList cartelleSocket() const {
@@ -80,8 +76,7 @@ public:
     int fine(int ms = 10000) {
         m_processo.closeWriteChannel();
         if (!m_processo.waitForFinished(ms)) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
+            m_processo.Termina();
             leggi();
             return -1;
         }
@@ -116,7 +111,7 @@ private:
 
     QTemporaryDir m_cartella;
     QString m_fileHost;
-    QProcess m_processo;
+    ProcessoInGruppo m_processo;
     QByteArray m_uscita;
 };
 
@@ -339,7 +334,7 @@ TEST(MenuHostComandi, DallIngressoAlProgrammaEFinoAExit) {
 }
 
 TEST(MenuHostComandi, UsoErrato) {
-    QProcess p;
+    ProcessoInGruppo p;
     p.start(kMenuHost, {});
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitCode(), 2);
