@@ -87,8 +87,11 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         }
         if (esciPreventivo) {
             if (!inTransazione) {
-                // Nothing of a retail receipt can be taken back: the run stops here, and the
-                // quote keeps its lock row for the recovery (the end of the run leaves it).
+                // Nothing of a retail receipt can be taken back: the run stops here. What could
+                // not be posted stays staged under the movement's lock, for the recovery. The
+                // quote's own lock row went in PostEvasioneDett whenever the retail step ran,
+                // whatever its outcome; a quote stopped before it (the purchase step, an error
+                // escaping the steps) keeps the row, which the end of the run leaves.
                 if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
                     RsLock().ChiudiRs(it->second);
                     mcLockPre.erase(it);
@@ -355,7 +358,8 @@ void scEvaPrev::PostEvasioneDett(int16_t piRigheCreate, bool& pbEsci) {
         recs.Aggiorna(msKeyPre);
     }
     // The row goes with the quote's transaction; the lock stays the run's (mcLockPre) until
-    // the commit succeeded, so that a rollback leaves it to release.
+    // the commit succeeded, so that a rollback leaves it to release. On the retail road there
+    // is no such transaction: the row goes now, whether the movement was posted whole or not.
     EliminaRigaLock(msKeyLockPre);
     msKeyLockPre.clear();
     recs.ChiudiRs(msKeyTesDoc);

@@ -215,6 +215,37 @@ TEST_P(PipelineTest, CorrispettivoUnErroreFermaLaRun) {
     EXPECT_EQ(a.db.Conta(QStringLiteral("LockGest")), 1);
 }
 
+// The retail detail step of quote 1 fails: the run stops there. Once that step has run, the
+// quote's own lock row goes whatever its outcome (what could not be posted stays under the
+// movement's lock, which the step keeps); an error escaping the steps stops the quote before
+// its lock is dealt with, and the row stays for the recovery. Quotes 2 and 3 are released.
+TEST_P(PipelineTest, CorrispettivoDettagliFallitiFermanoLaRun) {
+    struct Caso {
+        const char* nome;
+        bool sfugge;         // the error escapes the step instead of being logged by it
+        const char* errore;  // the run log's line
+        QStringList lock;    // the lock rows left, "Tipo|NumReg"
+    };
+    for (const Caso& c :
+         {Caso{"riga non stadiata", false, "riga non stadiata", {}},
+          Caso{"errore che sfugge", true, "corrispettivo guasto", {QStringLiteral("P|1")}}}) {
+        SCOPED_TRACE(c.nome);
+        AmbienteRun a(GetParam());
+        a.e.obEvACorrisp = true;
+        (c.sfugge ? a.finti.dettagli->guasti : a.finti.dettagli->esci).insert(1);
+        a.e.LanciaEvasionePrev();
+        EXPECT_EQ(a.finti.dettagli->chiamate,
+                  (QStringList{"LetCtrFatDocOrdErr", "EvadeDettCorrisp:1"}));
+        EXPECT_FALSE(a.box->Testi().contains(kFinePipeline));
+        EXPECT_EQ(a.e.oiNumErrori, 1) << a.e.osErrori.toStdString();
+        EXPECT_TRUE(a.e.osErrori.contains(QLatin1String(c.errore))) << a.e.osErrori.toStdString();
+        EXPECT_EQ(a.Stato(1), u"-");
+        EXPECT_EQ(a.Righe(QStringLiteral("select * from LockGest order by Tipo, NumReg"),
+                          {QStringLiteral("Tipo"), QStringLiteral("NumReg")}),
+                  c.lock);
+    }
+}
+
 // The creator's notices wait for the quote's commit and go with its rollback; on the retail
 // road, which has no quote transaction, they show as soon as the creator returns.
 TEST_P(PipelineTest, CreaAcqAvvisiDopoLaConferma) {

@@ -258,9 +258,19 @@ public:
         }
     }
 
-    QString EvadeDettCorrisp(scEvaPrev& e, bool&, bool) override {
-        chiamate
-            << QStringLiteral("EvadeDettCorrisp:%1").arg(finti::NumPrev(Recs(e), Preventivo(e)));
+    // On the retail road `esci` is a row that could not be staged (logged, pbEsci), `guasti`
+    // an error the step lets through.
+    QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool) override {
+        const int32_t numPrev = finti::NumPrev(Recs(e), Preventivo(e));
+        chiamate << QStringLiteral("EvadeDettCorrisp:%1").arg(numPrev);
+        if (esci.contains(numPrev)) {
+            AggiungiErrore(e, 3022, QStringLiteral("riga non stadiata"));
+            pbEsci = true;
+        }
+        if (guasti.contains(numPrev)) {
+            throw Errore(ErrDriver, QStringLiteral("corrispettivo guasto"),
+                         QStringLiteral("prova"));
+        }
         return {};
     }
 
