@@ -211,6 +211,9 @@ TEST_P(FasiFine, RifiutataLaCorsaFinisceIntera) {
 INSTANTIATE_TEST_SUITE_P(
     Fasi, FasiFine,
     ::testing::Values(
+        // The form's own check of the retail set-up, before the engine starts.
+        CasoFine{"LettureDellaMaschera", Corsa::Corrispettivi, "CauCon.GruppoCliCorr", 1,
+                 "lock 0, DocDaElab 0, evasi 0, movimenti 0, clessidra no"},
         CasoFine{"PrimaDellaClessidra", Corsa::Fatture, "Utente", 1,
                  "lock 0, DocDaElab 0, evasi 0, movimenti 0, clessidra no"},
         CasoFine{"PassataDeiLock", Corsa::Fatture, "Utente", 6,

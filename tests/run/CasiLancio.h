@@ -134,6 +134,36 @@ TEST_P(LanciaEvasioneTest, PreventivoGiaEvasoNelPassaggioDeiLock) {
     EXPECT_EQ(a->Selezione(), 28);
 }
 
+// A quote lock the run took and lost while it waited on the user (quote 1's row moved to the
+// user who holds quote 2): "Esci" leaves it to its new holder and tells which quote it is.
+TEST_P(LanciaEvasioneTest, LockPresoDaAltriMentreSiChiedeEsci) {
+    a->LockDi(QStringLiteral("luigi"), 2);
+    a->box->risposta = [this](const ArgomentiMsgCom& arg) {
+        if (arg.psLabel.contains(QStringLiteral("in uso"))) {
+            a->db.Esegui(
+                QStringLiteral("update LockGest set Utente = 'luigi' where Tipo = 'P' "
+                               "and Anno = 2026 and NumReg = 1"));
+            return 2;
+        }
+        return 1;
+    };
+    a->e.LanciaEvasionePrev();
+
+    const QString log = QStringLiteral(
+        "Errore n°0 : Errore nella riapertura del recordset di lock, Prev. n.rif 1 anno 2026 in "
+        "uso da luigi :  in Evasione Preventivi: Sblocco testate Preventivi dopo un errore in "
+        "Lock di Evasione Preventivi\r\n");
+    EXPECT_EQ(a->e.oiNumErrori, 1);
+    EXPECT_EQ(a->e.osErrori, log);
+    EXPECT_EQ(a->box->Testi(),
+              (QStringList{QStringLiteral("Preventivi n.rif 2 anno 2026 in uso da luigi"), log}));
+    EXPECT_EQ(a->Lock(), (QStringList{QStringLiteral("P|2026|1|luigi|5"),
+                                      QStringLiteral("P|2026|2|luigi|5")}));
+    EXPECT_TRUE(a->finti.testata->chiamate.isEmpty());
+    EXPECT_EQ(a->Stato(1), u"-");
+    EXPECT_EQ(a->Selezione(), 28);
+}
+
 // An error inside quote 2 takes back everything of it; the run goes on with quote 3.
 TEST_P(LanciaEvasioneTest, ErroreSulSecondoDiTrePreventivi) {
     for (bool eccezione : {true, false}) {
