@@ -155,18 +155,10 @@ struct CorsaForm {
 class PostazioneAvvio {
 public:
     explicit PostazioneAvvio(const QString& utente = QStringLiteral("mario")) {
-        PreparaHost(host, utente);
-        host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-        host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
-        EsercizioProva(host);
-        // The quote type's counter-sale reason, unloading toward the customer, for the retail
-        // road (the parameter form reads it with the quote type).
-        aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                             {{QStringLiteral("MagCausale"), QString()},
-                              {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-        aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                             {{QStringLiteral("Dest"), QStringLiteral("C")}});
+        PreparaHostPostazione(host, utente);
+        // Ready for the retail road too (the parameter form reads its reason with the quote
+        // type).
+        PreparaCorrispettivi(host, aiuto);
         ctx.az.gtDataLavoro = kDataEvasioneProva;
         NuovaForm();
     }

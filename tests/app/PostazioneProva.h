@@ -84,6 +84,25 @@ inline void PreparaAcquisti(DbProva& db) {
         "('SEDIA01', 'TAVOLO01')");
 }
 
+// The host of a workstation's user: the demo's, with its VAT register and main warehouse.
+inline void PreparaHostPostazione(MenuClientFinto& host, const QString& utente) {
+    PreparaHost(host, utente);
+    host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+    host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
+    EsercizioProva(host);
+}
+
+// What the retail road needs besides: the quote type's counter-sale reason, unloading toward
+// the customer, from the lookup component, and the counter-sale customer.
+inline void PreparaCorrispettivi(MenuClientFinto& host, AiutoProva& aiuto) {
+    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
+                         {{QStringLiteral("MagCausale"), QString()},
+                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
+    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
+                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
+    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+}
+
 // What a workstation's run makes of its quotes.
 enum class Evasione {
     Fatture,        // invoices
@@ -105,21 +124,12 @@ struct OpzioniCorsa {
 inline QStringList CorsaPostazione(const QString& utente, int da, int a,
                                    const OpzioniCorsa& opzioni = {}) {
     MenuClientFinto host;
-    PreparaHost(host, utente);
-    host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-    host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
-    EsercizioProva(host);
-    // The tests' lookup component (the real one wants the program's start-up); on retail
-    // receipts it gives the quote type's counter-sale reason, unloading toward the customer.
+    PreparaHostPostazione(host, utente);
+    // The tests' lookup component (the real one wants the program's start-up).
     AiutoProva aiuto;
     const bool corrispettivi = opzioni.evasione == Evasione::Corrispettivi;
     if (corrispettivi) {
-        aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                             {{QStringLiteral("MagCausale"), QString()},
-                              {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-        aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                             {{QStringLiteral("Dest"), QStringLiteral("C")}});
-        host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+        PreparaCorrispettivi(host, aiuto);
     }
     HostProgramma collegamento(&host);
     GlobaleProva<QString> keyPrg(gsKeyPrg, QString::fromLatin1(kKeyPrg));
