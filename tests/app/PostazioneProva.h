@@ -4,6 +4,7 @@
 
 #include "app/ServiziProgramma.h"
 #include "common/ContestoProva.h"
+#include "common/CorrispettiviProva.h"
 #include "common/GlobaleProva.h"
 #include "common/TeskAiutoFinto.h"
 #include "company/ContestoAzienda.h"
@@ -90,17 +91,6 @@ inline void PreparaHostPostazione(MenuClientFinto& host, const QString& utente) 
     host.parametri.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
     host.parametri.insert("Mag.MagPrincipale", QStringLiteral("01"));
     EsercizioProva(host);
-}
-
-// What the retail road needs besides: the quote type's counter-sale reason, unloading toward
-// the customer, from the lookup component, and the counter-sale customer.
-inline void PreparaCorrispettivi(MenuClientFinto& host, AiutoProva& aiuto) {
-    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                         {{QStringLiteral("MagCausale"), QString()},
-                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
-    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
 }
 
 // What a workstation's run makes of its quotes.

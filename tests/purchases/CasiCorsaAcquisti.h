@@ -3,6 +3,7 @@
 // leaves. SQLite in CorsaAcquisti_test.cpp, PostgreSQL in CorsaAcquisti_pg_test.cpp.
 #pragma once
 
+#include "common/CorrispettiviProva.h"
 #include "common/ProvaDemo.h"
 #include "common/TeskAiutoFinto.h"
 
@@ -102,12 +103,7 @@ TEST_P(CorsaAcquisti, OrdiniChiusiColPiedeENessunLock) {
 // movement is posted; both quotes are closed, their chairs delivered (the purchase mark
 // gives way to the delivery's), the order holds both quotes' rows and no lock is left.
 TEST_P(CorsaAcquisti, CorrispettiviConGliOrdini) {
-    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                         {{QStringLiteral("MagCausale"), QString()},
-                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("VBA")}});
-    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("VBA"), QString(),
-                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
-    host.parametri.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
+    PreparaCorrispettivi(host, aiuto);
     e.obEvACorrisp = true;
     e.osTipoDocEva.clear();
     e.LanciaEvasionePrev();
