@@ -61,9 +61,7 @@ TEST_P(CorrispettivoInSospesoTest, LaCorsaSeguenteRiprendeIlPreventivo) {
                      {"Tipo", "Anno", "NumReg", "Utente"});
     };
     // Quote 11's movement is the company's first: the stale row holds the key of its row 2.
-    db.Inserisci("MovMagDettApp", R"(
-        Anno | NumReg | RigLiv | Qta
-        2026 | 1      | 2      | 99)");
+    RigaStadiataVecchia(db);
 
     {
         const ConnessioneProgramma connessione(db.Nome());

@@ -18,14 +18,6 @@
 
 namespace {
 
-// A stale staging row holding the key of row 2 (the table) of the first retail movement,
-// 2026/1: the first retail quote's movement fails on that row.
-void RigaStadiataVecchia(DbProva& db) {
-    db.Inserisci("MovMagDettApp", R"(
-        Anno | NumReg | RigLiv | Qta
-        2026 | 1      | 2      | 99)");
-}
-
 // Rossi's quotes 11, 13 and 15 closed by a close-only group: state "E", rows "E" with nothing
 // delivered, nothing of theirs in a document.
 void RossiChiusiSenzaEvasione(DbProva& db) {

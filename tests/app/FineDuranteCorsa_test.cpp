@@ -91,13 +91,14 @@ protected:
         f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
     }
 
-    // Every quote of the group the selection shows (three) delivered whole.
-    static void SpuntaGruppo(frmPreEvaManu& s) {
+    // Every quote of the group the selection shows (three) ticked: delivered whole with
+    // "Tutto" ("S"), or with it off ("N") to set the rows one by one.
+    static void SpuntaGruppo(frmPreEvaManu& s, const char* tutto = "S") {
         ModelloGriglia& testa = s.DatLi(0);
         ASSERT_EQ(testa.rowCount(), 3);
         for (int r = 0; r < testa.rowCount(); ++r) {
-            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[5]), "S"));  // all of it
-            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[4]), "S"));  // ticked
+            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[5]), tutto));  // all of it
+            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[4]), "S"));    // ticked
         }
     }
 
@@ -313,11 +314,9 @@ TEST_F(FineDuranteCorsa, UnGruppoSoloASaldoNonChiudeLaCorsaSeguente) {
     Form().comOk->click();
     frmPreEvaManu* s = Selezione();
     ASSERT_NE(s, nullptr);
-    ModelloGriglia& testa = s->DatLi(0);
-    ASSERT_EQ(testa.rowCount(), 3);
-    for (int r = 0; r < testa.rowCount(); ++r) {
-        ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[5]), "N"));  // not all of it
-        ASSERT_TRUE(testa.setData(testa.index(r, s->PosColTesta()[4]), "S"));  // ticked
+    SpuntaGruppo(*s, "N");
+    if (HasFatalFailure()) {
+        return;
     }
     ModelloGriglia& corpo = s->DatLi(1);
     ASSERT_EQ(corpo.rowCount(), 6);

@@ -85,6 +85,14 @@ inline void PreparaAcquisti(DbProva& db) {
         "('SEDIA01', 'TAVOLO01')");
 }
 
+// A stale staging row holding the key of row 2 of the company's first retail movement,
+// 2026/1: the movement of the first retail quote fails on that row.
+inline void RigaStadiataVecchia(DbProva& db) {
+    db.Inserisci("MovMagDettApp", R"(
+        Anno | NumReg | RigLiv | Qta
+        2026 | 1      | 2      | 99)");
+}
+
 // The host of a workstation's user: the demo's, with its VAT register and main warehouse.
 inline void PreparaHostPostazione(MenuClientFinto& host, const QString& utente) {
     PreparaHost(host, utente);
