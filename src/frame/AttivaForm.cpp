@@ -43,19 +43,6 @@ void NascondiAiuto() {
     QCoreApplication::processEvents();
 }
 
-// Brings a loaded window back on screen as the user left it before hiding or minimising it:
-// a minimised window returns to the state it had before (a maximised one maximised again).
-// The host's window state is for the first show only.
-void Ripristina(QWidget* f) {
-    const Qt::WindowStates stato = f->windowState();
-    if (stato & Qt::WindowMinimized) {
-        f->setWindowState(stato & ~Qt::WindowMinimized);
-    }
-    if (!f->isVisible()) {
-        f->show();
-    }
-}
-
 void ScriviLancio(QWidget* f, const QString& keySec, const QString& keyLancia,
                   const QString& keySecLancia, const QString& paramLancia, const QString& param) {
     f->setProperty("osKeySec", keySec);
@@ -109,7 +96,7 @@ bool AttivaForm(QPointer<QWidget>& pgForm, const CreaForm& crea, const QString& 
         if (!carica) {
             QWidget* caricata = MaschereCaricate().value(posizione);
             try {
-                Ripristina(caricata);
+                RipristinaForm(caricata);
             } catch (...) {
             }
             // Already the active window: it keeps the focus, or the lookup list takes it.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +118,24 @@ MascheraInUso::MascheraInUso(QWidget* pgForm)
 MascheraInUso::~MascheraInUso() {
     if (m_form) {
         m_form->setProperty("obInUso", m_prima);
+    }
+}
+
+bool AltraMascheraInUso(const QWidget* pgForm) {
+    const QWidget* propria = pgForm ? pgForm->window() : nullptr;
+    const QWidgetList finestre = QApplication::topLevelWidgets();
+    return std::any_of(finestre.cbegin(), finestre.cend(), [propria](const QWidget* f) {
+        return f != propria && f->property("obInUso").toBool();
+    });
+}
+
+void RipristinaForm(QWidget* pgForm) {
+    const Qt::WindowStates stato = pgForm->windowState();
+    if (stato & Qt::WindowMinimized) {
+        pgForm->setWindowState(stato & ~Qt::WindowMinimized);
+    }
+    if (!pgForm->isVisible()) {
+        pgForm->show();
     }
 }
 

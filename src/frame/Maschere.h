@@ -53,6 +53,16 @@ private:
     QVariant m_prima;
 };
 
+// True while a window other than pgForm is marked in use. The program's windows answer one
+// button at a time: a button handler that lets waiting clicks in (a run, a grid being built)
+// must not have another window's button act in the middle of it.
+bool AltraMascheraInUso(const QWidget* pgForm);
+
+// Brings a loaded window back on screen as the user left it before hiding or minimising it:
+// a minimised window returns to the state it had before (a maximised one maximised again).
+// The host's window state is for the first show only.
+void RipristinaForm(QWidget* pgForm);
+
 // Gives the window the focus: false when it cannot take it (hidden, disabled, or a modal
 // window other than it is open).
 bool DaiFocus(QWidget* pgForm);

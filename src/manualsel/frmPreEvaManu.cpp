@@ -178,6 +178,12 @@ void GrigliaSelezione::ConfermaCella() {
     }
 }
 
+void GrigliaSelezione::AnnullaCella() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
 frmPreEvaManu::frmPreEvaManu() : mgRs(std::make_unique<GestRecordset>()) {
     setObjectName(QStringLiteral("frmPreEvaManu"));
     setWindowTitle(QStringLiteral("Selezione preventivi da evadere"));
@@ -335,9 +341,17 @@ void frmPreEvaManu::EvasioneManuale() {
     if (miLoadOk != 1) {
         Form_Load();
     }
+    // A start on the loaded form begins the selection afresh on the new start's engine: the
+    // list opened again, the ticked quotes released and the work tables emptied with the
+    // first group. What the load read stays.
+    mgSel->ogEvaPre = ogEvaPre;
+    for (GrigliaSelezione* g : dbgLista) {
+        g->AnnullaCella();
+    }
     mgSel->EvasioneManuale();
     if (!mbChiusa) {
-        show();
+        RipristinaForm(this);
+        DaiFocus(this);
         SegnalaForm(objectName());
         // The user starts on the first quote's selection.
         GrigliaSelezione* g = dbgLista[Testa];
@@ -774,11 +788,15 @@ void frmPreEvaManu::Avanti(int Index) {
 }
 
 void frmPreEvaManu::ComAnnulla_Click() {
+    // The parameter form may be running its "&Ok" and letting clicks in.
+    if (AltraMascheraInUso(this)) {
+        return;
+    }
     ScaricaForm(this);
 }
 
 void frmPreEvaManu::ComProsegui_Click() {
-    if (mbInProsegui) {
+    if (mbInProsegui || AltraMascheraInUso(this)) {
         return;
     }
     mbInProsegui = true;
@@ -840,9 +858,21 @@ void frmPreEvaManu::Prosegui() {
 }
 
 void SelezioneConMaschera::EvasioneManuale() {
-    auto* f = new frmPreEvaManu;
+    // One selection form at a time: the loaded one is started afresh, else a new one loaded.
+    frmPreEvaManu* f = nullptr;
+    for (QWidget* w : MaschereCaricate()) {
+        if (auto* caricata = qobject_cast<frmPreEvaManu*>(w); caricata && !caricata->Chiusa()) {
+            f = caricata;
+            break;
+        }
+    }
+    if (!f) {
+        f = new frmPreEvaManu;
+        f->ogEvaPre = ogEvaPre;
+        f->osKeySec = osKeySec;
+        CaricaForm(f);
+    }
     f->ogEvaPre = ogEvaPre;
     f->osKeySec = osKeySec;
-    CaricaForm(f);
     f->EvasioneManuale();
 }

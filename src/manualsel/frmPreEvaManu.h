@@ -27,6 +27,8 @@ public:
     using QTableView::QTableView;
     // Writes what is typed in the open editor, if any, through the model.
     void ConfermaCella();
+    // Closes the open editor, if any, dropping what is typed in it.
+    void AnnullaCella();
 };
 
 // "Selezione preventivi da evadere": one group of compatible quotes at a time in three grids
@@ -70,6 +72,8 @@ public:
     ~frmPreEvaManu() override;
 
     int oiLoadOk() const { return miLoadOk; }
+    // True from the moment the form starts to unload.
+    bool Chiusa() const { return mbChiusa; }
     ModelloGriglia& DatLi(int i) const { return *mgModelli[static_cast<size_t>(i)]; }
     scPreEvaManu* Selezione() const { return mgSel.get(); }
     bool MostraLivelli() const { return mbMostraLivelli; }
@@ -77,7 +81,9 @@ public:
     const std::vector<int>& PosColTesta() const { return miPosColTesta; }
 
     Q_INVOKABLE void Form_Load();
-    // Builds the groups from the engine's filters and shows the first one (or closes).
+    // Builds the groups from the engine's filters (ogEvaPre, handed to the selection's engine
+    // at each call) and shows the first one, or closes. On a form already showing a group it
+    // starts afresh: the ticked quotes released and the work tables emptied.
     void EvasioneManuale();
 
     void Imposta_Griglia_Testa();
@@ -146,7 +152,8 @@ private:
     bool mbChiusa = false;
 };
 
-// The manual selection of the program: each manual run opens a new selection form.
+// The manual selection of the program: one selection form at a time. A manual run opens it, or
+// starts the open one afresh on the run's engine and key.
 class SelezioneConMaschera : public SelezioneManuale {
 public:
     void EvasioneManuale() override;

@@ -105,6 +105,8 @@ public:
     scPreEvaManu(const scPreEvaManu&) = delete;
     scPreEvaManu& operator=(const scPreEvaManu&) = delete;
 
+    // The selection's own engine, which the parameter form's manual start handed over: every
+    // tick, group and run uses it. A new manual start replaces it before EvasioneManuale.
     std::shared_ptr<scEvaPrev> ogEvaPre;
     VistaPreEvaManu* ogVista = nullptr;
 

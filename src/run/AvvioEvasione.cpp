@@ -258,7 +258,11 @@ void AvvioEvasione::AvviaManuale(const QString& psKeySec) {
                      QStringLiteral("frmEvasPre"));
     }
     sel->osKeySec = psKeySec;
-    sel->ogEvaPre = mgEvaPrev;
+    // The selection stays open beside this form, which may start other runs meanwhile: its
+    // groups run on an engine of their own, as this "&Ok" set it.
+    std::shared_ptr<scEvaPrev> motore = creaMotore();
+    motore->CopiaCampi(*mgEvaPrev);
+    sel->ogEvaPre = std::move(motore);
     SenzaClessidraAllaFine fine;
     Clessidra(true);
     sel->EvasioneManuale();

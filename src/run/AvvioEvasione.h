@@ -65,7 +65,8 @@ struct ValoriAvvio {
 // hand-over to the manual selection, or the rates of the foreign currencies and the run.
 //
 // The engine is created by the first start that passes the first check and lives as long as
-// this object; every start writes its fields again. The checks and the rates work on the
+// this object; every start writes its fields again. A manual start hands the selection a new
+// engine (creaMotore) with its fields (scEvaPrev::CopiaCampi). The checks and the rates work on the
 // engine's company.
 class AvvioEvasione {
 public:
@@ -75,7 +76,8 @@ public:
     AvvioEvasione(const AvvioEvasione&) = delete;
     AvvioEvasione& operator=(const AvvioEvasione&) = delete;
 
-    // How the engine is made (tests give it stand-in services).
+    // How an engine is made, the form's and each one a manual start hands over (tests give
+    // them stand-in services).
     std::function<std::shared_ptr<scEvaPrev>()> creaMotore;
     // How an automatic run is started once its rates are in (the engine's run by default).
     std::function<void(scEvaPrev&)> lancia;

@@ -7,10 +7,12 @@
 class scEvaPrev;
 
 // The manual selection form as the parameter form hands a manual run to it: the form sets the
-// secondary key and the engine (its own object, shared, not a copy) and calls
-// EvasioneManuale, which builds the groups of compatible quotes from the engine's filters,
-// shows the selection form without blocking and returns at once; the selection form then
-// starts the engine group by group itself. When nothing matches it says so and closes.
+// secondary key and the engine (a new one with the parameter form's fields,
+// scEvaPrev::CopiaCampi, which the selection keeps until the next manual start) and calls
+// EvasioneManuale, which builds the groups of compatible quotes from the engine's filters, shows
+// the selection form without blocking and returns at once; the selection form then starts the
+// engine group by group itself. When nothing matches it says so and closes. There is one selection
+// form at a time: a manual start while it is open starts it afresh on the new engine.
 class SelezioneManuale {
 public:
     virtual ~SelezioneManuale() = default;

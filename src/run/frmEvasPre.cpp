@@ -356,6 +356,10 @@ QLineEdit* frmEvasPre::CampoInErrore() const {
 }
 
 void frmEvasPre::comOk_Click() {
+    // The selection form beside this one may be running a group and letting clicks in.
+    if (AltraMascheraInUso(this)) {
+        return;
+    }
     AvviaEvasione();
 }
 
@@ -426,6 +430,9 @@ bool frmEvasPre::ChiediCambi(const std::shared_ptr<Dravek>& pgCambi, const QStri
 }
 
 void frmEvasPre::ComAnnulla_Click() {
+    if (AltraMascheraInUso(this)) {
+        return;
+    }
     ScaricaForm(this);
 }
 

@@ -5,14 +5,20 @@
 #include "suite/ui/IndicatoreAvanz.h"
 #include "suite/values/Dravek.h"
 
-scEvaPrev::scEvaPrev()
-    : ogCambi(std::make_shared<Dravek>()), mgServizi(ServiziEvasione::Predefiniti()) {}
+scEvaPrev::scEvaPrev() : mgServizi(ServiziEvasione::Predefiniti()) {
+    ogCambi = std::make_shared<Dravek>();
+}
 
 scEvaPrev::scEvaPrev(const ContestoAzienda& az) : scEvaPrev() {
     m_az = &az;
 }
 
 scEvaPrev::~scEvaPrev() = default;
+
+void scEvaPrev::CopiaCampi(const scEvaPrev& pgDa) {
+    static_cast<CampiEvaPrev&>(*this) = pgDa;
+    ogCambi = pgDa.ogCambi ? std::make_shared<Dravek>(*pgDa.ogCambi) : std::make_shared<Dravek>();
+}
 
 const ContestoAzienda& scEvaPrev::Azienda() const {
     return m_az ? *m_az : AziendaPrg();

@@ -25,28 +25,9 @@ enum class SqlDett : int16_t {
     SegnaLivelliAcquisto,  // the same for their level rows (levels managed only)
 };
 
-// The conversion engine. The parameter form writes the run's filters and options into the
-// public fields; the manual selection receives the same object and sets `obSoloASaldo` and
-// `ogCambi` per group. The public fields are read and written directly.
-//
-// Its operations live in one file per group: the run log (scEvaPrevLog.cpp), the quote
-// selection queries (scEvaPrevSelezione.cpp), the quote row queries and run markers
-// (scEvaPrevRighe.cpp), the grouping fields (scEvaPrevRottura.cpp), the run control
-// (scEvaPrevLancio.cpp, scEvaPrevLock.cpp), the run-wide setup (scEvaPrevComuni.cpp), the
-// per-quote pipeline (scEvaPrevPipeline.cpp), the selection store (scEvaPrevAppoggio.cpp) and
-// the steps of the other subsystems (scEvaPrevServizi.cpp). Those steps read the quote in
-// progress (PreventivoInCorso, the base of its private state) through run/ServiziEvasione.h.
-class scEvaPrev : private StatoEvaPrev {
-public:
-    // The engine works on the company of the context it is handed, which must outlive it;
-    // without one, on the program's (AziendaPrg).
-    scEvaPrev();
-    explicit scEvaPrev(const ContestoAzienda& az);
-    ~scEvaPrev();
-    scEvaPrev(const scEvaPrev&) = delete;
-    scEvaPrev& operator=(const scEvaPrev&) = delete;
-
-    // ---- Public fields ----
+// The public fields of the conversion engine: a run's filters and options, which whoever starts
+// it writes, and what the run hands back. A plain copy shares the rate collection `ogCambi`.
+struct CampiEvaPrev {
     int16_t oiAnno = 0;         // run year: year of every document created
     bool obEvasManule = false;  // manual mode: quotes from the user's selection tables
     bool obSuDispon = false;    // purchase orders count commitments and supplier orders
@@ -78,6 +59,36 @@ public:
     QString osDocEvaTipo;     // kind of the target type: "F", "B", "O"
     int16_t oiNumErrori = 0;  // errors of the run log, those past the cap included
     QString osErrori;         // text of the run log
+};
+
+// The conversion engine. The parameter form writes the run's filters and options into the
+// public fields and starts it; a manual run hands the selection form a new engine with those
+// fields (CopiaCampi), which sets `obSoloASaldo` and `ogCambi` per group and starts it once a
+// group, so that what the parameter form does meanwhile leaves the selection's groups as they
+// were chosen. The public fields are read and written directly.
+//
+// Its operations live in one file per group: the run log (scEvaPrevLog.cpp), the quote
+// selection queries (scEvaPrevSelezione.cpp), the quote row queries and run markers
+// (scEvaPrevRighe.cpp), the grouping fields (scEvaPrevRottura.cpp), the run control
+// (scEvaPrevLancio.cpp, scEvaPrevLock.cpp), the run-wide setup (scEvaPrevComuni.cpp), the
+// per-quote pipeline (scEvaPrevPipeline.cpp), the selection store (scEvaPrevAppoggio.cpp) and
+// the steps of the other subsystems (scEvaPrevServizi.cpp). Those steps read the quote in
+// progress (PreventivoInCorso, the base of its private state) through run/ServiziEvasione.h.
+class scEvaPrev : public CampiEvaPrev, private StatoEvaPrev {
+public:
+    // The engine works on the company of the context it is handed, which must outlive it;
+    // without one, on the program's (AziendaPrg).
+    scEvaPrev();
+    explicit scEvaPrev(const ContestoAzienda& az);
+    ~scEvaPrev();
+    scEvaPrev(const scEvaPrev&) = delete;
+    scEvaPrev& operator=(const scEvaPrev&) = delete;
+
+    // Takes the public fields of another engine, with a rate collection of its own that starts
+    // with that engine's rates: what is written into either afterwards, and their runs, leave
+    // the other alone. The company and the services stay this engine's own (a step keeps keys
+    // into its engine's recordsets from run to run: two engines never share one).
+    void CopiaCampi(const scEvaPrev& pgDa);
 
     // ---- Quote selection (scEvaPrevSelezione.cpp) ----
 

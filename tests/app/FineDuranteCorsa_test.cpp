@@ -1,7 +1,7 @@
 // The menu host's "fine" while a run goes on: the run serves the host's commands while it waits
 // for the host, and a close then would stop it where it is, as a kill does. The program refuses
 // ("No Chiudi"), the run goes on to its end, and a "fine" after the run closes the program.
-#include "app/PostazioneProva.h"
+#include "app/ProgrammaPreventivi.h"
 #include "common/RiquadriFinti.h"
 #include "frame/ProgrammaProva.h"
 #include "frame/frmMsgCom.h"
@@ -22,40 +22,13 @@ namespace {
 
 enum class Corsa { Fatture, Corrispettivi, Manuale };
 
-// The program started by the menu host on the demo company with quotes 11 to 16 added (Rossi's
-// odd ones, Bianchi's even ones), the host set up as the demo's host file sets it.
-class FineDuranteCorsa : public ProgrammaProva {
+class FineDuranteCorsa : public ProgrammaPreventivi {
 protected:
-    FineDuranteCorsa() : ProgrammaProva(true) {}
-
     void SetUp() override {
-        ProgrammaProva::SetUp();
-        AggiungiPreventivi(db);
-        auto& p = host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        p.insert("Mag.GesTaglie", QStringLiteral("S"));
-        p.insert("CauCon.GruppoCliCorr", QStringLiteral("01"));
-        p.insert("CauCon.MastroCliCorr", QStringLiteral("01"));
-        p.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
-        EsercizioProva(host);
-        Avvia();
-        ASSERT_NE(qobject_cast<frmEvasPre*>(parametri.data()), nullptr);
+        ProgrammaPreventivi::SetUp();
         // What the program looks like when "fine" comes, and right after its reply.
         host.primaDiFine = [this] { istante = Istante(); };
         host.dopoFine = [this] { dopo = Dopo(); };
-    }
-
-    frmEvasPre& Form() { return *qobject_cast<frmEvasPre*>(parametri.data()); }
-
-    static frmPreEvaManu* Selezione() {
-        for (QWidget* w : MaschereCaricate()) {
-            if (auto* s = qobject_cast<frmPreEvaManu*>(w)) {
-                return s;
-            }
-        }
-        return nullptr;
     }
 
     // The run of quotes 11 to 16 from the parameter form, no purchase orders; `arma` runs
@@ -89,17 +62,6 @@ protected:
         f.OptTipoEva[corsa == Corsa::Manuale ? 1 : 0]->setChecked(true);
         f.OptCreaAcq[0]->setChecked(true);
         f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
-    }
-
-    // Every quote of the group the selection shows (three) ticked: delivered whole with
-    // "Tutto" ("S"), or with it off ("N") to set the rows one by one.
-    static void SpuntaGruppo(frmPreEvaManu& s, const char* tutto = "S") {
-        ModelloGriglia& testa = s.DatLi(0);
-        ASSERT_EQ(testa.rowCount(), 3);
-        for (int r = 0; r < testa.rowCount(); ++r) {
-            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[5]), tutto));  // all of it
-            ASSERT_TRUE(testa.setData(testa.index(r, s.PosColTesta()[4]), "S"));    // ticked
-        }
     }
 
     // The database and the hourglass as "fine" found them.

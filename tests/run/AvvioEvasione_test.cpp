@@ -428,40 +428,202 @@ TEST_F(AvvioEvasioneTest, CambiAnnullatiNessunaEvasione) {
     EXPECT_EQ(p.avvii, 0);
 }
 
-// The manual selection receives the very engine of the form and the secondary key; no rate is
-// asked and the collection is not touched.
+// The manual selection receives an engine of its own with the form engine's fields, made at
+// each manual start, and the secondary key; no rate is asked.
 class SelezioneFinta : public SelezioneManuale {
 public:
-    std::vector<scEvaPrev*> motori;
+    std::vector<std::shared_ptr<scEvaPrev>> motori;
     QStringList chiavi;
     bool clessidra = false;
     void EvasioneManuale() override {
-        motori.push_back(ogEvaPre.get());
+        motori.push_back(ogEvaPre);
         chiavi << osKeySec;
         clessidra = QApplication::overrideCursor() != nullptr;
     }
 };
 
-TEST_F(AvvioEvasioneTest, IlManualeConsegnaLoStessoMotore) {
+TEST_F(AvvioEvasioneTest, IlManualeConsegnaUnMotoreSuo) {
     auto sel = std::make_shared<SelezioneFinta>();
     p.avvio.selezione = [sel] { return sel; };
     ValoriAvvio v = AvvioProva::Valori();
     v.manuale = true;
     ASSERT_TRUE(p.Ok(v));
-    scEvaPrev* motore = p.avvio.Motore().get();
-    motore->ogCambi->Funzione22(QStringLiteral("USD"), true, 1.1);
+    scEvaPrev& motore = *p.avvio.Motore();
+    motore.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.1);
     v = AvvioProva::Valori();
     v.manuale = true;
     v.osKeySec = QStringLiteral("K2");
+    v.txt[kCampoNumRifA] = QStringLiteral("2");
     ASSERT_TRUE(p.Ok(v));
-    EXPECT_EQ(sel->motori, (std::vector<scEvaPrev*>{motore, motore}));
+    ASSERT_EQ(sel->motori.size(), 2u);
+    const scEvaPrev& primo = *sel->motori[0];
+    const scEvaPrev& secondo = *sel->motori[1];
+    EXPECT_NE(&primo, &motore);
+    EXPECT_NE(&secondo, &motore);
+    EXPECT_NE(&primo, &secondo);
     EXPECT_EQ(sel->chiavi, (QStringList{QString::fromLatin1(kKeySec), "K2"}));
-    EXPECT_TRUE(motore->obEvasManule);
     EXPECT_TRUE(sel->clessidra);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(p.finestreCambi, 0);
     EXPECT_EQ(p.avvii, 0);
-    EXPECT_EQ(motore->ogCambi->Voci().size(), 1u);
+    // Each holds its start's fields, on the form's company, with the services the form's
+    // engines are made with.
+    EXPECT_TRUE(primo.obEvasManule);
+    EXPECT_EQ(primo.olNumRifA, 3);
+    EXPECT_EQ(secondo.olNumRifA, 2);
+    EXPECT_EQ(motore.olNumRifA, 2);
+    EXPECT_EQ(&secondo.Azienda(), &motore.Azienda());
+    EXPECT_EQ(secondo.Servizi().testata, motore.Servizi().testata);
+    EXPECT_EQ(secondo.Servizi().dettagli, motore.Servizi().dettagli);
+    // Rates: a collection of its own, starting with the form's.
+    EXPECT_TRUE(primo.ogCambi->Voci().empty());
+    ASSERT_NE(secondo.ogCambi, motore.ogCambi);
+    double cambio = 0;
+    secondo.ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
+    EXPECT_DOUBLE_EQ(cambio, 1.1);
+    secondo.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.25);
+    motore.ogCambi->Funzione21(QStringLiteral("USD"), true, cambio);
+    EXPECT_DOUBLE_EQ(cambio, 1.1);
+}
+
+// Every engine field a group run reads, as text.
+QStringList CampiDelGruppo(const scEvaPrev& e) {
+    const auto data = [](const Variant& d) {
+        return d.isVuotoONull() ? QStringLiteral("-") : d.data().testo();
+    };
+    QStringList cambi;
+    for (const VoceDravek& voce : e.ogCambi->Voci()) {
+        cambi << voce.Chiave() + u':' + QString::number(voce.Numero()) + u':' +
+                     (voce.Data().isVuotoONull() ? QStringLiteral("-") : voce.Data().testo());
+    }
+    return {
+        QStringLiteral("otDataEvasione=") + e.otDataEvasione.testo(),
+        QStringLiteral("oiAnno=%1").arg(e.oiAnno),
+        QStringLiteral("obEvasManule=%1").arg(e.obEvasManule),
+        QStringLiteral("osFattDocPre=") + e.osFattDocPre,
+        QStringLiteral("osTipoDocEva=") + e.osTipoDocEva,
+        QStringLiteral("obEvACorrisp=%1").arg(e.obEvACorrisp),
+        QStringLiteral("osCli=") + e.osCliDa + u'|' + e.osCliA,
+        QStringLiteral("osArticolo=") + e.osArticoloDa + u'|' + e.osArticoloA,
+        QStringLiteral("ovDataCons=") + data(e.ovDataConsDa) + u'|' + data(e.ovDataConsA),
+        QStringLiteral("ovDataRif=") + data(e.ovDataRifDa) + u'|' + data(e.ovDataRifA),
+        QStringLiteral("olNumRif=%1|%2").arg(e.olNumRifDa).arg(e.olNumRifA),
+        QStringLiteral("ovDataDoc=") + data(e.ovDataDocDa) + u'|' + data(e.ovDataDocA),
+        QStringLiteral("olNumDoc=%1|%2").arg(e.olNumDocDa).arg(e.olNumDocA),
+        QStringLiteral("oiPerIva=%1|%2").arg(e.oiPerIvaMese).arg(e.oiPerIvaAnno),
+        QStringLiteral("osInDesc=") + e.osInDesc,
+        QStringLiteral("obSuDispon=%1").arg(e.obSuDispon),
+        QStringLiteral("osPrefDoc=") + e.osPrefDoc,
+        QStringLiteral("osMoneta=") + e.osMoneta,
+        QStringLiteral("osRegimeMargine=") + e.osRegimeMargine,
+        QStringLiteral("oiCreAcq=%1").arg(e.oiCreAcq),
+        QStringLiteral("oiSplitPay=%1").arg(e.oiSplitPay),
+        QStringLiteral("obSoloASaldo=%1").arg(e.obSoloASaldo),
+        QStringLiteral("ogCambi=") + cambi.join(u','),
+    };
+}
+
+// Whatever the parameter form does after a manual start, the selection's groups run with every
+// field that start wrote, and with the selection's own close-only flag and rate on top.
+TEST(AvvioEvasioneCasi, IGruppiCorronoComeLOkCheLiHaScelti) {
+    struct Caso {
+        const char* nome;
+        bool dettagliSenzaCausale;                               // the retail set-up check refuses
+        std::function<void(AvvioProva&, ValoriAvvio&)> prepara;  // the later "&Ok"
+        bool passa;                                              // that "&Ok" starts its run
+        int finestreCambi;                                       // rate windows it shows
+    };
+    const auto automatica = [](AvvioProva&, ValoriAvvio& v) {
+        // Quote 9 is in Swiss francs: the start asks for its rate.
+        v.txt = {{kCampoDataEva, "15/06/2026"}, {kCampoTipoDocPrev, "PRX"}, {kCampoDocEva, "DDT"},
+                 {kCampoNumRifDa, "2"},         {kCampoNumRifA, "9"},       {kCampoPrefDoc, "B"},
+                 {kCampoMoneta, "CHF"}};
+        v.creaAcq = 3;
+        v.suDispon = false;
+        v.miSplitPay = 2;
+        v.msRegMargPre = QStringLiteral("S");
+        v.msRegMargEva = QStringLiteral("S");
+    };
+    const Caso casi[] = {
+        {"una corsa automatica", false, automatica, true, 1},
+        {"un Ok rifiutato da un intervallo", false,
+         [&](AvvioProva& p, ValoriAvvio& v) {
+             automatica(p, v);
+             v.txt[kCampoNumRifDa] = QStringLiteral("9");
+             v.txt[kCampoNumRifA] = QStringLiteral("2");
+         },
+         false, 0},
+        {"un Ok rifiutato dal controllo del corrispettivo", true,
+         [&](AvvioProva& p, ValoriAvvio& v) {
+             automatica(p, v);
+             v.txt[kCampoDocEva].clear();
+             v.corrispettivo = true;
+             v.msMagCausaleRientro = QStringLiteral("RIE");
+         },
+         false, 0},
+        {"la finestra dei cambi chiusa senza conferma", false,
+         [&](AvvioProva& p, ValoriAvvio& v) {
+             automatica(p, v);
+             p.confermaCambi = false;
+         },
+         false, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        AvvioProva p;
+        if (c.dettagliSenzaCausale) {
+            p.a.finti.dettagli = std::make_shared<DettagliSenzaCausale>();
+        }
+        auto sel = std::make_shared<SelezioneFinta>();
+        p.avvio.selezione = [sel] { return sel; };
+        ValoriAvvio v;
+        v.txt = {{kCampoDataEva, "30/06/2026"},
+                 {kCampoTipoDocPrev, "PRE"},
+                 {kCampoDocEva, "FAT"},
+                 {kCampoCliDa, "01-01-000001"},
+                 {kCampoCliA, "01-01-000009"},
+                 {kCampoDataRifDa, "01/01/2026"},
+                 {kCampoNumRifDa, "1"},
+                 {kCampoNumRifA, "3"},
+                 {kCampoDataDocDa, "02/01/2026"},
+                 {kCampoDataDocA, "29/06/2026"},
+                 {kCampoNumDocDa, "1"},
+                 {kCampoNumDocA, "50"},
+                 {kCampoPrefDoc, "A"},
+                 {kCampoPerIvaMese, "6"},
+                 {kCampoPerIvaAnno, "2026"},
+                 {kCampoMoneta, "EUR"},
+                 {kCampoArticoloDa, "ART1"},
+                 {kCampoArticoloA, "ART9"},
+                 {kCampoDataConsDa, "01/01/2026"},
+                 {kCampoDataConsA, "31/12/2026"},
+                 {kCampoInDesc, "Sedie"}};
+        v.manuale = true;
+        v.suDispon = true;
+        v.creaAcq = 2;
+        v.miSplitPay = 1;
+        v.osKeySec = QString::fromLatin1(kKeySec);
+        ASSERT_TRUE(p.Ok(v));
+        ASSERT_EQ(sel->motori.size(), 1u);
+        scEvaPrev& gruppo = *sel->motori[0];
+        // What the selection sets for a group of its own.
+        gruppo.obSoloASaldo = true;
+        gruppo.ogCambi->Funzione22(QStringLiteral("USD"), true, 1.25);
+        gruppo.ogCambi->Funzione26(QStringLiteral("USD"), true, Data::daGma(2026, 6, 29));
+        const QStringList scelti = CampiDelGruppo(gruppo);
+
+        ValoriAvvio dopo;
+        dopo.osKeySec = QStringLiteral("K2");
+        c.prepara(p, dopo);
+        EXPECT_EQ(p.Ok(dopo), c.passa);
+        // The later "&Ok" did reach the form's engine ...
+        EXPECT_EQ(p.avvio.Motore()->otDataEvasione, Data::daGma(2026, 6, 15));
+        EXPECT_EQ(p.avvii, c.passa ? 1 : 0);
+        EXPECT_EQ(p.finestreCambi, c.finestreCambi);
+        // ... and none of it the selection's.
+        EXPECT_EQ(CampiDelGruppo(gruppo), scelti);
+        EXPECT_EQ(sel->motori.size(), 1u);
+    }
 }
 
 TEST_F(AvvioEvasioneTest, SenzaSelezioneManualeUnErroreChiaro) {

@@ -151,29 +151,35 @@ TEST_F(OkDemo, ChiudereLaFinestraDeiCambiAnnullaLaCorsa) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A manual run goes to the selection form with the form's engine and key; no rate is asked.
+// A manual run goes to the selection form with an engine of its own holding the form engine's
+// fields, made at each start, and the form's key; no rate is asked.
 class SelezioneRegistrata : public SelezioneManuale {
 public:
-    std::vector<scEvaPrev*> motori;
+    std::vector<std::shared_ptr<scEvaPrev>> motori;
     QStringList chiavi;
     void EvasioneManuale() override {
-        motori.push_back(ogEvaPre.get());
+        motori.push_back(ogEvaPre);
         chiavi << osKeySec;
     }
 };
 
-TEST_F(OkDemo, IlManualeVaAllaSelezioneConIlMotoreDelForm) {
+TEST_F(OkDemo, IlManualeVaAllaSelezioneConUnMotoreSuo) {
     ASSERT_TRUE(f->OptTipoEva[1]->isChecked());
     auto sel = std::make_shared<SelezioneRegistrata>();
     f->Avvio().selezione = [sel] { return sel; };
     f->comOk->click();
     f->comOk->click();
     ASSERT_NE(f->Avvio().Motore(), nullptr);
-    scEvaPrev* motore = f->Avvio().Motore().get();
-    EXPECT_EQ(sel->motori, (std::vector<scEvaPrev*>{motore, motore}));
+    const std::shared_ptr<scEvaPrev> motore = f->Avvio().Motore();
+    ASSERT_EQ(sel->motori.size(), 2u);
+    EXPECT_NE(sel->motori[0], motore);
+    EXPECT_NE(sel->motori[1], motore);
+    EXPECT_NE(sel->motori[0], sel->motori[1]);
     EXPECT_EQ(sel->chiavi, (QStringList{"EvPr", "EvPr"}));
-    EXPECT_TRUE(motore->obEvasManule);
-    EXPECT_EQ(motore->osTipoDocEva, u"FAT");
+    for (const auto& e : {motore, sel->motori[0], sel->motori[1]}) {
+        EXPECT_TRUE(e->obEvasManule);
+        EXPECT_EQ(e->osTipoDocEva, u"FAT");
+    }
     EXPECT_EQ(box->Testi(), QStringList{});
     EXPECT_EQ(Stato(1), u"");
 }
