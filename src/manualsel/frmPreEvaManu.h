@@ -52,6 +52,8 @@ class frmPreEvaManu : public QWidget, public VistaPreEvaManu {
 public:
     enum { Testa = 0, Corpo = 1, Spese = 2 };
 
+    // The engine the groups run on: the selection's own, which the last manual start handed
+    // over; the parameter form's later starts leave it alone.
     std::shared_ptr<scEvaPrev> ogEvaPre;
     QString osKeySec;
     double odRisVidVal = 0;
