@@ -175,6 +175,7 @@ void frmEvasPre::CreaControlli() {
     comOk->setObjectName(QStringLiteral("comOk"));
     Posiziona(comOk, 3600, 6540, 675, 615);
     connect(comOk, &QPushButton::clicked, this, &frmEvasPre::comOk_Click);
+    comOk->installEventFilter(this);
     ComAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
     ComAnnulla->setObjectName(QStringLiteral("ComAnnulla"));
     Posiziona(ComAnnulla, 6120, 6540, 675, 615);
@@ -434,6 +435,18 @@ void frmEvasPre::ComAnnulla_Click() {
         return;
     }
     ScaricaForm(this);
+}
+
+bool frmEvasPre::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Qt clicks a button on its access key (Alt+O) without moving the focus: the field that
+    // has it would never be left, so "&Ok" would read a value its check never saw (a number
+    // too big, a date not completed, the prefix of the old document type). Taken here, before
+    // the click, the focus leaves the field as Tab or the mouse would, and its check runs
+    // (with its boxes) before "&Ok" does.
+    if (oggetto == comOk && evento->type() == QEvent::Shortcut && !comOk->hasFocus()) {
+        comOk->setFocus(Qt::ShortcutFocusReason);
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void frmEvasPre::closeEvent(QCloseEvent* evento) {

@@ -23,6 +23,8 @@ class QRadioButton;
 // (frmEvasPreCampi.cpp). "&Ok" hands over to AvviaEvasione, which checks the selection (a
 // visible field left in the error colour among the checks) and starts the run through the
 // form's AvvioEvasione (the engine lives there, from the first start to the form's end).
+// However "&Ok" is pressed, the field being typed in is left, and checked, before it: the
+// mouse takes the focus, and so does its access key (eventFilter).
 //
 // What the frame uses, by name: the launch texts and oiAbilRW (properties), oiLoadOk, Form_Load,
 // PassaA, txt_KeyUp, ComAnnulla and the close (FineForm once the load went well).
@@ -103,6 +105,8 @@ protected:
     // failure is shown and the form stays as it is.
     virtual void AvviaEvasione();
     void closeEvent(QCloseEvent* evento) override;
+    // "&Ok" pressed by its access key takes the focus before its click.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void CreaControlli();

@@ -508,4 +508,125 @@ TEST_F(FormEvasPre, PassaAConsegnaTitoloNomeEChiave) {
               QStringList{"InviaPassaA|" + f.windowTitle() + "|frmEvasPre|K2"});
 }
 
+// "&Ok" pressed by its access key while the cursor is still in the field just typed: the field
+// is left and checked first, as Tab would, and only then does "&Ok" check and start. Each row
+// is played on a new form, shown and active: the text typed in the field, then Alt+O sent as
+// a key (the shortcut clicks "&Ok" a moment later); once straight from the field and once
+// after Tab. Both must end as the row says.
+class OkDaTastiera : public FormEvasPre {
+protected:
+    struct Caso {
+        const char* nome;
+        int indice;
+        const char* digitato;
+        // The outcome: the boxes, the field's text, description and colour, the control with
+        // the focus, and what the engine received ("" when no run started): reference "Numero
+        // dal:", document "data dal:", currency, conversion type, prefix, split payment.
+        const char* box;
+        const char* testo;
+        const char* descrizione;
+        const char* colore;
+        const char* fuoco;
+        const char* motore;
+    };
+
+    static QString NomeColore(int32_t colore) {
+        switch (colore) {
+            case kErrore:
+                return QStringLiteral("errore");
+            case kFinestra:
+                return QStringLiteral("finestra");
+            default:
+                return QString::number(colore, 16);
+        }
+    }
+
+    static QString Riassunto(const QString& box, const QString& testo, const QString& descrizione,
+                             const QString& colore, const QString& fuoco, const QString& motore) {
+        return QStringList{"box: " + box,       "testo: " + testo, "descrizione: " + descrizione,
+                           "colore: " + colore, "fuoco: " + fuoco, "motore: " + motore}
+            .join(u"; ");
+    }
+
+    static QString Atteso(const Caso& c) {
+        return Riassunto(QString::fromUtf8(c.box), QString::fromUtf8(c.testo),
+                         QString::fromUtf8(c.descrizione), QString::fromLatin1(c.colore),
+                         QString::fromLatin1(c.fuoco), QString::fromLatin1(c.motore));
+    }
+
+    static QString NomeFuoco(const frmEvasPre& f) {
+        QWidget* fuoco = QApplication::focusWidget();
+        if (fuoco == f.comOk) {
+            return QStringLiteral("comOk");
+        }
+        for (int i = 10; i <= 240; i += 10) {
+            if (fuoco && fuoco == f.txt(i)) {
+                return QStringLiteral("txt(%1)").arg(i);
+            }
+        }
+        return fuoco ? fuoco->objectName() : QStringLiteral("-");
+    }
+
+    QString Premi(const Caso& c, bool tabPrima) {
+        FormProva f(ctx.az);
+        f.Form_Load();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QLineEdit* campo = f.txt(c.indice);
+        campo->setFocus();
+        riquadri.righe.clear();
+        QTest::keyClicks(campo, QString::fromUtf8(c.digitato));
+        if (tabPrima) {
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        // The shortcut presses the button now and clicks it when the press has been seen.
+        EXPECT_TRUE(f.comOk->isDown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.comOk->isDown(); }, 2000));
+        QString motore;
+        if (f.avvii > 0) {
+            const scEvaPrev& e = *f.Avvio().Motore();
+            motore = QStringList{QString::number(e.olNumRifDa),
+                                 e.ovDataDocDa.isVuotoONull() ? QStringLiteral("-")
+                                                              : e.ovDataDocDa.testo(),
+                                 e.osMoneta,
+                                 e.osTipoDocEva,
+                                 e.osPrefDoc,
+                                 QString::number(e.oiSplitPay)}
+                         .join(u'|');
+        }
+        QLabel* descrizione = f.Lab(c.indice);
+        return Riassunto(riquadri.righe.filter(u"MSGBOX").join(u" / "), campo->text(),
+                         descrizione ? descrizione->text() : QStringLiteral("-"),
+                         NomeColore(ColoreSfondo(campo)), NomeFuoco(f), motore);
+    }
+};
+
+TEST_F(OkDaTastiera, IlCampoSiControllaPrimaDiOkComeConTab) {
+    const Caso casi[] = {
+        {"numero troppo grande", kCampoNumRifDa, "3000000000",
+         "MSGBOX|&Ok|Data Errata o Campo Errato", "3000000000", "-", "errore", "txt(80)", ""},
+        {"numero con una data", kCampoNumRifDa, "32/01", "MSGBOX|&Ok|Data Errata o Campo Errato",
+         "32/01", "-", "errore", "txt(80)", ""},
+        {"data impossibile", kCampoDataDocDa, "32/01/2026", "MSGBOX|&Ok|Data Errata o Campo Errato",
+         "32/01/2026", "-", "errore", "txt(100)", ""},
+        {"data abbreviata", kCampoDataDocDa, "5/3/26", "", "05/03/2026", "-", "finestra", "comOk",
+         "0|05/03/2026||FAT|A|1"},
+        {"moneta sconosciuta", kCampoMoneta, "XX", "", "XX", "** INESISTENTE **", "finestra",
+         "comOk", "0|-|XX|FAT|A|1"},
+        {"ddt al posto della fattura", kCampoDocEva, "DDT", "", "DDT", "Ddt", "finestra", "comOk",
+         "0|-||DDT|B|0"},
+        // The check's own box comes first, then "&Ok"'s.
+        {"prefisso di un registro del margine", kCampoPrefDoc, "M",
+         "MSGBOX|&Ok|Prefisso Fattura con flag regime del margine / "
+         "MSGBOX|&Ok|Data Errata o Campo Errato",
+         "M", "(Elenco prefissi da Parametri Fatturazione: AM )", "errore", "txt(160)", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Premi(c, false), Atteso(c)) << "Alt+O dal campo";
+        EXPECT_EQ(Premi(c, true), Atteso(c)) << "Tab, poi Alt+O";
+    }
+}
+
 }  // namespace
