@@ -644,11 +644,12 @@ bool frmPreEvaManu::dbgLista_BeforeColUpdate(int piIndice, int piRiga, int piCol
                 scPreEvaManu::ControllaTesta(campo, psTesto, Cella(Testa, piRiga, u"ConsTotale")),
                 psTesto, pcAltre);
         case Corpo:
-            return Applica(piIndice,
-                           scPreEvaManu::ControllaCorpo(
-                               campo, psTesto, Cella(Corpo, piRiga, u"Livello1"),
-                               Cella(Corpo, piRiga, u"Qta"), Cella(Corpo, piRiga, u"QtaEvasa")),
-                           psTesto, pcAltre);
+            return Applica(
+                piIndice,
+                scPreEvaManu::ControllaCorpo(
+                    campo, psTesto, Cella(Corpo, piRiga, u"Livello1"), Cella(Corpo, piRiga, u"Qta"),
+                    Cella(Corpo, piRiga, u"QtaEvasa"), mgSel->Azienda().giNumDecQta),
+                psTesto, pcAltre);
         case Spese:
             return Applica(piIndice, scPreEvaManu::ControllaSpese(campo, psTesto), psTesto,
                            pcAltre);

@@ -42,8 +42,8 @@ struct RigaCorpo {
 };
 
 // What a rule of the grids decides for a cell the user typed into or clicked: whether the
-// cell's value is stored, the value, the other fields of the same row that change (stored
-// with it, or alone when the value is refused), and what to tell the user.
+// cell's value is stored, the value, the other fields of the same row that change with it
+// (none when the value is refused), and what to tell the user.
 struct EsitoCella {
     bool accettato = true;
     QString testo;
@@ -124,14 +124,15 @@ public:
 
     // Typed into a head cell: "Selez" and "EvadeTutto" take "S" or "N" (any case); a quote
     // delivered only as a whole (psConsTotale "S") keeps the two together, and "Tutto" "S"
-    // always ticks the quote. The other cell follows even when the typed value is refused.
+    // always ticks the quote. A refused value changes nothing in its row.
     static EsitoCella ControllaTesta(const QString& psCampo, const QString& psTesto,
                                      const QString& psConsTotale);
     // Typed into a body cell: "ASaldo" yes or no, never other than "N" on a level summary
-    // row; "QtaDaEva" a plain number (empty is 0), all or nothing on a summary row.
+    // row; "QtaDaEva" a plain number (empty is 0) rounded to piDecQta decimals, all or nothing
+    // on a summary row (to 8 decimals: a value that close to 0 is 0).
     static EsitoCella ControllaCorpo(const QString& psCampo, const QString& psTesto,
                                      const QString& psLivello1, const QString& psQta,
-                                     const QString& psQtaEvasa);
+                                     const QString& psQtaEvasa, int piDecQta);
     // Typed into an expense cell: "Selez" yes or no.
     static EsitoCella ControllaSpese(const QString& psCampo, const QString& psTesto);
     // A click on a head yes/no cell switches it, with the other flag as the click rules say

@@ -116,8 +116,7 @@ TEST_P(FormSelezione, ColonneDelCorpo) {
 }
 
 // Typed values of the head: upper case, yes or no only; the flags of a quote delivered only as
-// a whole follow each other, even when the value typed is refused (then the other flag alone
-// is stored).
+// a whole follow each other. A value refused stores nothing, the other flag included.
 TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
     struct Caso {
         const char* nome;
@@ -136,7 +135,7 @@ TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
         {"cons.tot: Tutto N toglie Sel.", "S", "S|S", "Tutto", "N", true, "N|N"},
         {"Tutto N senza cons.tot lascia Sel.", "N", "S|S", "Tutto", "n", true, "S|N"},
         {"Tutto S porta Sel.", "N", "N|N", "Tutto", "S", true, "S|S"},
-        {"cons.tot: x in Tutto toglie Sel.", "S", "S|S", "Tutto", "x", false, "N|S"},
+        {"cons.tot: x in Tutto lascia Sel.", "S", "S|S", "Tutto", "x", false, "S|S"},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
