@@ -226,7 +226,9 @@ EsitoProsegui scPreEvaManu::ControllaProsegui(const std::vector<RigaProsegui>& r
     }
     if (pbNonCee) {
         e.cambio = Numero(psCambio);
-        if (e.cambio == 0) {
+        // A rate of 0 or less would turn every amount of the document into nothing or its
+        // opposite.
+        if (!(e.cambio > 0)) {
             e.esito = EsitoProsegui::CambioMancante;
             e.messaggio = QStringLiteral("E' obbligatorio inserire il cambio");
             return e;

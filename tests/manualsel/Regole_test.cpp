@@ -197,6 +197,8 @@ TEST(RegoleSelezione, Prosegui) {
          negativa},
         {"cambio vuoto", {{"1", "N"}}, true, "", E::CambioMancante, false, -1, 0, cambio},
         {"cambio 0", {{"1", "N"}}, true, "0", E::CambioMancante, false, -1, 0, cambio},
+        {"cambio negativo", {{"1", "N"}}, true, "-1", E::CambioMancante, false, -1, -1, cambio},
+        {"cambio minimo", {{"1", "N"}}, true, "0,0000001", E::Lancia, false, -1, 1e-7, {}},
         {"cambio dato", {{"1", "N"}}, true, "1,1", E::Lancia, false, -1, 1.1, {}},
         {"niente da fare: cambio non chiesto", {{"0", "N"}}, true, "", E::Salta, true, -1, 0, {}},
     };
