@@ -561,8 +561,10 @@ void frmPreEvaManu::RicostruisciGriglie(int piGriglie) {
     if (mbChiusa) {
         return;
     }
-    if (piGriglie & VistaPreEvaManu::Testa) {
+    if (piGriglie & VistaPreEvaManu::Gruppo) {
         MostraGruppo();
+    }
+    if (piGriglie & VistaPreEvaManu::Testa) {
         Imposta_Griglia_Testa();
         if (mbChiusa) {
             return;

@@ -122,7 +122,8 @@ void scPreEvaManu::EstraeOrdiniCoerenti() {
                 break;
             }
         }
-        Avvisa(VistaPreEvaManu::Testa | VistaPreEvaManu::Corpo | VistaPreEvaManu::Spese);
+        Avvisa(VistaPreEvaManu::Gruppo | VistaPreEvaManu::Testa | VistaPreEvaManu::Corpo |
+               VistaPreEvaManu::Spese);
     } catch (...) {
         msgCom(TestoErroreSelezione(QStringLiteral("EstraeOrdiniCoerenti")));
     }

@@ -20,7 +20,9 @@ class scEvaPrev;
 // engine changed and closes itself when the engine is done.
 class VistaPreEvaManu {
 public:
-    enum Griglia : int { Testa = 1, Corpo = 2, Spese = 4 };
+    // Gruppo: a new group is on screen, its customer and rate labels with it (the rate
+    // typed for the group stays through any other rebuild).
+    enum Griglia : int { Testa = 1, Corpo = 2, Spese = 4, Gruppo = 8 };
     virtual ~VistaPreEvaManu() = default;
     // The grids (a sum of Griglia values) whose work table rows changed.
     virtual void RicostruisciGriglie(int piGriglie) = 0;
