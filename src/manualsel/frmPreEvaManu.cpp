@@ -13,6 +13,7 @@
 #include "frame/Riquadri.h"
 #include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
+#include "frame/modHTMLHelp.h"
 #include "manualsel/DelegatoGriglia.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/TestiSelezione.h"
@@ -24,8 +25,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -171,11 +174,45 @@ void Comunica(const EsitoCella& e) {
 
 }  // namespace
 
-void GrigliaSelezione::ConfermaCella() {
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+bool GrigliaSelezione::ConfermaCella() {
+    const QModelIndex cella = currentIndex();
+    QWidget* editor = indexWidget(cella);
+    if (!editor) {
+        return true;
     }
+    // Read before closing, as the delegate hands it over; storing may rebuild the grid.
+    const QByteArray proprieta = editor->metaObject()->userProperty().name();
+    const QVariant valore = editor->property(proprieta.constData());
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return model()->setData(cella, valore);
+}
+
+void GrigliaSelezione::AnnullaCella() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool GrigliaSelezione::edit(const QModelIndex& indice, EditTrigger causa, QEvent* evento) {
+    if (!QTableView::edit(indice, causa, evento)) {
+        return false;
+    }
+    if (QWidget* editor = indexWidget(indice)) {
+        editor->installEventFilter(this);
+    }
+    return true;
+}
+
+bool GrigliaSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyRelease && oggetto != this) {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        const int codice = CodiceTasto(tasto);
+        if ((codice == kTastoF10 || codice == kTastoF10 - 1) && !tasto->isAutoRepeat()) {
+            emit TastoSuEditore(codice, StatoShift(tasto->modifiers()));
+            return true;
+        }
+    }
+    return QTableView::eventFilter(oggetto, evento);
 }
 
 frmPreEvaManu::frmPreEvaManu() : mgRs(std::make_unique<GestRecordset>()) {
@@ -225,6 +262,8 @@ void frmPreEvaManu::CreaControlli() {
         g->setGeometry(Px(120), Px(griglie[i][0]), Px(kLarghezza - 360), Px(griglie[i][1]));
         dbgLista[i] = g;
         connect(g, &QAbstractItemView::clicked, this, [this, i] { dbgLista_Click(i); });
+        connect(g, &GrigliaSelezione::TastoSuEditore, this,
+                [this, i](int codice, int shift) { dbgLista_KeyUp(i, codice, shift); });
         connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, i] { dbgLista_SelChange(i); });
         TimSel[i] = new QTimer(this);
@@ -721,27 +760,41 @@ void frmPreEvaManu::TimSel_Timer(int Index) {
 void frmPreEvaManu::dbgLista_KeyUp(int Index, int KeyCode, int /*Shift*/) {
     try {
         if (KeyCode == kTastoF10) {
-            dbgLista[static_cast<size_t>(Index)]->ConfermaCella();
-            Avanti(Index);
-        } else if (KeyCode == kTastoF10 - 1 && Index == Corpo) {
-            GrigliaSelezione* g = dbgLista[Corpo];
-            ModelloGriglia& m = DatLi(Corpo);
-            const QModelIndex corrente = g->currentIndex();
-            if (!corrente.isValid()) {
-                return;
+            // The value being typed is stored first: refused, the user stays on it.
+            if (dbgLista[static_cast<size_t>(Index)]->ConfermaCella()) {
+                Avanti(Index);
             }
-            const int riga = corrente.row();
-            m.ScriviRiga(riga, {{m.Colonna(u"QtaDaEva"),
-                                 scPreEvaManu::QtaAperta(Cella(Corpo, riga, u"Qta"),
-                                                         Cella(Corpo, riga, u"QtaEvasa"))}});
-            // One column to the right and back: the grid shows the stored value.
-            g->setFocus();
-            g->setCurrentIndex(m.index(riga, std::min(corrente.column() + 1, m.columnCount() - 1)));
-            g->setCurrentIndex(corrente);
+        } else if (KeyCode == kTastoF10 - 1 && Index == Corpo) {
+            ProponiAperta();
         }
     } catch (...) {
         // The key does nothing more.
     }
+}
+
+void frmPreEvaManu::ProponiAperta() {
+    GrigliaSelezione* g = dbgLista[Corpo];
+    ModelloGriglia& m = DatLi(Corpo);
+    const QModelIndex corrente = g->currentIndex();
+    if (!corrente.isValid()) {
+        return;
+    }
+    // Noted now: storing a row with a RAEE line rebuilds the grid.
+    const int riga = corrente.row();
+    const int col = corrente.column();
+    const int colQta = m.Colonna(u"QtaDaEva");
+    if (col == colQta) {
+        // The open quantity takes the place of what is being typed.
+        g->AnnullaCella();
+    } else if (!g->ConfermaCella()) {
+        return;
+    }
+    m.ScriviRiga(riga, {{colQta, scPreEvaManu::QtaAperta(Cella(Corpo, riga, u"Qta"),
+                                                         Cella(Corpo, riga, u"QtaEvasa"))}});
+    // One column to the right and back: the grid shows the stored value.
+    g->setFocus();
+    g->setCurrentIndex(m.index(riga, std::min(col + 1, m.columnCount() - 1)));
+    g->setCurrentIndex(m.index(riga, col));
 }
 
 void frmPreEvaManu::dbgLista_SelChange(int Index) {
