@@ -866,6 +866,31 @@ void frmPreEvaManu::ComProsegui_Click() {
 }
 
 void frmPreEvaManu::Prosegui() {
+    // The checks look at the rows the run delivers, before anything is deleted: a refused
+    // group stays as the user left it.
+    const std::vector<RigaCorpo> lavoro = mgSel->RigheDaEvadere();
+    std::vector<RigaProsegui> righe;
+    for (const RigaCorpo& r : lavoro) {
+        righe.push_back({r.qtaDaEva.isVuotoONull() ? QString() : r.qtaDaEva.testo(), r.aSaldo});
+    }
+    const EsitoProsegui controllo =
+        scPreEvaManu::ControllaProsegui(righe, mgSel->obNonCee, txtCambio->text());
+    if (controllo.esito == EsitoProsegui::QtaNegativa ||
+        controllo.esito == EsitoProsegui::CambioMancante) {
+        if (controllo.esito == EsitoProsegui::QtaNegativa) {
+            const ModelloGriglia& m = DatLi(Corpo);
+            dbgLista[Corpo]->setCurrentIndex(
+                m.index(RigaCorpoDi(lavoro[static_cast<size_t>(controllo.rigaNegativa)]),
+                        m.Colonna(u"QtaDaEva")));
+        }
+        msgCom(controllo.messaggio);
+        if (controllo.esito == EsitoProsegui::CambioMancante) {
+            txtCambio->setFocus();
+        }
+        return;
+    }
+    ComAnnulla->setEnabled(false);
+    ComProsegui->setEnabled(false);
     if (mgSel->TogliRiepiloghi() && !mbMostraLivelli) {
         // The summary rows are gone: the grid shows the level rows the run will read, and the
         // button keeps its caption.
@@ -876,23 +901,30 @@ void frmPreEvaManu::Prosegui() {
         mgSel->obMostraLivelli = false;
         QCoreApplication::processEvents();
     }
-    ComAnnulla->setEnabled(false);
-    ComProsegui->setEnabled(false);
-    const ModelloGriglia& m = DatLi(Corpo);
-    std::vector<RigaProsegui> righe;
-    for (int riga = 0; riga < m.rowCount(); ++riga) {
-        righe.push_back({Cella(Corpo, riga, u"QtaDaEva"), Cella(Corpo, riga, u"ASaldo")});
-    }
     const EsitoProsegui e = mgSel->Prosegui(righe, txtCambio->text());
-    if (e.esito == EsitoProsegui::QtaNegativa) {
-        dbgLista[Corpo]->setCurrentIndex(m.index(e.rigaNegativa, m.Colonna(u"QtaDaEva")));
-    }
     if (!e.messaggio.isEmpty()) {
         msgCom(e.messaggio);
     }
-    if (e.esito == EsitoProsegui::CambioMancante) {
-        txtCambio->setFocus();
+}
+
+int frmPreEvaManu::RigaCorpoDi(const RigaCorpo& r) const {
+    const ModelloGriglia& m = DatLi(Corpo);
+    int riepilogo = -1;
+    for (int riga = 0; riga < m.rowCount(); ++riga) {
+        if (m.Testo(riga, u"Anno").toInt() != r.anno ||
+            m.Testo(riga, u"NumRif").toInt() != r.numRif ||
+            m.Testo(riga, u"RigLiv").toInt() != r.rigLiv) {
+            continue;
+        }
+        const QString livello1 = m.Testo(riga, u"Livello1");
+        if (livello1 == r.livello1 && m.Testo(riga, u"Livello2") == r.livello2) {
+            return riga;
+        }
+        if (livello1 == u"*liv") {
+            riepilogo = riga;
+        }
     }
+    return riepilogo;
 }
 
 void SelezioneConMaschera::EvasioneManuale() {

@@ -205,10 +205,13 @@ public:
     // The row's quantity and closing flag on its RAEE line.
     void AggQtaRAEE(const RigaCorpo& riga);
 
-    // "&Prosegui >>>", first step: with levels managed the level summary rows are deleted
-    // (the run never sees them); true when they were.
+    // The user's work rows "&Prosegui >>>" checks and the run delivers: every body row but
+    // the level summary rows, in the grid's order.
+    std::vector<RigaCorpo> RigheDaEvadere() const;
+    // "&Prosegui >>>", once the checks passed: with levels managed the level summary rows are
+    // deleted (the run never sees them); true when they were.
     bool TogliRiepiloghi();
-    // "&Prosegui >>>" on the body rows as the grid shows them and the rate typed: a group
+    // "&Prosegui >>>" on the body rows (RigheDaEvadere) and the rate typed: a group
     // that passes the checks is run (rate and close-only flag handed to the run), one with
     // nothing chosen skipped; either way the next group is built. A group that fails a check
     // stays, and the result says why.
