@@ -2,6 +2,7 @@
 // quantity typed into the manual selection with more decimals than that reaches the invoice as
 // the cell shows it.
 #include "app/PostazioneProva.h"
+#include "common/ProvaDemo.h"
 #include "frame/ProgrammaProva.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
@@ -20,12 +21,7 @@ protected:
     void SetUp() override {
         ProgrammaProva::SetUp();
         AggiungiPreventivi(db);
-        auto& p = host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        p.insert("Mag.GesTaglie", QStringLiteral("S"));
-        EsercizioProva(host);
+        ParametriHostDemo(host);
         Avvia();
         ASSERT_NE(qobject_cast<frmEvasPre*>(parametri.data()), nullptr);
     }
