@@ -132,13 +132,10 @@ bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, 
     }
     QString testo = valore.toString();
     std::map<int, QString> altre;
-    const bool accettato = !controllo || controllo(indice.row(), indice.column(), testo, altre);
-    if (accettato) {
-        altre[indice.column()] = testo;
-    }
-    if (altre.empty()) {
+    if (controllo && !controllo(indice.row(), indice.column(), testo, altre)) {
         return false;
     }
+    altre[indice.column()] = testo;
     try {
         ScriviRiga(indice.row(), altre);
     } catch (...) {
@@ -146,5 +143,5 @@ bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, 
         msgCom(TestoErroreSelezione(QStringLiteral("Aggiorna")));
         return false;
     }
-    return accettato;
+    return true;
 }

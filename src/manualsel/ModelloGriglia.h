@@ -12,8 +12,8 @@ class GestRecordset;
 // A grid's view of a recordset of the form's set: one column per field, in the order of the
 // SELECT, one row per record. A value the user types is checked by the form (Controllo) and
 // then written straight into the work table row (edit, assign, store), together with the
-// other cells of the same row the check changed (those are stored even when the value is
-// refused); the form then hears of the stored row (dopoScrittura). Columns are locked unless
+// other cells of the same row the check changed; a refused value writes nothing. The form
+// then hears of the stored row (dopoScrittura). Columns are locked unless
 // the form frees them. The number format and the divider of a column are read by the grid's
 // delegate (DelegatoGriglia).
 class ModelloGriglia : public QAbstractTableModel {
@@ -21,7 +21,7 @@ class ModelloGriglia : public QAbstractTableModel {
 
 public:
     // The check of a typed value: it may change the text and set other cells of the row
-    // (column → value); false refuses the value, and only the other cells are written.
+    // (column → value); false refuses the value, and nothing is written.
     using Controllo =
         std::function<bool(int riga, int colonna, QString& testo, std::map<int, QString>& altre)>;
     using DopoScrittura = std::function<void(int riga)>;

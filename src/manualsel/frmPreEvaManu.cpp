@@ -13,6 +13,7 @@
 #include "frame/Riquadri.h"
 #include "frame/RisVid.h"
 #include "frame/StatoFrame.h"
+#include "frame/modHTMLHelp.h"
 #include "manualsel/DelegatoGriglia.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/TestiSelezione.h"
@@ -24,8 +25,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -171,11 +174,39 @@ void Comunica(const EsitoCella& e) {
 
 }  // namespace
 
-void GrigliaSelezione::ConfermaCella() {
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+bool GrigliaSelezione::ConfermaCella() {
+    const QModelIndex cella = currentIndex();
+    QWidget* editor = indexWidget(cella);
+    if (!editor) {
+        return true;
     }
+    // Read before closing, as the delegate hands it over; storing may rebuild the grid.
+    const QByteArray proprieta = editor->metaObject()->userProperty().name();
+    const QVariant valore = editor->property(proprieta.constData());
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return model()->setData(cella, valore);
+}
+
+bool GrigliaSelezione::edit(const QModelIndex& indice, EditTrigger causa, QEvent* evento) {
+    if (!QTableView::edit(indice, causa, evento)) {
+        return false;
+    }
+    if (QWidget* editor = indexWidget(indice)) {
+        editor->installEventFilter(this);
+    }
+    return true;
+}
+
+bool GrigliaSelezione::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyRelease && oggetto != this) {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        const int codice = CodiceTasto(tasto);
+        if ((codice == kTastoF10 || codice == kTastoF10 - 1) && !tasto->isAutoRepeat()) {
+            emit TastoSuEditore(codice, StatoShift(tasto->modifiers()));
+            return true;
+        }
+    }
+    return QTableView::eventFilter(oggetto, evento);
 }
 
 void GrigliaSelezione::AnnullaCella() {
@@ -231,6 +262,8 @@ void frmPreEvaManu::CreaControlli() {
         g->setGeometry(Px(120), Px(griglie[i][0]), Px(kLarghezza - 360), Px(griglie[i][1]));
         dbgLista[i] = g;
         connect(g, &QAbstractItemView::clicked, this, [this, i] { dbgLista_Click(i); });
+        connect(g, &GrigliaSelezione::TastoSuEditore, this,
+                [this, i](int codice, int shift) { dbgLista_KeyUp(i, codice, shift); });
         connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, i] { dbgLista_SelChange(i); });
         TimSel[i] = new QTimer(this);
@@ -575,8 +608,10 @@ void frmPreEvaManu::RicostruisciGriglie(int piGriglie) {
     if (mbChiusa) {
         return;
     }
-    if (piGriglie & VistaPreEvaManu::Testa) {
+    if (piGriglie & VistaPreEvaManu::Gruppo) {
         MostraGruppo();
+    }
+    if (piGriglie & VistaPreEvaManu::Testa) {
         Imposta_Griglia_Testa();
         if (mbChiusa) {
             return;
@@ -658,11 +693,12 @@ bool frmPreEvaManu::dbgLista_BeforeColUpdate(int piIndice, int piRiga, int piCol
                 scPreEvaManu::ControllaTesta(campo, psTesto, Cella(Testa, piRiga, u"ConsTotale")),
                 psTesto, pcAltre);
         case Corpo:
-            return Applica(piIndice,
-                           scPreEvaManu::ControllaCorpo(
-                               campo, psTesto, Cella(Corpo, piRiga, u"Livello1"),
-                               Cella(Corpo, piRiga, u"Qta"), Cella(Corpo, piRiga, u"QtaEvasa")),
-                           psTesto, pcAltre);
+            return Applica(
+                piIndice,
+                scPreEvaManu::ControllaCorpo(
+                    campo, psTesto, Cella(Corpo, piRiga, u"Livello1"), Cella(Corpo, piRiga, u"Qta"),
+                    Cella(Corpo, piRiga, u"QtaEvasa"), mgSel->Azienda().giNumDecQta),
+                psTesto, pcAltre);
         case Spese:
             return Applica(piIndice, scPreEvaManu::ControllaSpese(campo, psTesto), psTesto,
                            pcAltre);
@@ -732,27 +768,41 @@ void frmPreEvaManu::TimSel_Timer(int Index) {
 void frmPreEvaManu::dbgLista_KeyUp(int Index, int KeyCode, int /*Shift*/) {
     try {
         if (KeyCode == kTastoF10) {
-            dbgLista[static_cast<size_t>(Index)]->ConfermaCella();
-            Avanti(Index);
-        } else if (KeyCode == kTastoF10 - 1 && Index == Corpo) {
-            GrigliaSelezione* g = dbgLista[Corpo];
-            ModelloGriglia& m = DatLi(Corpo);
-            const QModelIndex corrente = g->currentIndex();
-            if (!corrente.isValid()) {
-                return;
+            // The value being typed is stored first: refused, the user stays on it.
+            if (dbgLista[static_cast<size_t>(Index)]->ConfermaCella()) {
+                Avanti(Index);
             }
-            const int riga = corrente.row();
-            m.ScriviRiga(riga, {{m.Colonna(u"QtaDaEva"),
-                                 scPreEvaManu::QtaAperta(Cella(Corpo, riga, u"Qta"),
-                                                         Cella(Corpo, riga, u"QtaEvasa"))}});
-            // One column to the right and back: the grid shows the stored value.
-            g->setFocus();
-            g->setCurrentIndex(m.index(riga, std::min(corrente.column() + 1, m.columnCount() - 1)));
-            g->setCurrentIndex(corrente);
+        } else if (KeyCode == kTastoF10 - 1 && Index == Corpo) {
+            ProponiAperta();
         }
     } catch (...) {
         // The key does nothing more.
     }
+}
+
+void frmPreEvaManu::ProponiAperta() {
+    GrigliaSelezione* g = dbgLista[Corpo];
+    ModelloGriglia& m = DatLi(Corpo);
+    const QModelIndex corrente = g->currentIndex();
+    if (!corrente.isValid()) {
+        return;
+    }
+    // Noted now: storing a row with a RAEE line rebuilds the grid.
+    const int riga = corrente.row();
+    const int col = corrente.column();
+    const int colQta = m.Colonna(u"QtaDaEva");
+    if (col == colQta) {
+        // The open quantity takes the place of what is being typed.
+        g->AnnullaCella();
+    } else if (!g->ConfermaCella()) {
+        return;
+    }
+    m.ScriviRiga(riga, {{colQta, scPreEvaManu::QtaAperta(Cella(Corpo, riga, u"Qta"),
+                                                         Cella(Corpo, riga, u"QtaEvasa"))}});
+    // One column to the right and back: the grid shows the stored value.
+    g->setFocus();
+    g->setCurrentIndex(m.index(riga, std::min(col + 1, m.columnCount() - 1)));
+    g->setCurrentIndex(m.index(riga, col));
 }
 
 void frmPreEvaManu::dbgLista_SelChange(int Index) {
@@ -828,6 +878,31 @@ void frmPreEvaManu::ComProsegui_Click() {
 }
 
 void frmPreEvaManu::Prosegui() {
+    // The checks look at the rows the run delivers, before anything is deleted: a refused
+    // group stays as the user left it.
+    const std::vector<RigaCorpo> lavoro = mgSel->RigheDaEvadere();
+    std::vector<RigaProsegui> righe;
+    for (const RigaCorpo& r : lavoro) {
+        righe.push_back({r.qtaDaEva.isVuotoONull() ? QString() : r.qtaDaEva.testo(), r.aSaldo});
+    }
+    const EsitoProsegui controllo =
+        scPreEvaManu::ControllaProsegui(righe, mgSel->obNonCee, txtCambio->text());
+    if (controllo.esito == EsitoProsegui::QtaNegativa ||
+        controllo.esito == EsitoProsegui::CambioMancante) {
+        if (controllo.esito == EsitoProsegui::QtaNegativa) {
+            const ModelloGriglia& m = DatLi(Corpo);
+            dbgLista[Corpo]->setCurrentIndex(
+                m.index(RigaCorpoDi(lavoro[static_cast<size_t>(controllo.rigaNegativa)]),
+                        m.Colonna(u"QtaDaEva")));
+        }
+        msgCom(controllo.messaggio);
+        if (controllo.esito == EsitoProsegui::CambioMancante) {
+            txtCambio->setFocus();
+        }
+        return;
+    }
+    ComAnnulla->setEnabled(false);
+    ComProsegui->setEnabled(false);
     if (mgSel->TogliRiepiloghi() && !mbMostraLivelli) {
         // The summary rows are gone: the grid shows the level rows the run will read, and the
         // button keeps its caption.
@@ -838,23 +913,30 @@ void frmPreEvaManu::Prosegui() {
         mgSel->obMostraLivelli = false;
         QCoreApplication::processEvents();
     }
-    ComAnnulla->setEnabled(false);
-    ComProsegui->setEnabled(false);
-    const ModelloGriglia& m = DatLi(Corpo);
-    std::vector<RigaProsegui> righe;
-    for (int riga = 0; riga < m.rowCount(); ++riga) {
-        righe.push_back({Cella(Corpo, riga, u"QtaDaEva"), Cella(Corpo, riga, u"ASaldo")});
-    }
     const EsitoProsegui e = mgSel->Prosegui(righe, txtCambio->text());
-    if (e.esito == EsitoProsegui::QtaNegativa) {
-        dbgLista[Corpo]->setCurrentIndex(m.index(e.rigaNegativa, m.Colonna(u"QtaDaEva")));
-    }
     if (!e.messaggio.isEmpty()) {
         msgCom(e.messaggio);
     }
-    if (e.esito == EsitoProsegui::CambioMancante) {
-        txtCambio->setFocus();
+}
+
+int frmPreEvaManu::RigaCorpoDi(const RigaCorpo& r) const {
+    const ModelloGriglia& m = DatLi(Corpo);
+    int riepilogo = -1;
+    for (int riga = 0; riga < m.rowCount(); ++riga) {
+        if (m.Testo(riga, u"Anno").toInt() != r.anno ||
+            m.Testo(riga, u"NumRif").toInt() != r.numRif ||
+            m.Testo(riga, u"RigLiv").toInt() != r.rigLiv) {
+            continue;
+        }
+        const QString livello1 = m.Testo(riga, u"Livello1");
+        if (livello1 == r.livello1 && m.Testo(riga, u"Livello2") == r.livello2) {
+            return riga;
+        }
+        if (livello1 == u"*liv") {
+            riepilogo = riga;
+        }
     }
+    return riepilogo;
 }
 
 void SelezioneConMaschera::EvasioneManuale() {

@@ -19,16 +19,27 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-// A selection grid: a cell being edited can be committed on demand.
+// A selection grid: a cell being edited can be committed or dropped on demand, and the
+// release of F9 or F10 in its editor is told as the grid's own (the form's key stages never
+// see it there).
 class GrigliaSelezione : public QTableView {
     Q_OBJECT
 
 public:
+    using QTableView::edit;
     using QTableView::QTableView;
-    // Writes what is typed in the open editor, if any, through the model.
-    void ConfermaCella();
+    // Writes what is typed in the open editor, if any, through the model (its check
+    // included); false when the value was refused or not stored.
+    bool ConfermaCella();
     // Closes the open editor, if any, dropping what is typed in it.
     void AnnullaCella();
+
+signals:
+    void TastoSuEditore(int piKeyCode, int piShift);
+
+protected:
+    bool edit(const QModelIndex& indice, EditTrigger causa, QEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 
 // "Selezione preventivi da evadere": one group of compatible quotes at a time in three grids
@@ -127,7 +138,11 @@ private:
     void ApriGriglia(int i, const QString& sql, const QStringList& campi);
     int AmountDecimals() const;
     void Avanti(int Index);
+    // F9 in the body grid: the current row takes its open quantity.
+    void ProponiAperta();
     void Prosegui();
+    // The body grid's row of a work row, or of its summary row when the grid shows those.
+    int RigaCorpoDi(const RigaCorpo& r) const;
     // The column of a field of grid i (the head's flags by their place), and back.
     int ColonnaCampo(int piIndice, QStringView psCampo) const;
     QString CampoColonna(int piIndice, int piColonna) const;

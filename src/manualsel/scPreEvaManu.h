@@ -20,7 +20,9 @@ class scEvaPrev;
 // engine changed and closes itself when the engine is done.
 class VistaPreEvaManu {
 public:
-    enum Griglia : int { Testa = 1, Corpo = 2, Spese = 4 };
+    // Gruppo: a new group is on screen, its customer and rate labels with it (the rate
+    // typed for the group stays through any other rebuild).
+    enum Griglia : int { Testa = 1, Corpo = 2, Spese = 4, Gruppo = 8 };
     virtual ~VistaPreEvaManu() = default;
     // The grids (a sum of Griglia values) whose work table rows changed.
     virtual void RicostruisciGriglie(int piGriglie) = 0;
@@ -42,8 +44,8 @@ struct RigaCorpo {
 };
 
 // What a rule of the grids decides for a cell the user typed into or clicked: whether the
-// cell's value is stored, the value, the other fields of the same row that change (stored
-// with it, or alone when the value is refused), and what to tell the user.
+// cell's value is stored, the value, the other fields of the same row that change with it
+// (none when the value is refused), and what to tell the user.
 struct EsitoCella {
     bool accettato = true;
     QString testo;
@@ -126,14 +128,15 @@ public:
 
     // Typed into a head cell: "Selez" and "EvadeTutto" take "S" or "N" (any case); a quote
     // delivered only as a whole (psConsTotale "S") keeps the two together, and "Tutto" "S"
-    // always ticks the quote. The other cell follows even when the typed value is refused.
+    // always ticks the quote. A refused value changes nothing in its row.
     static EsitoCella ControllaTesta(const QString& psCampo, const QString& psTesto,
                                      const QString& psConsTotale);
     // Typed into a body cell: "ASaldo" yes or no, never other than "N" on a level summary
-    // row; "QtaDaEva" a plain number (empty is 0), all or nothing on a summary row.
+    // row; "QtaDaEva" a plain number (empty is 0) rounded to piDecQta decimals, all or nothing
+    // on a summary row (to 8 decimals: a value that close to 0 is 0).
     static EsitoCella ControllaCorpo(const QString& psCampo, const QString& psTesto,
                                      const QString& psLivello1, const QString& psQta,
-                                     const QString& psQtaEvasa);
+                                     const QString& psQtaEvasa, int piDecQta);
     // Typed into an expense cell: "Selez" yes or no.
     static EsitoCella ControllaSpese(const QString& psCampo, const QString& psTesto);
     // A click on a head yes/no cell switches it, with the other flag as the click rules say
@@ -204,10 +207,13 @@ public:
     // The row's quantity and closing flag on its RAEE line.
     void AggQtaRAEE(const RigaCorpo& riga);
 
-    // "&Prosegui >>>", first step: with levels managed the level summary rows are deleted
-    // (the run never sees them); true when they were.
+    // The user's work rows "&Prosegui >>>" checks and the run delivers: every body row but
+    // the level summary rows, in the grid's order.
+    std::vector<RigaCorpo> RigheDaEvadere() const;
+    // "&Prosegui >>>", once the checks passed: with levels managed the level summary rows are
+    // deleted (the run never sees them); true when they were.
     bool TogliRiepiloghi();
-    // "&Prosegui >>>" on the body rows as the grid shows them and the rate typed: a group
+    // "&Prosegui >>>" on the body rows (RigheDaEvadere) and the rate typed: a group
     // that passes the checks is run (rate and close-only flag handed to the run), one with
     // nothing chosen skipped; either way the next group is built. A group that fails a check
     // stays, and the result says why.

@@ -91,8 +91,23 @@ void scPreEvaManu::AggQtaRAEE(const RigaCorpo& riga) {
         if (raee <= 0) {
             return;
         }
+        Variant qta = riga.qtaDaEva;
+        // A level row: the fee is due on every article of the row that goes, the user's
+        // quantities of all its levels.
+        if (!riga.livello1.trimmed().isEmpty() && !Uguale(riga.livello1, kRiepilogo)) {
+            GestRecordset rs;
+            const QString k = rs.ApriRs(
+                Azienda().db, QString(),
+                QStringLiteral("SELECT SUM(QtaDaEva) AS Totale FROM PreVenEvaDett") +
+                    DoveUtente(Azienda(), riga.anno, riga.numRif) +
+                    QStringLiteral(" AND RigLiv = ") + Lett(riga.rigLiv, kTipoLungo) +
+                    QStringLiteral(" AND Livello1 <> ") + Lett(QStringLiteral(" "), kTipoTesto) +
+                    QStringLiteral(" AND Livello1 <> ") + Lett(kRiepilogo, kTipoTesto),
+                false, kRsSoloLettura);
+            qta = rs.ValoreCampo(k, u"Totale");
+        }
         Azienda().db.EseguiSql(QStringLiteral("UPDATE PreVenEvaDett SET QtaDaEva = ") +
-                               Lett(riga.qtaDaEva, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
+                               Lett(qta, kTipoDoppio) + QStringLiteral(", ASaldo = ") +
                                Lett(riga.aSaldo, kTipoTesto) +
                                DoveUtente(Azienda(), riga.anno, riga.numRif) +
                                QStringLiteral(" AND RigLiv = ") + Lett(raee, kTipoLungo));

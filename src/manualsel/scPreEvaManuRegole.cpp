@@ -104,7 +104,10 @@ EsitoCella scPreEvaManu::ControllaTesta(const QString& psCampo, const QString& p
         return {true, psTesto, {}, {}, false};
     }
     EsitoCella e = SiNo(psTesto);
-    // The flags follow each other whatever the check said of the typed value.
+    // A refused value changes nothing in its row: the other flag stays too.
+    if (!e.accettato) {
+        return e;
+    }
     const bool consTotale = Si(psConsTotale);
     if (tutto) {
         if (e.testo == S) {
@@ -124,7 +127,7 @@ EsitoCella scPreEvaManu::ControllaTesta(const QString& psCampo, const QString& p
 
 EsitoCella scPreEvaManu::ControllaCorpo(const QString& psCampo, const QString& psTesto,
                                         const QString& psLivello1, const QString& psQta,
-                                        const QString& psQtaEvasa) {
+                                        const QString& psQtaEvasa, int piDecQta) {
     if (Uguale(psCampo, u"ASaldo")) {
         if (Riepilogo(psLivello1) && psTesto.toUpper() != N) {
             return {false, psTesto.toUpper(), {}, kMsgSaldoRiepilogo, false};
@@ -134,7 +137,13 @@ EsitoCella scPreEvaManu::ControllaCorpo(const QString& psCampo, const QString& p
     if (!Uguale(psCampo, u"QtaDaEva")) {
         return {true, psTesto, {}, {}, false};
     }
-    const double qta = Numero(psTesto.isEmpty() ? QStringLiteral("0") : psTesto);
+    // What the user types has the company's quantity decimals, as the cell shows it; the
+    // rest of the selection and the run work with that value.
+    double qta = UtilDbase::Arrotonda(
+        Variant(Numero(psTesto.isEmpty() ? QStringLiteral("0") : psTesto)), u"A", 1, -piDecQta);
+    if (Riepilogo(psLivello1) && StessaQuantita(qta, 0)) {
+        qta = 0;
+    }
     EsitoCella e{true, TestoQuantita(qta), {}, {}, false};
     if (qta != 0 && Riepilogo(psLivello1)) {
         // All or nothing: the level rows behind the summary row follow it.
@@ -217,7 +226,9 @@ EsitoProsegui scPreEvaManu::ControllaProsegui(const std::vector<RigaProsegui>& r
     }
     if (pbNonCee) {
         e.cambio = Numero(psCambio);
-        if (e.cambio == 0) {
+        // A rate of 0 or less would turn every amount of the document into nothing or its
+        // opposite.
+        if (!(e.cambio > 0)) {
             e.esito = EsitoProsegui::CambioMancante;
             e.messaggio = QStringLiteral("E' obbligatorio inserire il cambio");
             return e;

@@ -31,6 +31,17 @@ inline ServiziEvasione ServiziDemo(const ServiziFinti& finti, bool piede = false
     return s;
 }
 
+// The host's parameters of the quotes' run as the demo's host file sets them (quote type PRE,
+// the sales VAT registers, sizes managed) and the exercise 2026.
+inline void ParametriHostDemo(MenuClientFinto& host) {
+    auto& p = host.parametri;
+    p.insert("Fat.DocPrev", QStringLiteral("PRE"));
+    p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
+    p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
+    p.insert("Mag.GesTaglie", QStringLiteral("S"));
+    EsercizioProva(host);
+}
+
 // A run of the engine on the demo company, once per engine: user "mario" of the exercise 2026,
 // the engine on the demo's quotes 1-3 into invoices (see PreparaMotore) with the stand-ins; a
 // fixture puts in the services and whatever else its runs need.
@@ -74,12 +85,7 @@ protected:
         ctx.az.host = &maschera.host;
         ctx.az.gtDataLavoro = Data::daGma(2026, 6, 30);
         db.CreaTabelle(QString::fromUtf8(kTabelleFinte));
-        auto& p = maschera.host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        p.insert("Mag.GesTaglie", QStringLiteral("S"));  // as the demo's host file says
-        EsercizioProva(maschera.host);
+        ParametriHostDemo(maschera.host);
         QWidget* principale = nullptr;
         OggettoComune* comune = nullptr;
         gAiuto->Inizializza(principale, gMenuClient, comune, &db.Conn(), db.Nome(), glColFinestra,

@@ -101,8 +101,9 @@ TEST_P(GruppiTest, ValutaEClienteDelGruppo) {
     EXPECT_EQ(sel->osMoneta, "");
     EXPECT_EQ(sel->osMonetaGruppo, "Euro");
     EXPECT_EQ(sel->osCliente, "Rossi srl");
-    EXPECT_EQ(vista.ricostruite, (std::vector<int>{VistaPreEvaManu::Testa | VistaPreEvaManu::Corpo |
-                                                   VistaPreEvaManu::Spese}));
+    EXPECT_EQ(vista.ricostruite,
+              (std::vector<int>{VistaPreEvaManu::Gruppo | VistaPreEvaManu::Testa |
+                                VistaPreEvaManu::Corpo | VistaPreEvaManu::Spese}));
     sel->EstraeOrdiniCoerenti();
     EXPECT_EQ(Teste(), (QStringList{"2|N|N"}));
     EXPECT_EQ(sel->osCliente, "Bianchi snc");

@@ -21,6 +21,11 @@ const QString kSiNo = QStringLiteral("Si prega di inserire: S=Si  , N=No ");
 
 class FormSelezione : public ProvaSelezione {
 protected:
+    void Prepara() override {
+        ProvaSelezione::Prepara();
+        // The company's quantities have two decimals, as a company's usually do.
+        a->ctx.az.giNumDecQta = 2;
+    }
     void TearDown() override {
         ChiudiForm();
         ProvaSelezione::TearDown();

@@ -48,7 +48,7 @@ void Verifica(const std::vector<CasoCella>& casi) {
 }
 
 // Typed head flags: yes or no in any case; a quote delivered only as a whole keeps them
-// together, and the other flag follows even when the typed value is refused.
+// together. A refused value changes neither flag.
 TEST(RegoleSelezione, ValoriScrittiInTesta) {
     auto T = scPreEvaManu::ControllaTesta;
     Verifica({
@@ -59,24 +59,37 @@ TEST(RegoleSelezione, ValoriScrittiInTesta) {
         {"cons.tot: Tutto N toglie Sel.", T("EvadeTutto", "N", "S"), Atteso("si", "N", "Selez=N")},
         {"Tutto N senza cons.tot", T("EvadeTutto", "n", "N"), Atteso("si", "N", "")},
         {"Tutto S porta Sel.", T("EvadeTutto", "S", "N"), Atteso("si", "S", "Selez=S")},
-        {"cons.tot: x in Tutto toglie Sel.", T("EvadeTutto", "x", "s"),
-         Atteso("no", "X", "Selez=N", kSiONo, true)},
-        {"cons.tot: x in Sel. porta Tutto", T("Selez", "x", "S"),
-         Atteso("no", "X", "EvadeTutto=S", kSiONo, true)},
+        {"cons.tot: x in Tutto lascia Sel.", T("EvadeTutto", "x", "s"),
+         Atteso("no", "X", "", kSiONo, true)},
+        {"cons.tot: x in Sel. lascia Tutto", T("Selez", "x", "S"),
+         Atteso("no", "X", "", kSiONo, true)},
         {"altra colonna", T("Descrizione", "abc", "S"), Atteso("si", "abc", "")},
     });
 }
 
-// Typed body cells. The summary row (10 ordered, 4 delivered: 6 open) takes all or nothing and
-// is never closed; an ordinary row takes any number, a negative one included.
+// Typed body cells. The summary row (10 ordered, 4 delivered: 6 open) takes all or nothing
+// (compared at 8 decimals: a value that close to 0 is 0) and is never closed; an ordinary row
+// takes any number, a negative one included. A typed quantity has the company's decimals (9
+// unless said).
 TEST(RegoleSelezione, ValoriScrittiNelCorpo) {
-    auto C = scPreEvaManu::ControllaCorpo;
+    auto C = [](const char* campo, const char* testo, const char* livello1, const char* qta,
+                const char* evasa, int decimali = 9) {
+        return scPreEvaManu::ControllaCorpo(campo, testo, livello1, qta, evasa, decimali);
+    };
     Verifica({
         {"riepilogo: tutto", C("QtaDaEva", "6", "*liv", "10", "4"), Atteso("si", "6", "")},
         {"riepilogo: niente", C("QtaDaEva", "0", "*liv", "10", "4"), Atteso("si", "0", "")},
         {"riepilogo: parte", C("QtaDaEva", "3", "*liv", "10", "4"), Atteso("si", "6", "", kTotale)},
         {"riepilogo: uguale a 8 decimali", C("QtaDaEva", "5,999999999", "*liv", "10", "4"),
          Atteso("si", "5.999999999", "")},
+        {"riepilogo: quasi zero", C("QtaDaEva", "0,000000001", "*liv", "10", "4"),
+         Atteso("si", "0", "")},
+        {"riepilogo: quasi zero, 10 decimali", C("QtaDaEva", "-0,000000004", "*liv", "10", "4", 10),
+         Atteso("si", "0", "")},
+        {"riepilogo: 1e-8 non è zero", C("QtaDaEva", "0,00000001", "*liv", "10", "4", 10),
+         Atteso("si", "6", "", kTotale)},
+        {"riepilogo: 5,999 con 2 decimali è tutto", C("QtaDaEva", "5,999", "*liv", "10", "4", 2),
+         Atteso("si", "6", "")},
         {"riepilogo senza evaso", C("QtaDaEva", "3", "*liv", "10", ""),
          Atteso("si", "10", "", kTotale)},
         {"riepilogo: negativa", C("QtaDaEva", "-2", "*liv", "10", "4"),
@@ -90,6 +103,11 @@ TEST(RegoleSelezione, ValoriScrittiNelCorpo) {
         {"vuoto è 0", C("QtaDaEva", "", " ", "5", ""), Atteso("si", "0", "")},
         {"negativa accettata", C("QtaDaEva", "-2", " ", "5", ""), Atteso("si", "-2", "")},
         {"decimali", C("QtaDaEva", "2,5", " ", "5", ""), Atteso("si", "2.5", "")},
+        {"2,555 con 2 decimali", C("QtaDaEva", "2,555", " ", "5", "", 2), Atteso("si", "2.56", "")},
+        {"1,555 con 2 decimali", C("QtaDaEva", "1,555", " ", "5", "", 2), Atteso("si", "1.56", "")},
+        {"-1,555 con 2 decimali", C("QtaDaEva", "-1,555", " ", "5", "", 2),
+         Atteso("si", "-1.56", "")},
+        {"2,5 senza decimali", C("QtaDaEva", "2,5", " ", "5", "", 0), Atteso("si", "3", "")},
         {"oltre l'aperto", C("QtaDaEva", "12", " ", "10", "4"), Atteso("si", "12", "")},
         {"saldo s", C("ASaldo", "s", " ", "5", ""), Atteso("si", "S", "")},
         {"saldo ?", C("ASaldo", "?", " ", "5", ""), Atteso("no", "?", "", kSiONo, true)},
@@ -179,6 +197,8 @@ TEST(RegoleSelezione, Prosegui) {
          negativa},
         {"cambio vuoto", {{"1", "N"}}, true, "", E::CambioMancante, false, -1, 0, cambio},
         {"cambio 0", {{"1", "N"}}, true, "0", E::CambioMancante, false, -1, 0, cambio},
+        {"cambio negativo", {{"1", "N"}}, true, "-1", E::CambioMancante, false, -1, -1, cambio},
+        {"cambio minimo", {{"1", "N"}}, true, "0,0000001", E::Lancia, false, -1, 1e-7, {}},
         {"cambio dato", {{"1", "N"}}, true, "1,1", E::Lancia, false, -1, 1.1, {}},
         {"niente da fare: cambio non chiesto", {{"0", "N"}}, true, "", E::Salta, true, -1, 0, {}},
     };

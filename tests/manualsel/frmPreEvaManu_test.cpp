@@ -116,8 +116,7 @@ TEST_P(FormSelezione, ColonneDelCorpo) {
 }
 
 // Typed values of the head: upper case, yes or no only; the flags of a quote delivered only as
-// a whole follow each other, even when the value typed is refused (then the other flag alone
-// is stored).
+// a whole follow each other. A value refused stores nothing, the other flag included.
 TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
     struct Caso {
         const char* nome;
@@ -136,7 +135,7 @@ TEST_P(FormSelezione, ControlloDelleCelleDiTesta) {
         {"cons.tot: Tutto N toglie Sel.", "S", "S|S", "Tutto", "N", true, "N|N"},
         {"Tutto N senza cons.tot lascia Sel.", "N", "S|S", "Tutto", "n", true, "S|N"},
         {"Tutto S porta Sel.", "N", "N|N", "Tutto", "S", true, "S|S"},
-        {"cons.tot: x in Tutto toglie Sel.", "S", "S|S", "Tutto", "x", false, "N|S"},
+        {"cons.tot: x in Tutto lascia Sel.", "S", "S|S", "Tutto", "x", false, "S|S"},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -368,8 +367,9 @@ TEST_P(FormSelezione, IlPulsanteDeiLivelli) {
     EXPECT_EQ(Dett(), righe);
 }
 
-// With the levels hidden, proceeding first drops the summary rows and shows the level rows,
-// even when the group then stops; the button keeps saying the levels are hidden.
+// With the levels hidden, a group that stops on its checks keeps its summary rows on screen;
+// one that runs drops them first (the run never sees them) and shows the level rows, the button
+// still saying the levels are hidden.
 TEST_P(FormSelezione, ProseguiToglieIRiepiloghi) {
     Personal(QStringLiteral("EvaManLivGruppo"), QStringLiteral("S"));
     Apri(20, 20);
@@ -379,11 +379,22 @@ TEST_P(FormSelezione, ProseguiToglieIRiepiloghi) {
     ASSERT_TRUE(Scrivi(1, RigaCorpo(1), "Da Evad.", "-1"));
     f->ComProsegui->click();
     EXPECT_EQ(a->box->Testi(), QStringList{"Non è possibile evadere Quantità negative"});
-    EXPECT_LT(RigaCorpo(5, "*liv"), 0);
-    EXPECT_GE(RigaCorpo(5, "M"), 0);
-    EXPECT_EQ(a->db.Conta("PreVenEvaDett", "Livello1 = '*liv'"), 0);
+    EXPECT_GE(RigaCorpo(5, "*liv"), 0);
+    EXPECT_LT(RigaCorpo(5, "M"), 0);
+    EXPECT_EQ(a->db.Conta("PreVenEvaDett", "Livello1 = '*liv'"), 1);
     EXPECT_FALSE(f->MostraLivelli());
     EXPECT_EQ(f->comLivelli->text(), "&Mostra Livelli");
+
+    // All of row 5 (its levels L 4 and M 3) and 1 of row 1: the run delivers the levels, not
+    // the summary row.
+    ASSERT_TRUE(Scrivi(1, RigaCorpo(5, "*liv"), "Da Evad.", "7"));
+    ASSERT_TRUE(Scrivi(1, RigaCorpo(1), "Da Evad.", "1"));
+    f->ComProsegui->click();
+    EXPECT_EQ(a->finti.testata->numeroChiamate, 1);
+    EXPECT_EQ(a->Righe("SELECT RigLiv, Qta FROM RigaDocFinto WHERE PrevNumRif = 20 AND Qta <> 0 "
+                       "ORDER BY RigLiv, Qta",
+                       {"RigLiv", "Qta"}),
+              (QStringList{"1|1", "5|3", "5|4"}));
 }
 
 // Proceeding runs the group once, handing over the locks of its quotes, as a close-only run

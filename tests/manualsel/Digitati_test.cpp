@@ -1,0 +1,8 @@
+#include "CasiDigitati.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, DigitatiTest, ::testing::Values(DbProva::Motore::Sqlite),
+                         NomeMotore);
+
+}  // namespace
