@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/PostazioneProva.h"
+#include "common/ProvaDemo.h"
 #include "frame/Maschere.h"
 #include "frame/ProgrammaProva.h"
 #include "manualsel/ModelloGriglia.h"
@@ -19,15 +20,11 @@ protected:
     void SetUp() override {
         ProgrammaProva::SetUp();
         AggiungiPreventivi(db);
+        ParametriHostDemo(host);
         auto& p = host.parametri;
-        p.insert("Fat.DocPrev", QStringLiteral("PRE"));
-        p.insert("Ditta.EleRegIvaVen", QStringLiteral("AM"));
-        p.insert("Ditta.RegIvaVen", QStringLiteral("A"));
-        p.insert("Mag.GesTaglie", QStringLiteral("S"));
         p.insert("CauCon.GruppoCliCorr", QStringLiteral("01"));
         p.insert("CauCon.MastroCliCorr", QStringLiteral("01"));
         p.insert("CauCon.ContoCliCorr", QStringLiteral("999999"));
-        EsercizioProva(host);
         Avvia();
         ASSERT_NE(qobject_cast<frmEvasPre*>(parametri.data()), nullptr);
     }
