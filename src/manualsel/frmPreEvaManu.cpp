@@ -950,11 +950,10 @@ void SelezioneConMaschera::EvasioneManuale() {
     }
     if (!f) {
         f = new frmPreEvaManu;
-        f->ogEvaPre = ogEvaPre;
-        f->osKeySec = osKeySec;
-        CaricaForm(f);
     }
     f->ogEvaPre = ogEvaPre;
     f->osKeySec = osKeySec;
+    // Loads a new form (its load reads the engine's company); a loaded one stays as it is.
+    CaricaForm(f);
     f->EvasioneManuale();
 }
