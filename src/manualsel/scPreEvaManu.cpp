@@ -219,27 +219,6 @@ EtichetteCambio scPreEvaManu::Etichette() const {
     return e;
 }
 
-std::vector<RigaCorpo> scPreEvaManu::RigheDaEvadere() const {
-    std::vector<RigaCorpo> righe;
-    GestRecordset rs;
-    const QString k =
-        rs.ApriRs(Azienda().db, QString(),
-                  QStringLiteral("SELECT * FROM PreVenEvaDett WHERE Utente = ") +
-                      Lett(UtenteRun(Azienda()), kTipoTesto) + QStringLiteral(" AND Livello1 <> ") +
-                      Lett(QStringLiteral("*liv"), kTipoTesto) +
-                      QStringLiteral(" ORDER BY Anno, NumRif, RigDet, Livello1, Livello2"),
-                  false, kRsSoloLettura);
-    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
-        righe.push_back({rs.LeggiCampo(k, u"Anno").intero16(), rs.LeggiCampo(k, u"NumRif").intero(),
-                         rs.LeggiCampo(k, u"RigDet").intero16(),
-                         rs.LeggiCampo(k, u"RigLiv").intero(),
-                         rs.LeggiCampo(k, u"Livello1").testo(),
-                         rs.LeggiCampo(k, u"Livello2").testo(), rs.ValoreCampo(k, u"QtaDaEva"),
-                         rs.LeggiCampo(k, u"ASaldo").testo(), rs.ValoreCampo(k, u"RigLivRAEE")});
-    }
-    return righe;
-}
-
 bool scPreEvaManu::TogliRiepiloghi() {
     if (!Uguale(Azienda().Host().LeggiParametro(QStringLiteral("Mag.GesTaglie")).testo(), u"S")) {
         return false;

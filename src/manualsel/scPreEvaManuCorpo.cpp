@@ -1,5 +1,5 @@
 // The rows that follow a body row the user changed: the level rows behind a summary row, and
-// the RAEE line of an article row.
+// the RAEE line of an article row; and the rows a group delivers.
 #include "manualsel/scPreEvaManu.h"
 
 #include "manualsel/TestiSelezione.h"
@@ -22,6 +22,15 @@ QString DoveUtente(const ContestoAzienda& az, int16_t anno, int32_t numRif) {
     return QStringLiteral(" WHERE Utente = ") + Lett(UtenteRun(az), kTipoTesto) +
            QStringLiteral(" AND Anno = ") + Lett(anno, kTipoIntero) +
            QStringLiteral(" AND NumRif = ") + Lett(numRif, kTipoLungo);
+}
+
+// The body work row on which the recordset stands.
+RigaCorpo LeggiRigaCorpo(GestRecordset& rs, const QString& k) {
+    return {rs.LeggiCampo(k, u"Anno").intero16(),   rs.LeggiCampo(k, u"NumRif").intero(),
+            rs.LeggiCampo(k, u"RigDet").intero16(), rs.LeggiCampo(k, u"RigLiv").intero(),
+            rs.LeggiCampo(k, u"Livello1").testo(),  rs.LeggiCampo(k, u"Livello2").testo(),
+            rs.ValoreCampo(k, u"QtaDaEva"),         rs.LeggiCampo(k, u"ASaldo").testo(),
+            rs.ValoreCampo(k, u"RigLivRAEE")};
 }
 
 void MostraErroreLivelli() {
@@ -47,15 +56,7 @@ void scPreEvaManu::CorpoAggiornato(int16_t piAnno, int32_t plNumRif, int32_t plR
         if (rs.NessunRecord(k)) {
             return;
         }
-        riga = {piAnno,
-                plNumRif,
-                rs.LeggiCampo(k, u"RigDet").intero16(),
-                plRigLiv,
-                rs.LeggiCampo(k, u"Livello1").testo(),
-                rs.LeggiCampo(k, u"Livello2").testo(),
-                rs.ValoreCampo(k, u"QtaDaEva"),
-                rs.LeggiCampo(k, u"ASaldo").testo(),
-                rs.ValoreCampo(k, u"RigLivRAEE")};
+        riga = LeggiRigaCorpo(rs, k);
     } catch (...) {
         msgCom(TestoErroreSelezione(QStringLiteral("AfterUpdate")));
         return;
@@ -116,4 +117,20 @@ void scPreEvaManu::AggQtaRAEE(const RigaCorpo& riga) {
         return;
     }
     Avvisa(VistaPreEvaManu::Corpo);
+}
+
+std::vector<RigaCorpo> scPreEvaManu::RigheDaEvadere() const {
+    std::vector<RigaCorpo> righe;
+    GestRecordset rs;
+    const QString k =
+        rs.ApriRs(Azienda().db, QString(),
+                  QStringLiteral("SELECT * FROM PreVenEvaDett WHERE Utente = ") +
+                      Lett(UtenteRun(Azienda()), kTipoTesto) + QStringLiteral(" AND Livello1 <> ") +
+                      Lett(kRiepilogo, kTipoTesto) +
+                      QStringLiteral(" ORDER BY Anno, NumRif, RigDet, Livello1, Livello2"),
+                  false, kRsSoloLettura);
+    for (; !rs.Eof(k); rs.MuoviSucc(k)) {
+        righe.push_back(LeggiRigaCorpo(rs, k));
+    }
+    return righe;
 }
