@@ -5,7 +5,9 @@
 #include "suite/values/ConfrontaTesti.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -26,6 +28,9 @@ bool TogliDistrutte(const QWidget* distrutta = nullptr) {
 }
 
 bool g_fineSegnalata = false;
+
+// A close put off while the window was in use (RinviaChiusura).
+constexpr char kChiusuraRinviata[] = "obChiusuraRinviata";
 
 // The process ends once the last window has gone (told once, until a window is loaded again).
 void DopoUscita() {
@@ -116,9 +121,26 @@ MascheraInUso::MascheraInUso(QWidget* pgForm)
 }
 
 MascheraInUso::~MascheraInUso() {
-    if (m_form) {
-        m_form->setProperty("obInUso", m_prima);
+    if (!m_form) {
+        return;
     }
+    m_form->setProperty("obInUso", m_prima);
+    if (m_prima.toBool() || !m_form->property(kChiusuraRinviata).toBool()) {
+        return;
+    }
+    m_form->setProperty(kChiusuraRinviata, QVariant());
+    // Not from here: the handler that held the mark, and the code that called it (a button's
+    // click, a grid's write), still work on the window.
+    QTimer::singleShot(0, m_form.data(), [f = m_form] { ScaricaForm(f); });
+}
+
+bool RinviaChiusura(QWidget* pgForm, QCloseEvent* pgEvento) {
+    if (!pgForm->property("obInUso").toBool()) {
+        return false;
+    }
+    pgEvento->ignore();
+    pgForm->setProperty(kChiusuraRinviata, true);
+    return true;
 }
 
 bool AltraMascheraInUso(const QWidget* pgForm) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QCloseEvent;
 class QObject;
 
 // The program's loaded windows, in the order they were loaded: the hidden main window first.
@@ -39,8 +40,10 @@ bool FormCaricata(const QString& psNome);
 bool FinestraModaleAperta();
 
 // Marks a window in use for the life of the object (its property "obInUso", which
-// UtilDbase::FormInUso reads): the host's "fine" and the deferred close wait meanwhile. The
-// window's earlier mark comes back on every way out.
+// UtilDbase::FormInUso reads): the host's "fine" and the deferred close wait meanwhile, and so
+// does a close of the window itself (RinviaChiusura). The window's earlier mark comes back on
+// every way out; when the mark goes, a close put off meanwhile is carried out on the next turn
+// of the event loop, once the handler that held the mark (and whatever called it) has returned.
 class MascheraInUso {
 public:
     explicit MascheraInUso(QWidget* pgForm);
@@ -52,6 +55,13 @@ private:
     QPointer<QWidget> m_form;
     QVariant m_prima;
 };
+
+// The first step of the close event of a window whose handlers let waiting events in under a
+// MascheraInUso: while the window is in use, a close (its title bar, Alt+F4, its own
+// "&Annulla") is not carried out under the handler that is still running: the event is ignored,
+// the close remembered and carried out once the window is no longer in use. True when it was
+// put off.
+bool RinviaChiusura(QWidget* pgForm, QCloseEvent* pgEvento);
 
 // True while a window other than pgForm is marked in use. The program's windows answer one
 // button at a time: a button handler that lets waiting clicks in (a run, a grid being built)

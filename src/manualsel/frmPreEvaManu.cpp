@@ -274,7 +274,10 @@ void frmPreEvaManu::CreaControlli() {
             return dbgLista_BeforeColUpdate(i, riga, colonna, testo, altre);
         };
     }
+    // Storing a row may lock a quote, copy its rows and rebuild the grids, letting waiting
+    // events in: the form is in use meanwhile.
     mgModelli[Testa]->dopoScrittura = [this](int riga) {
+        const MascheraInUso inUso(this);
         ModelloGriglia& m = DatLi(Testa);
         const QString chiave = m.Chiave();
         mgSel->TestaAggiornata(static_cast<int16_t>(m.Testo(riga, u"Anno").toInt()),
@@ -287,6 +290,7 @@ void frmPreEvaManu::CreaControlli() {
         }
     };
     mgModelli[Corpo]->dopoScrittura = [this](int riga) {
+        const MascheraInUso inUso(this);
         ModelloGriglia& m = DatLi(Corpo);
         mgSel->CorpoAggiornato(static_cast<int16_t>(m.Testo(riga, u"Anno").toInt()),
                                m.Testo(riga, u"NumRif").toInt(), m.Testo(riga, u"RigLiv").toInt(),
@@ -371,6 +375,8 @@ void frmPreEvaManu::Form_Load() {
 }
 
 void frmPreEvaManu::EvasioneManuale() {
+    // The groups' extraction builds the grids, letting waiting events in.
+    const MascheraInUso inUso(this);
     if (miLoadOk != 1) {
         Form_Load();
     }
@@ -404,6 +410,11 @@ void frmPreEvaManu::Chiudi() {
 }
 
 void frmPreEvaManu::closeEvent(QCloseEvent* evento) {
+    // The engine's own close (Chiudi) comes where it chose to stop; any other waits for the
+    // handler that is running, which goes on using the work tables and the quote list.
+    if (!mbChiusa && RinviaChiusura(this, evento)) {
+        return;
+    }
     evento->accept();
     mbChiusa = true;
     for (QTimer* t : TimSel) {
@@ -436,6 +447,8 @@ void frmPreEvaManu::MostraPulsLiv() {
 }
 
 void frmPreEvaManu::comLivelli_Click() {
+    // The body grid is built again, letting waiting events in.
+    const MascheraInUso inUso(this);
     dbgLista[Corpo]->ConfermaCella();
     mbMostraLivelli = !mbMostraLivelli;
     mgSel->obMostraLivelli = mbMostraLivelli;

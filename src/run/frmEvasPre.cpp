@@ -450,6 +450,11 @@ bool frmEvasPre::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void frmEvasPre::closeEvent(QCloseEvent* evento) {
+    // "&Ok" lets waiting events in (the run's host calls, the selection's grids being built)
+    // and goes on using the form and its engine: the close waits for it.
+    if (RinviaChiusura(this, evento)) {
+        return;
+    }
     evento->accept();
     if (miLoadOk == 1) {
         try {

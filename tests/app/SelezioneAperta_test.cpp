@@ -9,9 +9,12 @@
 #include "manualsel/frmPreEvaManu.h"
 #include "run/AvvioEvasione.h"
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <ostream>
 
@@ -21,7 +24,10 @@ class SelezioneAperta : public ProgrammaPreventivi {
 public:
     using ProgrammaPreventivi::Form;
     using ProgrammaPreventivi::Selezione;
+    using ProgrammaProva::Attendi;
     using ProgrammaProva::db;
+    using ProgrammaProva::fineProcesso;
+    using ProgrammaProva::host;
     using ProgrammaProva::Riquadri;
 
     // "&Ok" of the parameter form on quotes `da` to `a`, invoices, no purchase orders;
@@ -70,16 +76,21 @@ public:
         FAIL() << "quote " << n << " not in the head grid";
     }
 
-    // Quote 11 ticked with 5 of its 11 chairs and its table.
-    static void Spunta11(frmPreEvaManu& s) {
-        Spunta(s, 11, "N");
+    // Quote n ticked with 5 of its chairs and its table.
+    static void SpuntaCinque(frmPreEvaManu& s, int n) {
+        Spunta(s, n, "N");
         ModelloGriglia& m = s.DatLi(1);
-        ASSERT_EQ(m.rowCount(), 2);
+        int righe = 0;
         for (int r = 0; r < m.rowCount(); ++r) {
-            ASSERT_TRUE(m.setData(m.index(r, m.Colonna(u"QtaDaEva")),
-                                  m.Testo(r, u"RigLiv") == u"1" ? "5" : "1"));
+            if (m.Testo(r, u"NumRif") == QString::number(n)) {
+                ++righe;
+                ASSERT_TRUE(m.setData(m.index(r, m.Colonna(u"QtaDaEva")),
+                                      m.Testo(r, u"RigLiv") == u"1" ? "5" : "1"));
+            }
         }
+        ASSERT_EQ(righe, 2);
     }
+    static void Spunta11(frmPreEvaManu& s) { SpuntaCinque(s, 11); }
 
     // The selection the parameter form's manual "&Ok" on 11 to 16 opens, with quote 11
     // ticked: whole, or with 5 chairs and the table.
@@ -133,6 +144,30 @@ public:
             evasi << QString::number(n) + u' ' + Evasi(n);
         }
         return evasi.join(QStringLiteral(", "));
+    }
+
+    // The boxes that told of an internal error.
+    QStringList Errori() const { return Riquadri().filter(QStringLiteral("Errore")); }
+
+    // What the user leaves held or listed: "lock 0, testate 0, righe 0, spese 0, DocDaElab 0".
+    QString Lasciato() {
+        return QStringLiteral("lock %1, testate %2, righe %3, spese %4, DocDaElab %5")
+            .arg(db.Conta("LockGest"))
+            .arg(db.Conta("PreVenEvaTest"))
+            .arg(db.Conta("PreVenEvaDett"))
+            .arg(db.Conta("PreVenEvaSpese"))
+            .arg(db.Conta("DocDaElab"));
+    }
+
+    // The user closes the window through the window system (its title bar, Alt+F4) where the
+    // program next lets events in.
+    static void ChiudiDopo(QWidget* finestra) {
+        const QPointer<QWidget> f(finestra);
+        QTimer::singleShot(0, f, [f] {
+            if (f && f->windowHandle()) {
+                f->windowHandle()->close();
+            }
+        });
     }
 
     // The documents of a header table: "account goods VAT total", by account.
@@ -213,26 +248,24 @@ void OkRifiutato(SelezioneAperta& t, const char* data, int da, int a, const QStr
 }
 
 // Two clicks, the second queued before the first: while one window handles its button, the
-// other's does nothing.
-void DueClic(SelezioneAperta& t, bool okDuranteProsegui) {
+// other's buttons do nothing. The first is the selection's "&Prosegui >>>" (quote 11's group
+// runs) or a manual "&Ok" (the selection starts afresh); the program goes on either way.
+void DueClic(SelezioneAperta& t, bool duranteProsegui,
+             const std::function<void(SelezioneAperta&, frmPreEvaManu&)>& secondo) {
     frmPreEvaManu* s = t.ApriCon11();
     ASSERT_NE(s, nullptr);
     bool tentato = false;
-    if (okDuranteProsegui) {
-        QTimer::singleShot(0, s, [&t, &tentato] {
-            tentato = true;
-            t.Form().comOk->click();
-        });
+    QTimer::singleShot(0, s, [&t, s, &tentato, secondo] {
+        tentato = true;
+        secondo(t, *s);
+    });
+    if (duranteProsegui) {
         s->ComProsegui->click();
         // The group ran as chosen and the next one is on screen.
         EXPECT_EQ(t.Evasi(11), "5|1");
         EXPECT_EQ(t.Documenti("FatTest"), QStringList{"000001|605|133,1|738,1"});
         EXPECT_EQ(SelezioneAperta::Teste(*s), "12:N,14:N,16:N");
     } else {
-        QTimer::singleShot(0, s, [s, &tentato] {
-            tentato = true;
-            s->ComProsegui->click();
-        });
         t.Ok(true, 11, 16);
         // Started afresh, nothing run.
         EXPECT_EQ(SelezioneAperta::Teste(*s), "11:N,13:N,15:N");
@@ -240,7 +273,12 @@ void DueClic(SelezioneAperta& t, bool okDuranteProsegui) {
         EXPECT_EQ(t.db.Conta("FatTest"), 0);
     }
     EXPECT_TRUE(tentato);
+    // Whatever the click could have closed has had the time to.
+    t.Attendi([] { return false; }, 300);
+    EXPECT_EQ(SelezioneAperta::Selezione(), s);
     EXPECT_EQ(SelezioneAperta::Finestre(), 1);
+    EXPECT_TRUE(FormCaricata(QStringLiteral("frmEvasPre")));
+    EXPECT_EQ(t.fineProcesso, 0);
     EXPECT_FALSE(t.Riquadri().contains(
         QStringLiteral("MSGBOX|&Ok|Non ci sono Preventivi vendita nell'intervallo")));
 }
@@ -336,8 +374,27 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(s, nullptr);
                        EXPECT_EQ(SelezioneAperta::Teste(*s), "11:N,13:N,15:N");
                    }},
-        CasoAperta{"OkDuranteProsegui", [](SelezioneAperta& t) { DueClic(t, true); }},
-        CasoAperta{"ProseguiDuranteOk", [](SelezioneAperta& t) { DueClic(t, false); }}),
+        CasoAperta{"OkDuranteProsegui",
+                   [](SelezioneAperta& t) {
+                       DueClic(t, true,
+                               [](SelezioneAperta& t, frmPreEvaManu&) { t.Form().comOk->click(); });
+                   }},
+        CasoAperta{"AnnullaDeiParametriDuranteProsegui",
+                   [](SelezioneAperta& t) {
+                       DueClic(t, true, [](SelezioneAperta& t, frmPreEvaManu&) {
+                           t.Form().ComAnnulla->click();
+                       });
+                   }},
+        CasoAperta{"ProseguiDuranteOk",
+                   [](SelezioneAperta& t) {
+                       DueClic(t, false,
+                               [](SelezioneAperta&, frmPreEvaManu& s) { s.ComProsegui->click(); });
+                   }},
+        CasoAperta{"AnnullaDellaSelezioneDuranteOk",
+                   [](SelezioneAperta& t) {
+                       DueClic(t, false,
+                               [](SelezioneAperta&, frmPreEvaManu& s) { s.ComAnnulla->click(); });
+                   }}),
     [](const ::testing::TestParamInfo<CasoAperta>& info) { return std::string(info.param.nome); });
 
 // A minimised selection comes back with a manual "&Ok", its focus on the first quote's "Sel.".
@@ -355,12 +412,138 @@ TEST_F(SelezioneAperta, DiNuovoManualeLaRiporta) {
     EXPECT_EQ(corrente.column(), s->PosColTesta()[4]);
 }
 
+// A manual "&Ok" from the parameter form, the active window, brings the selection behind it
+// forward: the user goes on in the selection.
+TEST_F(SelezioneAperta, DiNuovoManualeLaPortaDavanti) {
+    frmPreEvaManu* s = ApriCon11();
+    ASSERT_NE(s, nullptr);
+    Form().activateWindow();
+    ASSERT_TRUE(
+        Attendi([this] { return QGuiApplication::focusWindow() == Form().windowHandle(); }));
+    Ok(true, 11, 16);
+    ASSERT_EQ(Selezione(), s);
+    EXPECT_TRUE(Attendi([s] { return QGuiApplication::focusWindow() == s->windowHandle(); }));
+}
+
 TEST_F(SelezioneAperta, FineConLaSelezioneAperta) {
     FineConSelezioneAperta(true);
 }
 
 TEST_F(SelezioneAperta, AnnullaDeiParametriConLaSelezioneAperta) {
     FineConSelezioneAperta(false);
+}
+
+// The selection's window closed by the user (its title bar, Alt+F4) while one of its handlers
+// works and lets events in: the close waits for the handler, which goes on to its end; then the
+// window closes as "&Annulla" closes it, with nothing left held or listed. A group of quotes 11
+// and 13, 5 chairs and the table each, runs whole: one Rossi invoice of 2 x (225 + 380) = 1.210,
+// VAT 22 % 266,20, 1.476,20.
+struct CasoChiusura {
+    const char* nome;
+    bool gruppo;  // the close comes around the group's run; else nothing is run
+    std::function<void(SelezioneAperta&, frmPreEvaManu&)> passi;
+};
+
+void PrintTo(const CasoChiusura& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ChiusuraDuranteIlLavoro : public SelezioneAperta,
+                                public ::testing::WithParamInterface<CasoChiusura> {};
+
+// "&Prosegui >>>" with the close asked for as quote 13's conversion starts, at the host's call
+// that each quote makes (quote 11 already converted): the close is queued there.
+void ChiusaAlPreventivo13(SelezioneAperta& t, frmPreEvaManu& s, bool serviEventi) {
+    QString evasi11;
+    t.host.serviEventi = serviEventi;
+    t.host.fineDurante = QStringLiteral("Personal.EvasionePrev.§RaggrDataRif");
+    t.host.fineVolta = 2;
+    t.host.comandoDurante = QStringLiteral("esiste");
+    t.host.primaDiFine = [&t, &s, &evasi11] {
+        evasi11 = t.Evasi(11);
+        SelezioneAperta::ChiudiDopo(&s);
+    };
+    s.ComProsegui->click();
+    t.host.primaDiFine = {};
+    EXPECT_EQ(evasi11, "5|1");
+}
+
+TEST_P(ChiusuraDuranteIlLavoro, LaChiusuraAttendeIlGestore) {
+    const CasoChiusura& c = GetParam();
+    Ok(true, 11, 16);
+    frmPreEvaManu* s = Selezione();
+    ASSERT_NE(s, nullptr);
+    SpuntaCinque(*s, 11);
+    SpuntaCinque(*s, 13);
+    if (HasFatalFailure()) {
+        return;
+    }
+    c.passi(*this, *s);
+    EXPECT_EQ(Errori(), QStringList());
+    EXPECT_TRUE(Attendi([] { return Selezione() == nullptr; }));
+    if (c.gruppo) {
+        EXPECT_EQ(TuttiEvasi(), "11 5|1, 12 0|0, 13 5|1, 14 0|0, 15 0|0, 16 0|0");
+        EXPECT_EQ(Documenti("FatTest"), QStringList{"000001|1210|266,2|1476,2"});
+        EXPECT_EQ(Riquadri(), QStringList{"MSGBOX|&Ok|Elaborazione terminata"});
+    } else {
+        EXPECT_EQ(TuttiEvasi(), "11 0|0, 12 0|0, 13 0|0, 14 0|0, 15 0|0, 16 0|0");
+        EXPECT_EQ(db.Conta("FatTest"), 0);
+    }
+    EXPECT_EQ(Lasciato(), "lock 0, testate 0, righe 0, spese 0, DocDaElab 0");
+    // The program goes on.
+    EXPECT_TRUE(FormCaricata(QStringLiteral("frmEvasPre")));
+    EXPECT_EQ(fineProcesso, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chiusure, ChiusuraDuranteIlLavoro,
+    ::testing::Values(
+        // It arrives where "&Prosegui >>>" lets events in before the run.
+        CasoChiusura{"AlProsegui", true,
+                     [](SelezioneAperta&, frmPreEvaManu& s) {
+                         SelezioneAperta::ChiudiDopo(&s);
+                         s.ComProsegui->click();
+                     }},
+        // It arrives where the next group is built.
+        CasoChiusura{
+            "DuranteLaCorsa", true,
+            [](SelezioneAperta& t, frmPreEvaManu& s) { ChiusaAlPreventivo13(t, s, false); }},
+        // It arrives inside the run, at its next wait on the host.
+        CasoChiusura{
+            "InUnAttesaDelHost", true,
+            [](SelezioneAperta& t, frmPreEvaManu& s) { ChiusaAlPreventivo13(t, s, true); }},
+        // It arrives while a second manual "&Ok" starts the selection afresh.
+        CasoChiusura{"AlSecondoOk", false,
+                     [](SelezioneAperta& t, frmPreEvaManu& s) {
+                         SelezioneAperta::ChiudiDopo(&s);
+                         t.Ok(true, 11, 16);
+                     }},
+        // It arrives while a tick locks quote 15 and copies its rows into the grids.
+        CasoChiusura{"AllaSpunta", false,
+                     [](SelezioneAperta&, frmPreEvaManu& s) {
+                         SelezioneAperta::ChiudiDopo(&s);
+                         SelezioneAperta::Spunta(s, 15, "S");
+                     }},
+        // It arrives while "&Nascondi Livelli" builds the body grid again.
+        CasoChiusura{"AiLivelli", false,
+                     [](SelezioneAperta&, frmPreEvaManu& s) {
+                         SelezioneAperta::ChiudiDopo(&s);
+                         s.comLivelli->click();
+                     }}),
+    [](const ::testing::TestParamInfo<CasoChiusura>& info) {
+        return std::string(info.param.nome);
+    });
+
+// The parameter form closed by the user while its manual "&Ok" builds the selection: the "&Ok"
+// goes on to its end, then the program ends, and the selection it opened lets go of what it
+// held.
+TEST_F(SelezioneAperta, ParametriChiusiDuranteLOkManuale) {
+    ChiudiDopo(&Form());
+    Ok(true, 11, 16);
+    EXPECT_EQ(Errori(), QStringList());
+    EXPECT_TRUE(Attendi([this] { return fineProcesso > 0; }));
+    EXPECT_TRUE(MaschereCaricate().isEmpty());
+    EXPECT_EQ(Lasciato(), "lock 0, testate 0, righe 0, spese 0, DocDaElab 0");
 }
 
 }  // namespace
