@@ -431,35 +431,45 @@ TEST_P(DigitatiTest, LaRigaRaeeSommaILivelli) {
 
 // "&Prosegui >>>" refused (a negative quantity, a missing rate) leaves the group as it was: the
 // work rows, the rows shown, the levels mode and the button's caption; the grid stands on the
-// negative row, or on its summary row while the levels are hidden. The levels button pressed
-// twice then shows the same rows.
+// negative row, or on its summary row while the levels are hidden. Row 5 has a second level L
+// (L ROSSO after L BLU), told apart by its second level. The levels button pressed twice then
+// shows the same rows.
 TEST_P(DigitatiTest, UnProseguiRifiutatoLasciaIlGruppo) {
     Personal(QStringLiteral("EvaManLivGruppo"), QStringLiteral("S"));
+    a->db.Inserisci("PreVenLiv", R"(
+        Anno | NumRif | RigLiv | Livello1 | Livello2 | UM | Qta | QtaEvasa | ValUnitario
+        2026 | 20     | 5      | L        | ROSSO    | PZ | 2   |          | 31)");
+    a->db.Esegui("UPDATE PreVenDett SET Qta = 12 WHERE NumRif = 20 AND RigLiv = 5");
     struct Caso {
         const char* nome;
         int numRif;
         int rigLiv;            // where -1 is typed (0: nothing)
-        const char* livello;   // its level
+        const char* livello1;  // its levels
+        const char* livello2;
         bool livelliVisibili;  // when "&Prosegui >>>" is pressed
-        const char* suRiga;    // "RigLiv|Livello1" of the grid's row afterwards, "" not looked at
+        const char* suRiga;    // the grid's row afterwards, "RigLiv|Livello1|Livello2"; "" none
         QString messaggio;
     };
     const Caso casi[] = {
-        {"riga senza livelli", 20, 1, " ", false, "1| ", kMsgNegativa},
-        {"livello, livelli nascosti", 20, 5, "L", false, "5|*liv", kMsgNegativa},
-        {"livello, livelli visibili", 20, 5, "L", true, "5|L", kMsgNegativa},
-        {"cambio mancante", 3, 0, "", false, "", kMsgCambio},
+        {"riga senza livelli", 20, 1, " ", " ", false, "1| | ", kMsgNegativa},
+        {"livello, livelli nascosti", 20, 5, "L", "BLU", false, "5|*liv| ", kMsgNegativa},
+        {"livello, livelli visibili", 20, 5, "L", "BLU", true, "5|L|BLU", kMsgNegativa},
+        {"secondo livello L", 20, 5, "L", "ROSSO", true, "5|L|ROSSO", kMsgNegativa},
+        {"cambio mancante", 3, 0, "", "", false, "", kMsgCambio},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         ApriAttiva(caso.numRif, caso.numRif);
         Digita(0, 0, "Tutto", "S");
         if (caso.rigLiv) {
-            const bool livello = QString::fromLatin1(caso.livello) != u" ";
+            const bool livello = QString::fromLatin1(caso.livello1) != u" ";
             if (livello) {
                 f->comLivelli->click();
             }
-            Digita(1, RigaCorpo(caso.rigLiv, QString::fromLatin1(caso.livello)), "Da Evad.", "-1");
+            Digita(1,
+                   RigaCorpo(caso.rigLiv, QString::fromLatin1(caso.livello1),
+                             QString::fromLatin1(caso.livello2)),
+                   "Da Evad.", "-1");
             if (livello && !caso.livelliVisibili) {
                 f->comLivelli->click();
             }
@@ -479,7 +489,8 @@ TEST_P(DigitatiTest, UnProseguiRifiutatoLasciaIlGruppo) {
         if (*caso.suRiga) {
             const QModelIndex corrente = f->dbgLista[1]->currentIndex();
             EXPECT_EQ(M(1).Testo(corrente.row(), u"RigLiv") + u'|' +
-                          M(1).Testo(corrente.row(), u"Livello1"),
+                          M(1).Testo(corrente.row(), u"Livello1") + u'|' +
+                          M(1).Testo(corrente.row(), u"Livello2"),
                       caso.suRiga);
             EXPECT_EQ(corrente.column(), Col(1, "Da Evad."));
         }
