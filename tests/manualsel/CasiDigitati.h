@@ -354,67 +354,122 @@ TEST_P(DigitatiTest, LaQuantitaDigitataHaIDecimaliDellaDitta) {
 }
 
 // Row 5's levels tied to a RAEE line: the line takes the sum of the user's quantities of all
-// the levels, after each store (F9 included), and the closing flag of the level stored last.
+// the levels, after each store (F9 included), and the closing flag of the level stored last. A
+// summary row typed while the levels were hidden (7: L 4, M 3) keeps its value once they are
+// shown, and counts neither in that sum nor in what "&Prosegui >>>" runs: with the levels then
+// at 0 only the descriptive row 2 closes, a close-only run.
 TEST_P(DigitatiTest, LaRigaRaeeSommaILivelli) {
     RaeeSulleTaglie();
-    ApriAttiva(20, 20);
-    SpuntaSenzaQuantita();
     struct Passo {
-        const char* livello;
+        const char* livello;  // "" the levels button
         const char* colonna;
         const char* testo;  // "" F9
         const char* raee;
     };
-    const Passo passi[] = {
-        {"L", "Da Evad.", "4", "4|N"}, {"M", "Da Evad.", "1", "5|N"}, {"L", "Da Evad.", "2", "3|N"},
-        {"M", "A Saldo", "S", "3|S"},  {"M", "Da Evad.", "", "5|S"},  // F9: M's open 3
+    struct Caso {
+        const char* nome;
+        bool nascosti;  // levels hidden at start
+        std::vector<Passo> passi;
+        QStringList livelli;  // "QtaDaEva|ASaldo" of L and M afterwards
+        bool prosegui;        // then "&Prosegui >>>": a close-only run
     };
-    for (const Passo& p : passi) {
-        SCOPED_TRACE(std::string(p.livello) + " " + p.colonna + " " + p.testo);
-        const int riga = RigaCorpo(5, QString::fromLatin1(p.livello));
-        if (*p.testo) {
-            Digita(1, riga, p.colonna, p.testo);
-        } else {
-            Digita(1, riga, p.colonna, QStringLiteral("9"), Qt::Key_F9);
+    const Passo riepilogo = {"*liv", "Da Evad.", "7", "7|N"};
+    const Passo mostra = {"", "", "", "7|N"};
+    const Caso casi[] = {
+        {"livelli visibili",
+         false,
+         {{"L", "Da Evad.", "4", "4|N"},
+          {"M", "Da Evad.", "1", "5|N"},
+          {"L", "Da Evad.", "2", "3|N"},
+          {"M", "A Saldo", "S", "3|S"},
+          {"M", "Da Evad.", "", "5|S"}},  // F9: M's open 3
+         {"2|N", "3|S"},
+         false},
+        {"riepilogo, poi un livello",
+         true,
+         {riepilogo, mostra, {"L", "Da Evad.", "2", "5|N"}},
+         {"2|N", "3|N"},
+         false},
+        {"riepilogo, poi i livelli a 0",
+         true,
+         {riepilogo, mostra, {"L", "Da Evad.", "0", "3|N"}, {"M", "Da Evad.", "0", "0|N"}},
+         {"0|N", "0|N"},
+         true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Personal(QStringLiteral("EvaManLivGruppo"),
+                 caso.nascosti ? QStringLiteral("S") : QStringLiteral("N"));
+        ApriAttiva(20, 20);
+        SpuntaSenzaQuantita();
+        a->box->boxes.clear();
+        for (const Passo& p : caso.passi) {
+            SCOPED_TRACE(std::string(p.livello) + " " + p.colonna + " " + p.testo);
+            if (!*p.livello) {
+                f->comLivelli->click();
+            } else if (*p.testo) {
+                Digita(1, RigaCorpo(5, QString::fromLatin1(p.livello)), p.colonna, p.testo);
+            } else {
+                Digita(1, RigaCorpo(5, QString::fromLatin1(p.livello)), p.colonna,
+                       QStringLiteral("9"), Qt::Key_F9);
+            }
+            EXPECT_EQ(RigaDett(7), p.raee);
         }
-        EXPECT_EQ(RigaDett(7), p.raee);
+        EXPECT_EQ((QStringList{RigaDett(5, "L"), RigaDett(5, "M")}), caso.livelli);
+        EXPECT_TRUE(a->box->boxes.empty());
+        if (caso.prosegui) {
+            a->e.obSoloASaldo = false;
+            f->ComProsegui->click();
+            EXPECT_TRUE(a->e.obSoloASaldo);
+            EXPECT_EQ(a->finti.testata->numeroChiamate, 0);
+            EXPECT_EQ(a->box->Testi().filter(u"Elaborazione terminata").size(), 1)
+                << a->box->Testi().join(u'|').toStdString();
+        }
+        ChiudiForm();
     }
-    EXPECT_EQ(RigaDett(5, "L"), "2|N");
-    EXPECT_EQ(RigaDett(5, "M"), "3|S");
-    EXPECT_TRUE(a->box->boxes.empty());
 }
 
 // "&Prosegui >>>" refused (a negative quantity, a missing rate) leaves the group as it was: the
 // work rows, the rows shown, the levels mode and the button's caption; the grid stands on the
-// negative row, or on its summary row while the levels are hidden. The levels button pressed
-// twice then shows the same rows.
+// negative row, or on its summary row while the levels are hidden. Row 5 has a second level L
+// (L ROSSO after L BLU), told apart by its second level. The levels button pressed twice then
+// shows the same rows.
 TEST_P(DigitatiTest, UnProseguiRifiutatoLasciaIlGruppo) {
     Personal(QStringLiteral("EvaManLivGruppo"), QStringLiteral("S"));
+    a->db.Inserisci("PreVenLiv", R"(
+        Anno | NumRif | RigLiv | Livello1 | Livello2 | UM | Qta | QtaEvasa | ValUnitario
+        2026 | 20     | 5      | L        | ROSSO    | PZ | 2   |          | 31)");
+    a->db.Esegui("UPDATE PreVenDett SET Qta = 12 WHERE NumRif = 20 AND RigLiv = 5");
     struct Caso {
         const char* nome;
         int numRif;
         int rigLiv;            // where -1 is typed (0: nothing)
-        const char* livello;   // its level
+        const char* livello1;  // its levels
+        const char* livello2;
         bool livelliVisibili;  // when "&Prosegui >>>" is pressed
-        const char* suRiga;    // "RigLiv|Livello1" of the grid's row afterwards, "" not looked at
+        const char* suRiga;    // the grid's row afterwards, "RigLiv|Livello1|Livello2"; "" none
         QString messaggio;
     };
     const Caso casi[] = {
-        {"riga senza livelli", 20, 1, " ", false, "1| ", kMsgNegativa},
-        {"livello, livelli nascosti", 20, 5, "L", false, "5|*liv", kMsgNegativa},
-        {"livello, livelli visibili", 20, 5, "L", true, "5|L", kMsgNegativa},
-        {"cambio mancante", 3, 0, "", false, "", kMsgCambio},
+        {"riga senza livelli", 20, 1, " ", " ", false, "1| | ", kMsgNegativa},
+        {"livello, livelli nascosti", 20, 5, "L", "BLU", false, "5|*liv| ", kMsgNegativa},
+        {"livello, livelli visibili", 20, 5, "L", "BLU", true, "5|L|BLU", kMsgNegativa},
+        {"secondo livello L", 20, 5, "L", "ROSSO", true, "5|L|ROSSO", kMsgNegativa},
+        {"cambio mancante", 3, 0, "", "", false, "", kMsgCambio},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         ApriAttiva(caso.numRif, caso.numRif);
         Digita(0, 0, "Tutto", "S");
         if (caso.rigLiv) {
-            const bool livello = QString::fromLatin1(caso.livello) != u" ";
+            const bool livello = QString::fromLatin1(caso.livello1) != u" ";
             if (livello) {
                 f->comLivelli->click();
             }
-            Digita(1, RigaCorpo(caso.rigLiv, QString::fromLatin1(caso.livello)), "Da Evad.", "-1");
+            Digita(1,
+                   RigaCorpo(caso.rigLiv, QString::fromLatin1(caso.livello1),
+                             QString::fromLatin1(caso.livello2)),
+                   "Da Evad.", "-1");
             if (livello && !caso.livelliVisibili) {
                 f->comLivelli->click();
             }
@@ -434,7 +489,8 @@ TEST_P(DigitatiTest, UnProseguiRifiutatoLasciaIlGruppo) {
         if (*caso.suRiga) {
             const QModelIndex corrente = f->dbgLista[1]->currentIndex();
             EXPECT_EQ(M(1).Testo(corrente.row(), u"RigLiv") + u'|' +
-                          M(1).Testo(corrente.row(), u"Livello1"),
+                          M(1).Testo(corrente.row(), u"Livello1") + u'|' +
+                          M(1).Testo(corrente.row(), u"Livello2"),
                       caso.suRiga);
             EXPECT_EQ(corrente.column(), Col(1, "Da Evad."));
         }

@@ -69,11 +69,14 @@ protected:
         ADD_FAILURE() << "no column " << didascalia.toStdString();
         return -1;
     }
-    // The row of the body grid of that quote row and first level.
-    int RigaCorpo(int rigLiv, const QString& livello1 = QStringLiteral(" ")) {
+    // The row of the body grid of that quote row and first level (and second level, when one
+    // is named).
+    int RigaCorpo(int rigLiv, const QString& livello1 = QStringLiteral(" "),
+                  const QString& livello2 = QString()) {
         for (int r = 0; r < M(1).rowCount(); ++r) {
             if (M(1).Testo(r, u"RigLiv").toInt() == rigLiv &&
-                M(1).Testo(r, u"Livello1") == livello1) {
+                M(1).Testo(r, u"Livello1") == livello1 &&
+                (livello2.isNull() || M(1).Testo(r, u"Livello2") == livello2)) {
                 return r;
             }
         }
