@@ -104,12 +104,20 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
                 rigLiv.isNull() ? posizioni.end() : posizioni.find(rigLiv.intero());
             recs.MuoviA(msKeyRilDett, trovata == posizioni.end() ? recs.NumRecord(msKeyRilDett)
                                                                  : trovata->second);
-            const QuantitaRiga q =
-                CalcolaQuantitaRiga(e.obEvasManule, recs.LeggiCampo(msKeyDett, u"PreVenDett.Qta"),
-                                    recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),
-                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.QtaDaEva"),
-                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo"),
-                                    recs.LeggiCampo(msKeyDett, u"PreVenDett.TipoRiga").testo());
+            // A goods row's quantity, and in a manual run the user's, must be there. A
+            // description has none; an empty delivered quantity is nothing delivered yet, as the
+            // selection shows it. A row gone from the quote fails on its updates instead.
+            const QString tipoRiga = recs.LeggiCampo(msKeyDett, u"PreVenDett.TipoRiga").testo();
+            const bool richieste = trovata != posizioni.end() && !Uguale(tipoRiga, "D");
+            const auto quantita = [&](QStringView campo, bool richiesta) {
+                return richiesta ? QuantitaRichiesta(recs, msKeyDett, campo)
+                                 : recs.LeggiCampo(msKeyDett, campo);
+            };
+            const QuantitaRiga q = CalcolaQuantitaRiga(
+                e.obEvasManule, quantita(u"PreVenDett.Qta", richieste),
+                recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),
+                quantita(u"PreVenEvaDett.QtaDaEva", richieste && e.obEvasManule),
+                recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo"), tipoRiga);
             v.uQtaRiga = q.uQtaRiga;
             v.uQtaEvadere = q.uQtaEvadere;
             v.uQtaEntroResiduo = q.uQtaEntroResiduo;

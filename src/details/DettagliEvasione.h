@@ -202,6 +202,11 @@ Currency ValoreRigaParziale(const Variant& pvValUnitario, const QString& psScont
 // when the setting "NotaSoSotAttEEva" is "S", else "A"; any other flag is not written.
 std::optional<QString> FlagNotaStampa(const QString& psFlagPre, const QString& psNotaSoSot);
 
+// A quantity of the current record of psDett that its row or level cannot go without, read as
+// stored: an empty one fails the quote (error 94, naming the quote, the row, the level and the
+// field) where a reading as a number would take it for 0 and bill what nobody counted.
+Variant QuantitaRichiesta(GestRecordset& recs, const QString& psDett, QStringView psCampo);
+
 // Books a delivery on the quote row or level open under `chiave`: adds `qta` to its
 // `QtaEvasa` and sets its `StatoRiga`, "E" when all of it is delivered or it is closed "a
 // saldo", else "P". The row stays in edit for the caller's other fields and `Aggiorna`;

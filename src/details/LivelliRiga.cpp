@@ -23,13 +23,14 @@ struct QuantitaLivello {
 
 QuantitaLivello CalcolaQuantitaLivello(GestRecordset& recs, const QString& dett, bool manuale) {
     QuantitaLivello q;
-    const Currency residuo = recs.LeggiCampo(dett, u"PreVenLiv.Qta").valuta() -
+    // As for a row: the level's quantity and the user's must be there, the delivered one not.
+    const Currency residuo = QuantitaRichiesta(recs, dett, u"PreVenLiv.Qta").valuta() -
                              recs.LeggiCampo(dett, u"PreVenLiv.QtaEvasa").valuta();
     if (!manuale) {
         q.evadere = q.entroResiduo = residuo;
         return q;
     }
-    const Variant daEva = recs.LeggiCampo(dett, u"PreVenEvaDett.QtaDaEva");
+    const Variant daEva = QuantitaRichiesta(recs, dett, u"PreVenEvaDett.QtaDaEva");
     q.evadere = daEva.valuta();
     q.entroResiduo = UtilDbase::MinMax({Variant(residuo), daEva}).valuta();
     // A level closed "a saldo" with nothing delivered gets no level row.

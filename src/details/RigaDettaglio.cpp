@@ -8,6 +8,7 @@
 #include "suite/db/NomeQualificato.h"
 #include "suite/db/UtilDbase.h"
 #include "suite/values/ConfrontaTesti.h"
+#include "suite/values/Errore.h"
 
 QuantitaRiga CalcolaQuantitaRiga(bool pbManuale, const Variant& pvQta, const Variant& pvQtaEvasa,
                                  const Variant& pvQtaDaEva, const Variant& pvASaldo,
@@ -29,6 +30,29 @@ QuantitaRiga CalcolaQuantitaRiga(bool pbManuale, const Variant& pvQta, const Var
              ConfrontaValori(Variant(q.uQtaEvadere), Variant(0), -8) != 0 ||
              (saldo && Uguale(psTipoRiga, "D"));
     return q;
+}
+
+Variant QuantitaRichiesta(GestRecordset& recs, const QString& psDett, QStringView psCampo) {
+    Variant qta = recs.ValoreCampo(psDett, psCampo);
+    if (!qta.isVuotoONull()) {
+        return qta;
+    }
+    QString dove = QStringLiteral("riga ") + recs.LeggiCampo(psDett, u"PreVenDett.RigDet").testo();
+    // A level's own quantities, and the user's for a level, name the level too.
+    const QString livello1 = recs.LeggiCampo(psDett, u"PreVenLiv.Livello1").testo().trimmed();
+    if (!psCampo.startsWith(u"PreVenDett.") && !livello1.isEmpty()) {
+        dove += QStringLiteral(", livello ") + livello1;
+        const QString livello2 = recs.LeggiCampo(psDett, u"PreVenLiv.Livello2").testo().trimmed();
+        if (!livello2.isEmpty()) {
+            dove += u' ' + livello2;
+        }
+    }
+    throw Errore(
+        ErrUsoNull,
+        QStringLiteral("Preventivo n.rif %1 anno %2 non evaso: quantità mancante (%3) nella %4")
+            .arg(recs.LeggiCampo(psDett, u"PreVenDett.NumRif").testo(),
+                 recs.LeggiCampo(psDett, u"PreVenDett.Anno").testo(), psCampo.toString(), dove),
+        QStringLiteral("EvadoPreDett"));
 }
 
 int32_t ColliRiga(int16_t piColli, int32_t plPezziPerConf, double pdDivPezziConf,

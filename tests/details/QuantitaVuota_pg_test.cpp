@@ -1,0 +1,8 @@
+#include "CasiQuantitaVuota.h"
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Motori, QuantitaVuotaTest, ::testing::Values(DbProva::Motore::Postgres),
+                         NomeMotore);
+
+}  // namespace
