@@ -324,13 +324,13 @@ TEST_F(Comandi, SenzaLanciatoreTornaAlMenu) {
 
 TEST_F(Comandi, LaChiusuraRinviataRiprovaFinoAQuandoPuo) {
     Avvia();
-    // A window in use puts the close off; it is tried again until it can happen.
-    parametri->setProperty("obInUso", true);
-    ScaricaForm(parametri);
+    // A window in use puts the close off; it is tried again until it can happen. (The
+    // parameter form's own close would wait for its own handler: it is not the one in use.)
     auto* inUso = new QWidget;
     inUso->setObjectName("frmLavoro");
     inUso->setProperty("obInUso", true);
     CaricaForm(inUso);
+    ScaricaForm(parametri);
     // Tried again and put off each time while the window is in use.
     QObject guardia;
     int tentativi = 0;
