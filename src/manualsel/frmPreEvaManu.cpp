@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <cmath>
 #include <initializer_list>
@@ -319,7 +320,21 @@ void frmPreEvaManu::CreaControlli() {
     connect(ComVisualizza, &QPushButton::clicked, this, &frmPreEvaManu::ComVisualizza_Click);
     connect(ComAnnulla, &QPushButton::clicked, this, &frmPreEvaManu::ComAnnulla_Click);
     connect(ComProsegui, &QPushButton::clicked, this, &frmPreEvaManu::ComProsegui_Click);
+    ComProsegui->installEventFilter(this);
     resize(Px(kLarghezza), Px(kAltezza));
+}
+
+bool frmPreEvaManu::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Qt clicks a button on its access key (Alt+P) only after showing it pressed for a moment: a
+    // close typed right after it (Alt+F4) would come first and close the selection with the
+    // group not run. Clicked here, at once, the group is under way when the close comes, and
+    // the close waits for it.
+    if (oggetto == ComProsegui && evento->type() == QEvent::Shortcut &&
+        !static_cast<QShortcutEvent*>(evento)->isAmbiguous() && ComProsegui->isEnabled()) {
+        ComProsegui->click();
+        return true;
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void frmPreEvaManu::resizeEvent(QResizeEvent* evento) {

@@ -126,6 +126,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    // "&Prosegui >>>" clicked by its access key at once.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void CreaControlli();

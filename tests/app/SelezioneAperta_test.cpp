@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -503,6 +504,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SelezioneAperta&, frmPreEvaManu& s) {
                          SelezioneAperta::ChiudiDopo(&s);
                          s.ComProsegui->click();
+                     }},
+        // Typed right after the access key of "&Prosegui >>>" (Alt+P, then Alt+F4).
+        CasoChiusura{"DopoAltP", true,
+                     [](SelezioneAperta& t, frmPreEvaManu& s) {
+                         s.activateWindow();
+                         ASSERT_TRUE(t.Attendi([&s] { return s.isActiveWindow(); }));
+                         SelezioneAperta::ChiudiDopo(&s);
+                         QTest::keyClick(&s, Qt::Key_P, Qt::AltModifier);
                      }},
         // It arrives where the next group is built.
         CasoChiusura{
