@@ -543,16 +543,51 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.nome);
     });
 
-// The parameter form closed by the user while its manual "&Ok" builds the selection: the "&Ok"
-// goes on to its end, then the program ends, and the selection it opened lets go of what it
-// held.
-TEST_F(SelezioneAperta, ParametriChiusiDuranteLOkManuale) {
+// The parameter form closed by the user while its "&Ok" works: the "&Ok" goes on to its end,
+// then the program ends, and the selection a manual "&Ok" opened lets go of what it held. The
+// close arrives where the manual "&Ok" builds the selection, or (the host's waits letting events
+// in, as the real host's do) inside the run's first wait on the host.
+struct CasoParametriChiusi {
+    const char* nome;
+    bool manuale;
+    bool serviEventi;
+};
+
+void PrintTo(const CasoParametriChiusi& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ParametriChiusiDuranteLOk : public SelezioneAperta,
+                                  public ::testing::WithParamInterface<CasoParametriChiusi> {};
+
+TEST_P(ParametriChiusiDuranteLOk, IlProgrammaFinisceDopoLOk) {
+    const CasoParametriChiusi& c = GetParam();
+    host.serviEventi = c.serviEventi;
     ChiudiDopo(&Form());
-    Ok(true, 11, 16);
+    Ok(c.manuale, 11, 16);
     EXPECT_EQ(Errori(), QStringList());
     EXPECT_TRUE(Attendi([this] { return fineProcesso > 0; }));
     EXPECT_TRUE(MaschereCaricate().isEmpty());
+    if (c.manuale) {
+        EXPECT_EQ(TuttiEvasi(), "11 0|0, 12 0|0, 13 0|0, 14 0|0, 15 0|0, 16 0|0");
+    } else {
+        // Every quote converted: Rossi 39 chairs at 45 and 3 tables at 380, 2.895 + VAT 22 %
+        // 636,90; Bianchi 42 chairs and 3 tables, 3.030 + 666,60.
+        EXPECT_EQ(TuttiEvasi(), "11 11|1, 12 12|1, 13 13|1, 14 14|1, 15 15|1, 16 16|1");
+        EXPECT_EQ(Documenti("FatTest"),
+                  (QStringList{"000001|2895|636,9|3531,9", "000002|3030|666,6|3696,6"}));
+        EXPECT_EQ(Riquadri(), QStringList{"MSGBOX|&Ok|Elaborazione terminata"});
+    }
     EXPECT_EQ(Lasciato(), "lock 0, testate 0, righe 0, spese 0, DocDaElab 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chiusure, ParametriChiusiDuranteLOk,
+    ::testing::Values(CasoParametriChiusi{"ManualeMentreSiApreLaSelezione", true, false},
+                      CasoParametriChiusi{"ManualeInUnAttesaDelHost", true, true},
+                      CasoParametriChiusi{"AutomaticaInUnAttesaDelHost", false, true}),
+    [](const ::testing::TestParamInfo<CasoParametriChiusi>& info) {
+        return std::string(info.param.nome);
+    });
 
 }  // namespace
