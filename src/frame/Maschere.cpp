@@ -29,6 +29,8 @@ bool TogliDistrutte(const QWidget* distrutta = nullptr) {
 
 bool g_fineSegnalata = false;
 
+// The window's mark of being in use, which UtilDbase::FormInUso reads too.
+constexpr char kInUso[] = "obInUso";
 // A close put off while the window was in use (RinviaChiusura).
 constexpr char kChiusuraRinviata[] = "obChiusuraRinviata";
 
@@ -115,16 +117,15 @@ bool FinestraModaleAperta() {
     return QApplication::activeModalWidget() != nullptr || MsgComVisibile();
 }
 
-MascheraInUso::MascheraInUso(QWidget* pgForm)
-    : m_form(pgForm), m_prima(pgForm->property("obInUso")) {
-    pgForm->setProperty("obInUso", true);
+MascheraInUso::MascheraInUso(QWidget* pgForm) : m_form(pgForm), m_prima(pgForm->property(kInUso)) {
+    pgForm->setProperty(kInUso, true);
 }
 
 MascheraInUso::~MascheraInUso() {
     if (!m_form) {
         return;
     }
-    m_form->setProperty("obInUso", m_prima);
+    m_form->setProperty(kInUso, m_prima);
     if (m_prima.toBool() || !m_form->property(kChiusuraRinviata).toBool()) {
         return;
     }
@@ -135,7 +136,7 @@ MascheraInUso::~MascheraInUso() {
 }
 
 bool RinviaChiusura(QWidget* pgForm, QCloseEvent* pgEvento) {
-    if (!pgForm->property("obInUso").toBool()) {
+    if (!pgForm->property(kInUso).toBool()) {
         return false;
     }
     pgEvento->ignore();
@@ -147,7 +148,7 @@ bool AltraMascheraInUso(const QWidget* pgForm) {
     const QWidget* propria = pgForm ? pgForm->window() : nullptr;
     const QWidgetList finestre = QApplication::topLevelWidgets();
     return std::any_of(finestre.cbegin(), finestre.cend(), [propria](const QWidget* f) {
-        return f != propria && f->property("obInUso").toBool();
+        return f != propria && f->property(kInUso).toBool();
     });
 }
 

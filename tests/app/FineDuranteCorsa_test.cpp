@@ -56,12 +56,7 @@ protected:
 
     // The parameter form set for a run of quotes 11 to 16, no purchase orders.
     void Imposta(Corsa corsa) {
-        frmEvasPre& f = Form();
-        f.txt(kCampoNumRifDa)->setText(QStringLiteral("11"));
-        f.txt(kCampoNumRifA)->setText(QStringLiteral("16"));
-        f.OptTipoEva[corsa == Corsa::Manuale ? 1 : 0]->setChecked(true);
-        f.OptCreaAcq[0]->setChecked(true);
-        f.CheCorrispettivo->setChecked(corsa == Corsa::Corrispettivi);
+        ImpostaCorsa(11, 16, corsa == Corsa::Manuale, corsa == Corsa::Corrispettivi);
     }
 
     // The database and the hourglass as "fine" found them.

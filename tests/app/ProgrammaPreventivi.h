@@ -9,9 +9,14 @@
 #include "frame/ProgrammaProva.h"
 #include "manualsel/ModelloGriglia.h"
 #include "manualsel/frmPreEvaManu.h"
+#include "run/AvvioEvasione.h"
 #include "run/frmEvasPre.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 class ProgrammaPreventivi : public ProgrammaProva {
 protected:
@@ -30,6 +35,17 @@ protected:
     }
 
     frmEvasPre& Form() { return *qobject_cast<frmEvasPre*>(parametri.data()); }
+
+    // The parameter form set, as the user sets it, for a run of quotes `da` to `a`: manual or
+    // automatic, retail receipts or not, no purchase orders.
+    void ImpostaCorsa(int da, int a, bool manuale, bool corrispettivo = false) {
+        frmEvasPre& f = Form();
+        f.txt(kCampoNumRifDa)->setText(QString::number(da));
+        f.txt(kCampoNumRifA)->setText(QString::number(a));
+        f.OptTipoEva[manuale ? 1 : 0]->setChecked(true);
+        f.OptCreaAcq[0]->setChecked(true);
+        f.CheCorrispettivo->setChecked(corrispettivo);
+    }
 
     // The selection form loaded, null when none is.
     static frmPreEvaManu* Selezione() {

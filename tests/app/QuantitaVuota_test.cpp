@@ -3,10 +3,8 @@
 // stays as it was, the run log tells which quote and which field, and the other quote of the
 // run is invoiced.
 #include "app/ProgrammaPreventivi.h"
-#include "run/AvvioEvasione.h"
 
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -36,12 +34,8 @@ TEST_F(QtaVuotaDalProgramma, IlPreventivoRestaComeEraEIlSeguenteEFatturato) {
     const QStringList prima = StatoPreventivo(11);
     ASSERT_EQ(prima, (QStringList{"-", "1|-|0|-|-", "2|1|0|-|-"}));
 
-    frmEvasPre& f = Form();
-    f.txt(kCampoNumRifDa)->setText(QStringLiteral("11"));
-    f.txt(kCampoNumRifA)->setText(QStringLiteral("12"));
-    f.OptTipoEva[0]->setChecked(true);  // automatic
-    f.OptCreaAcq[0]->setChecked(true);  // no purchase orders
-    f.comOk->click();
+    ImpostaCorsa(11, 12, false);
+    Form().comOk->click();
 
     EXPECT_EQ(Riquadri(),
               (QStringList{"MSGBOX|&Ok|Errore n°94 : Preventivo n.rif 11 anno 2026 non evaso: "

@@ -34,15 +34,11 @@ public:
     // "&Ok" of the parameter form on quotes `da` to `a`, invoices, no purchase orders;
     // `prima` sets anything else on the form first.
     void Ok(bool manuale, int da, int a, const std::function<void(frmEvasPre&)>& prima = {}) {
-        frmEvasPre& f = Form();
-        f.txt(kCampoNumRifDa)->setText(QString::number(da));
-        f.txt(kCampoNumRifA)->setText(QString::number(a));
-        f.OptTipoEva[manuale ? 1 : 0]->setChecked(true);
-        f.OptCreaAcq[0]->setChecked(true);
+        ImpostaCorsa(da, a, manuale);
         if (prima) {
-            prima(f);
+            prima(Form());
         }
-        f.comOk->click();
+        Form().comOk->click();
     }
 
     // The selection windows loaded.
