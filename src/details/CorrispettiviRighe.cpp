@@ -6,6 +6,7 @@
 #include "company/ContestoAzienda.h"
 #include "company/ConversioneValute.h"
 #include "company/Sconti.h"
+#include "details/DettagliEvasione.h"
 #include "frame/ConfrontaValori.h"
 #include "frame/Transazioni.h"
 #include "run/scEvaPrev.h"
@@ -80,6 +81,31 @@ QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
 }
 
 }  // namespace
+
+void Corrispettivi::ControllaQuantita(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    const PreventivoInCorso& s = Preventivo(e);
+    GestRecordset& recs = Recs(e);
+    // This road writes as it goes, each row in a transaction of its own: a row found wanting
+    // half-way would leave the rows before it staged and the quote half converted. The rows are
+    // read as the conversion will read them (the selection does not depend on the run marks).
+    Passo(e, QStringLiteral("Evasione dettagli a corrispettivo"));
+    try {
+        msKeyDettCorr = recs.ApriRs(Azienda(e).db, msKeyDettCorr,
+                                    e.PrepSqlDett(SqlDett::Righe, pbRipri), false, kRsSoloLettura);
+        const bool livelli = Uguale(s.msGesTaglie, "S");
+        for (; !recs.Eof(msKeyDettCorr); recs.MuoviSucc(msKeyDettCorr)) {
+            ControllaQuantitaRecord(recs, msKeyDettCorr, e.obEvasManule, livelli);
+        }
+    } catch (...) {
+        const ErroreCorrente errore = ErroreCorrente::Leggi();
+        AggiungiErrore(e, errore.numero, errore.descrizione);
+        pbEsci = true;
+    }
+    try {
+        recs.ChiudiRs(msKeyDettCorr);
+    } catch (...) {
+    }
+}
 
 QString Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri,
                                         const ControllaDettaglio& pControllaDettaglio) {

@@ -23,6 +23,10 @@ bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
     return mCorrisp.LetCtrFatDocOrdErr(e, psErrore);
 }
 
+void DettagliEvasione::ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    mCorrisp.ControllaQuantita(e, pbEsci, pbRipri);
+}
+
 QString DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
     return mCorrisp.EvadeDettCorrisp(
         e, pbEsci, pbRipri,
@@ -97,8 +101,11 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
             posizioni.emplace(recs.LeggiCampo(msKeyRilDett, u"RigLiv").intero(), i);
         }
         while (!recs.Eof(msKeyDett) && !pbEsci) {
-            // A selected row with no quote row leaves none current: its updates fail as a
-            // re-read that found nothing did.
+            // Every record has its quote row: a ticked row whose quote row is gone never gets
+            // here (the selection's WHERE on PreVenDett's own columns drops it), so it is not
+            // converted and its work row goes with the selection. Should a row go between the
+            // two reads all the same, none is current and its updates fail as a re-read that
+            // found nothing does.
             const Variant rigLiv = recs.ValoreCampo(msKeyDett, u"PreVenDett.RigLiv");
             const auto trovata =
                 rigLiv.isNull() ? posizioni.end() : posizioni.find(rigLiv.intero());
@@ -106,7 +113,7 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
                                                                  : trovata->second);
             // A goods row's quantity, and in a manual run the user's, must be there. A
             // description has none; an empty delivered quantity is nothing delivered yet, as the
-            // selection shows it. A row gone from the quote fails on its updates instead.
+            // selection shows it.
             const QString tipoRiga = recs.LeggiCampo(msKeyDett, u"PreVenDett.TipoRiga").testo();
             const bool richieste = trovata != posizioni.end() && !Uguale(tipoRiga, "D");
             const auto quantita = [&](QStringView campo, bool richiesta) {

@@ -46,6 +46,7 @@ class DettagliEvasione : public ServizioDettagli {
 public:
     bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) override;
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override;
+    void ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
     QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
     // Close-only run: the selected rows and levels of the current quote closed ("E") without
     // any delivered quantity changing; an order's committed stock gets bookings of nothing.
@@ -206,6 +207,14 @@ std::optional<QString> FlagNotaStampa(const QString& psFlagPre, const QString& p
 // stored: an empty one fails the quote (error 94, naming the quote, the row, the level and the
 // field) where a reading as a number would take it for 0 and bill what nobody counted.
 Variant QuantitaRichiesta(GestRecordset& recs, const QString& psDett, QStringView psCampo);
+
+// The quantities of the current record of psDett (a quote row of the run's selection, with its
+// level and the user's choice where the selection holds them) that its conversion reads: a
+// goods row's own and, in a manual run, the user's; with levels managed (pbLivelli), a level
+// record's own. A descriptive row needs none; a delivered quantity may be empty. The first one
+// missing fails as QuantitaRichiesta does.
+void ControllaQuantitaRecord(GestRecordset& recs, const QString& psDett, bool pbManuale,
+                             bool pbLivelli);
 
 // Books a delivery on the quote row or level open under `chiave`: adds `qta` to its
 // `QtaEvasa` and sets its `StatoRiga`, "E" when all of it is delivered or it is closed "a

@@ -55,6 +55,21 @@ Variant QuantitaRichiesta(GestRecordset& recs, const QString& psDett, QStringVie
         QStringLiteral("EvadoPreDett"));
 }
 
+void ControllaQuantitaRecord(GestRecordset& recs, const QString& psDett, bool pbManuale,
+                             bool pbLivelli) {
+    if (Uguale(recs.LeggiCampo(psDett, u"PreVenDett.TipoRiga").testo(), "D")) {
+        return;
+    }
+    QuantitaRichiesta(recs, psDett, u"PreVenDett.Qta");
+    // With levels the user's line is the level's: its name goes with it.
+    if (pbManuale) {
+        QuantitaRichiesta(recs, psDett, u"PreVenEvaDett.QtaDaEva");
+    }
+    if (pbLivelli && !recs.LeggiCampo(psDett, u"PreVenLiv.Livello1").testo().isEmpty()) {
+        QuantitaRichiesta(recs, psDett, u"PreVenLiv.Qta");
+    }
+}
+
 int32_t ColliRiga(int16_t piColli, int32_t plPezziPerConf, double pdDivPezziConf,
                   Currency puQtaEvadere, Currency puQtaRiga) {
     if (piColli <= 0) {

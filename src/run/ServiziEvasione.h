@@ -93,6 +93,15 @@ public:
     // Set-up check of a retail-receipt run for the quote type osFattDocPre: true, with the
     // reason in psErrore, when it is incomplete. Loads the retail set-up into the engine.
     virtual bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) = 0;
+    // Retail-receipt road, before anything of the current quote is written (purchase orders,
+    // run marks, movement): whether every row it would convert has what the conversion reads.
+    // A row that has not is logged and sets pbEsci, the quote left exactly as it was. Default:
+    // nothing to check.
+    virtual void ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+        (void)e;
+        (void)pbEsci;
+        (void)pbRipri;
+    }
     // Copies the current quote's rows and level rows into the target document open under
     // msKeyTesDoc; piRigheCreate: target rows created.
     virtual void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) = 0;

@@ -165,6 +165,7 @@ public:
 
     bool LetCtrFatDocOrdErr(QString& psErrore);
     void EvadoPreDett(bool& pbEsci, int16_t& piRigheCreate, bool pbRipri);
+    void ControllaQuantitaCorrisp(bool& pbEsci, bool pbRipri);
     void EvadeDettCorrisp(bool& pbEsci, bool pbRipri);
     void EvadeDettSoloASaldo(bool& pbEsci);
     // The services the run's steps go to (ServiziEvasione::Predefiniti at construction).
@@ -207,8 +208,10 @@ private:
     void EseguiEvasione();
     // Converts the quote the selection stands on (scEvaPrevPipeline.cpp).
     void ElaboraPreventivo(bool& pbEsci);
-    // The steps of one quote, without transaction or error handling.
-    void PassiPreventivo(bool& pbEsci);
+    // The steps of one quote, without transaction or error handling. True when the quote
+    // stopped before any of its steps wrote anything (a retail quote with a row it cannot
+    // convert): nothing of it needs the recovery.
+    bool PassiPreventivo(bool& pbEsci);
     // The engine's state at the start of a quote, without the locks the run holds.
     StatoEvaPrev StatoSenzaLock();
     // After a quote's transaction was rolled back: recordsets of the quote closed, the

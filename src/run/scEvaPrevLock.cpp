@@ -167,8 +167,8 @@ int16_t scEvaPrev::RiapriLockPre(int16_t anno, int32_t numRif, QString& psUtente
 void scEvaPrev::SbloccaPreventivi(bool pbRegistra) {
     // Once the connection is lost nothing can be released: the rows stay for the recovery,
     // and the cause is in the run log already. The locks a stopped quote leaves on purpose
-    // (a retail quote stopped before its conversion step ran, a lost connection) are no
-    // longer in mcLockPre.
+    // (a retail quote stopped before its conversion step ran, once something of it was
+    // written; a lost connection) are no longer in mcLockPre.
     bool persa = false;
     while (!mcLockPre.empty()) {
         const auto it = mcLockPre.begin();

@@ -31,13 +31,14 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
         msDomandaRiprova.clear();
         mcAvvisi.clear();
         bool esciPreventivo = false;
+        bool intatto = false;
         bool connessionePersa = false;
         AmbitoTrans ambito;
         try {
             if (inTransazione) {
                 ambito = Azienda().db.IniziaTrans();
             }
-            PassiPreventivo(esciPreventivo);
+            intatto = PassiPreventivo(esciPreventivo);
             if (inTransazione) {
                 if (esciPreventivo || !msDomandaRiprova.isEmpty()) {
                     ambito.Annulla();
@@ -90,11 +91,18 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
                 // Nothing of a retail receipt can be taken back: the run stops here. What could
                 // not be posted stays staged under the movement's lock, for the recovery. The
                 // quote's own lock row went in PostEvasioneDett whenever the retail step ran,
-                // whatever its outcome; a quote stopped before it (the purchase step, an error
-                // escaping the steps) keeps the row, which the end of the run leaves.
+                // whatever its outcome; a quote stopped after something of it was written but
+                // before that step (the purchase step, an error escaping the steps) keeps the
+                // row, which the end of the run leaves. One stopped before anything of it was
+                // written is free again: the next run takes it as any other.
                 if (const auto it = mcLockPre.find({anno, numRif}); it != mcLockPre.end()) {
-                    RsLock().ChiudiRs(it->second);
+                    QString chiave = it->second;
                     mcLockPre.erase(it);
+                    if (intatto) {
+                        SbloccaRecord(&chiave, true);
+                    } else {
+                        RsLock().ChiudiRs(chiave);
+                    }
                 }
                 pbEsci = true;
                 return;
@@ -120,25 +128,31 @@ void scEvaPrev::ElaboraPreventivo(bool& pbEsci) {
     }
 }
 
-void scEvaPrev::PassiPreventivo(bool& pbEsci) {
+bool scEvaPrev::PassiPreventivo(bool& pbEsci) {
     const auto ferma = [&] { return pbEsci || !msDomandaRiprova.isEmpty(); };
     LeggiValTestOrd(pbEsci);
     if (ferma()) {
-        return;
+        return false;
     }
     const bool normale = !obSoloASaldo && !obEvACorrisp;
     if (normale) {
         EvadoPreTest(pbEsci);
         if (ferma()) {
-            return;
+            return false;
         }
     }
     int16_t righeCreate = 0;
     const bool ripri = false;
     if (obEvACorrisp) {
+        // No quote transaction takes back what the steps below write: a row the conversion
+        // cannot read stops the quote before any of them.
+        ControllaQuantitaCorrisp(pbEsci, ripri);
+        if (ferma()) {
+            return true;
+        }
         CreaAcq(pbEsci, ripri);
         if (ferma()) {
-            return;
+            return false;
         }
         EvadeDettCorrisp(pbEsci, ripri);
     } else if (obSoloASaldo) {
@@ -146,11 +160,11 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
     } else {
         CreaAcq(pbEsci, ripri);
         if (ferma()) {
-            return;
+            return false;
         }
         EvadoPreDett(pbEsci, righeCreate, ripri);
         if (ferma()) {
-            return;
+            return false;
         }
         // A document the quote created and gave no row does not stay behind.
         if (mgServizi.testata && mgServizi.testata->DopoDettagli(*this, righeCreate, pbEsci)) {
@@ -158,7 +172,7 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
             msKeyLockDoc.clear();
         }
         if (ferma()) {
-            return;
+            return false;
         }
     }
     PostEvasioneDett(righeCreate, pbEsci);
@@ -167,6 +181,7 @@ void scEvaPrev::PassiPreventivo(bool& pbEsci) {
         msKeyLockDoc.clear();
     }
     // A target document's lock stays open with the run (DopoConferma) for the closing.
+    return false;
 }
 
 StatoEvaPrev scEvaPrev::StatoSenzaLock() {

@@ -34,6 +34,10 @@ void scEvaPrev::EvadoPreDett(bool& pbEsci, int16_t& piRigheCreate, bool pbRipri)
         .EvadoPreDett(*this, pbEsci, piRigheCreate, pbRipri);
 }
 
+void scEvaPrev::ControllaQuantitaCorrisp(bool& pbEsci, bool pbRipri) {
+    Servizio(mgServizi.dettagli, "ControllaCorrisp").ControllaCorrisp(*this, pbEsci, pbRipri);
+}
+
 void scEvaPrev::EvadeDettCorrisp(bool& pbEsci, bool pbRipri) {
     msKeyLockDoc =
         Servizio(mgServizi.dettagli, "EvadeDettCorrisp").EvadeDettCorrisp(*this, pbEsci, pbRipri);

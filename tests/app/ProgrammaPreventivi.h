@@ -57,6 +57,34 @@ protected:
         return nullptr;
     }
 
+    // Ticks quote n: whole ("S"), or with nothing to deliver yet ("N").
+    static void Spunta(frmPreEvaManu& s, int n, const char* tutto) {
+        ModelloGriglia& m = s.DatLi(0);
+        for (int r = 0; r < m.rowCount(); ++r) {
+            if (m.Testo(r, u"NumRif") == QString::number(n)) {
+                ASSERT_TRUE(m.setData(m.index(r, s.PosColTesta()[5]), tutto));
+                ASSERT_TRUE(m.setData(m.index(r, s.PosColTesta()[4]), "S"));
+                return;
+            }
+        }
+        FAIL() << "quote " << n << " not in the head grid";
+    }
+
+    // Quote n ticked with 5 of its chairs and its table.
+    static void SpuntaCinque(frmPreEvaManu& s, int n) {
+        Spunta(s, n, "N");
+        ModelloGriglia& m = s.DatLi(1);
+        int righe = 0;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            if (m.Testo(r, u"NumRif") == QString::number(n)) {
+                ++righe;
+                ASSERT_TRUE(m.setData(m.index(r, m.Colonna(u"QtaDaEva")),
+                                      m.Testo(r, u"RigLiv") == u"1" ? "5" : "1"));
+            }
+        }
+        ASSERT_EQ(righe, 2);
+    }
+
     // Every quote of the group the selection shows (three) ticked: delivered whole with
     // "Tutto" ("S"), or with it off ("N") to set the rows one by one.
     static void SpuntaGruppo(frmPreEvaManu& s, const char* tutto = "S") {

@@ -4,5 +4,7 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(Motori, QuantitaVuotaTest, ::testing::Values(DbProva::Motore::Postgres),
                          NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, CorrispettivoVuotoTest,
+                         ::testing::Values(DbProva::Motore::Postgres), NomeMotore);
 
 }  // namespace
