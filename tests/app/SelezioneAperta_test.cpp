@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -60,33 +61,8 @@ public:
         return teste.join(u',');
     }
 
-    // Ticks quote n: whole ("S"), or with nothing to deliver yet ("N").
-    static void Spunta(frmPreEvaManu& s, int n, const char* tutto) {
-        ModelloGriglia& m = s.DatLi(0);
-        for (int r = 0; r < m.rowCount(); ++r) {
-            if (m.Testo(r, u"NumRif") == QString::number(n)) {
-                ASSERT_TRUE(m.setData(m.index(r, s.PosColTesta()[5]), tutto));
-                ASSERT_TRUE(m.setData(m.index(r, s.PosColTesta()[4]), "S"));
-                return;
-            }
-        }
-        FAIL() << "quote " << n << " not in the head grid";
-    }
-
-    // Quote n ticked with 5 of its chairs and its table.
-    static void SpuntaCinque(frmPreEvaManu& s, int n) {
-        Spunta(s, n, "N");
-        ModelloGriglia& m = s.DatLi(1);
-        int righe = 0;
-        for (int r = 0; r < m.rowCount(); ++r) {
-            if (m.Testo(r, u"NumRif") == QString::number(n)) {
-                ++righe;
-                ASSERT_TRUE(m.setData(m.index(r, m.Colonna(u"QtaDaEva")),
-                                      m.Testo(r, u"RigLiv") == u"1" ? "5" : "1"));
-            }
-        }
-        ASSERT_EQ(righe, 2);
-    }
+    using ProgrammaPreventivi::Spunta;
+    using ProgrammaPreventivi::SpuntaCinque;
     static void Spunta11(frmPreEvaManu& s) { SpuntaCinque(s, 11); }
 
     // The selection the parameter form's manual "&Ok" on 11 to 16 opens, with quote 11
@@ -538,6 +514,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoChiusura>& info) {
         return std::string(info.param.nome);
     });
+
+// One Alt+P is one "&Prosegui >>>": the selection clicks the button on its access key at once
+// and takes the key, so Qt does not click it a second time once it has shown it pressed. Quote
+// 11's group runs once; the next group, shown then, is left alone.
+TEST_F(SelezioneAperta, AltPProsegueUnaVolta) {
+    frmPreEvaManu* s = ApriCon11();
+    ASSERT_NE(s, nullptr);
+    s->activateWindow();
+    ASSERT_TRUE(Attendi([s] { return s->isActiveWindow(); }));
+    const QSignalSpy clic(s->ComProsegui, &QPushButton::clicked);
+    QTest::keyClick(s, Qt::Key_P, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(clic.count(), 1);
+    EXPECT_EQ(TuttiEvasi(), "11 5|1, 12 0|0, 13 0|0, 14 0|0, 15 0|0, 16 0|0");
+    EXPECT_EQ(Riquadri(), QStringList{"MSGBOX|&Ok|Elaborazione terminata"});
+}
 
 // The parameter form closed by the user while its "&Ok" works: the "&Ok" goes on to its end,
 // then the program ends, and the selection a manual "&Ok" opened lets go of what it held. The
