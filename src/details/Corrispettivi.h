@@ -34,7 +34,8 @@ public:
     // Before the purchase step, the run marks and the movement: every record of the current
     // quote's row selection has the quantities the conversion reads (ControllaQuantitaRecord).
     // A missing one is logged and sets pbEsci; nothing of the quote has been written then.
-    void ControllaQuantita(scEvaPrev& e, bool& pbEsci, bool pbRipri);
+    // Otherwise the selection stays open for EvadeDettCorrisp, which walks it.
+    void ControllaQuantitaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri);
 
     // The current quote (msKeyPre) into a posted movement; pbEsci set on any failure. Returns
     // the key of the movement's lock while it is still held ("" once released).

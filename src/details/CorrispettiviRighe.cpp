@@ -82,20 +82,23 @@ QString StatoEvaso(double qtaEvasa, double qta, const Variant& aSaldo) {
 
 }  // namespace
 
-void Corrispettivi::ControllaQuantita(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+void Corrispettivi::ControllaQuantitaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
     const PreventivoInCorso& s = Preventivo(e);
     GestRecordset& recs = Recs(e);
     // This road writes as it goes, each row in a transaction of its own: a row found wanting
-    // half-way would leave the rows before it staged and the quote half converted. The rows are
-    // read as the conversion will read them (the selection does not depend on the run marks).
+    // half-way would leave the rows before it staged and the quote half converted. The
+    // selection does not depend on the run marks: the conversion step walks these very records
+    // (left open for it), so the rows it converts are the rows checked.
     Passo(e, QStringLiteral("Evasione dettagli a corrispettivo"));
     try {
         msKeyDettCorr = recs.ApriRs(Azienda(e).db, msKeyDettCorr,
-                                    e.PrepSqlDett(SqlDett::Righe, pbRipri), false, kRsSoloLettura);
+                                    e.PrepSqlDett(SqlDett::Righe, pbRipri), false, kRsModificabile);
         const bool livelli = Uguale(s.msGesTaglie, "S");
         for (; !recs.Eof(msKeyDettCorr); recs.MuoviSucc(msKeyDettCorr)) {
             ControllaQuantitaRecord(recs, msKeyDettCorr, e.obEvasManule, livelli);
         }
+        recs.MuoviPrimo(msKeyDettCorr);
+        return;
     } catch (...) {
         const ErroreCorrente errore = ErroreCorrente::Leggi();
         AggiungiErrore(e, errore.numero, errore.descrizione);
@@ -130,11 +133,16 @@ QString Corrispettivi::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri
         }
         testata = true;
 
-        // 3-4. The rows, and the staging recordsets only ever added to.
+        // 3-4. The rows, and the staging recordsets only ever added to. The check before the
+        // purchase step left them open, standing on the first; read here when it did not run.
+        // Whatever ends a quote closes them: this step's closing, a failed check, the run's end.
         Passo(e, QStringLiteral("Evasione dettagli a corrispettivo"));
-        const QString sql = e.PrepSqlDett(SqlDett::Righe, pbRipri);
+        const bool controllate = recs.Aperto(msKeyDettCorr);
+        const QString sql = controllate ? QString() : e.PrepSqlDett(SqlDett::Righe, pbRipri);
         Passo(e, QStringLiteral("Evasione dettagli: preparazione dei recordset"));
-        msKeyDettCorr = recs.ApriRs(db, msKeyDettCorr, sql, false, kRsModificabile);
+        if (!controllate) {
+            msKeyDettCorr = recs.ApriRs(db, msKeyDettCorr, sql, false, kRsModificabile);
+        }
         if (!recs.NessunRecord(msKeyDettCorr)) {
             msKeyMovDett = recs.ApriRs(
                 db, msKeyMovDett, QStringLiteral("Select * from MovMagDettApp where Anno = -1"),

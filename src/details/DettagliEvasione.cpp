@@ -23,8 +23,8 @@ bool DettagliEvasione::LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) {
     return mCorrisp.LetCtrFatDocOrdErr(e, psErrore);
 }
 
-void DettagliEvasione::ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
-    mCorrisp.ControllaQuantita(e, pbEsci, pbRipri);
+void DettagliEvasione::ControllaQuantitaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    mCorrisp.ControllaQuantitaCorrisp(e, pbEsci, pbRipri);
 }
 
 QString DettagliEvasione::EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
@@ -111,20 +111,17 @@ void DettagliEvasione::EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRighe
                 rigLiv.isNull() ? posizioni.end() : posizioni.find(rigLiv.intero());
             recs.MuoviA(msKeyRilDett, trovata == posizioni.end() ? recs.NumRecord(msKeyRilDett)
                                                                  : trovata->second);
-            // A goods row's quantity, and in a manual run the user's, must be there. A
-            // description has none; an empty delivered quantity is nothing delivered yet, as the
-            // selection shows it.
+            // The row's quantities must be there, as on the retail road; a level's are checked
+            // as the level step reads them.
+            if (trovata != posizioni.end()) {
+                ControllaQuantitaRecord(recs, msKeyDett, e.obEvasManule, false);
+            }
             const QString tipoRiga = recs.LeggiCampo(msKeyDett, u"PreVenDett.TipoRiga").testo();
-            const bool richieste = trovata != posizioni.end() && !Uguale(tipoRiga, "D");
-            const auto quantita = [&](QStringView campo, bool richiesta) {
-                return richiesta ? QuantitaRichiesta(recs, msKeyDett, campo)
-                                 : recs.LeggiCampo(msKeyDett, campo);
-            };
-            const QuantitaRiga q = CalcolaQuantitaRiga(
-                e.obEvasManule, quantita(u"PreVenDett.Qta", richieste),
-                recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),
-                quantita(u"PreVenEvaDett.QtaDaEva", richieste && e.obEvasManule),
-                recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo"), tipoRiga);
+            const QuantitaRiga q =
+                CalcolaQuantitaRiga(e.obEvasManule, recs.LeggiCampo(msKeyDett, u"PreVenDett.Qta"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenDett.QtaEvasa"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.QtaDaEva"),
+                                    recs.LeggiCampo(msKeyDett, u"PreVenEvaDett.ASaldo"), tipoRiga);
             v.uQtaRiga = q.uQtaRiga;
             v.uQtaEvadere = q.uQtaEvadere;
             v.uQtaEntroResiduo = q.uQtaEntroResiduo;

@@ -46,7 +46,7 @@ class DettagliEvasione : public ServizioDettagli {
 public:
     bool LetCtrFatDocOrdErr(scEvaPrev& e, QString& psErrore) override;
     void EvadoPreDett(scEvaPrev& e, bool& pbEsci, int16_t& piRigheCreate, bool pbRipri) override;
-    void ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
+    void ControllaQuantitaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
     QString EvadeDettCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) override;
     // Close-only run: the selected rows and levels of the current quote closed ("E") without
     // any delivered quantity changing; an order's committed stock gets bookings of nothing.

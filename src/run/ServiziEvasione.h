@@ -97,7 +97,7 @@ public:
     // run marks, movement): whether every row it would convert has what the conversion reads.
     // A row that has not is logged and sets pbEsci, the quote left exactly as it was. Default:
     // nothing to check.
-    virtual void ControllaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
+    virtual void ControllaQuantitaCorrisp(scEvaPrev& e, bool& pbEsci, bool pbRipri) {
         (void)e;
         (void)pbEsci;
         (void)pbRipri;

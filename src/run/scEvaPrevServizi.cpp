@@ -35,7 +35,8 @@ void scEvaPrev::EvadoPreDett(bool& pbEsci, int16_t& piRigheCreate, bool pbRipri)
 }
 
 void scEvaPrev::ControllaQuantitaCorrisp(bool& pbEsci, bool pbRipri) {
-    Servizio(mgServizi.dettagli, "ControllaCorrisp").ControllaCorrisp(*this, pbEsci, pbRipri);
+    Servizio(mgServizi.dettagli, "ControllaQuantitaCorrisp")
+        .ControllaQuantitaCorrisp(*this, pbEsci, pbRipri);
 }
 
 void scEvaPrev::EvadeDettCorrisp(bool& pbEsci, bool pbRipri) {

@@ -5,7 +5,7 @@
 // per engine: SQLite in QuantitaVuota_test.cpp, PostgreSQL in QuantitaVuota_pg_test.cpp.
 #pragma once
 
-#include "common/TeskAiutoFinto.h"
+#include "common/CorrispettiviProva.h"
 #include "details/DettagliEvasione.h"
 #include "run/AmbienteRun.h"
 #include "suite/values/Dravek.h"
@@ -206,19 +206,14 @@ TEST_P(QuantitaVuotaTest, PreventivoNonEvasoELaCorsaProsegue) {
 // instead of "Elaborazione terminata"). A quote before it stays converted and posted; the
 // quotes after it are not reached.
 
-// The retail set-up of the run: the quote type's unloading reason COR toward the customer, the
-// quotes leaving warehouse M1, the run's dollar rate.
+// The retail set-up of the run: the quote type's counter-sale reason VBA, unloading toward the
+// customer, the quotes leaving warehouse M1, the run's dollar rate.
 void RunAlDettaglio(AmbienteRun& a, AiutoProva& aiuto) {
-    aiuto.finto.Aggiungi(QStringLiteral("FattDocumento"), QStringLiteral("PRE"), QString(),
-                         {{QStringLiteral("MagCausale"), QString()},
-                          {QStringLiteral("MagCausaleRientro"), QStringLiteral("COR")}});
-    aiuto.finto.Aggiungi(QStringLiteral("MagCausale"), QStringLiteral("COR"), QString(),
-                         {{QStringLiteral("Dest"), QStringLiteral("C")}});
+    PreparaCorrispettivi(a.host, aiuto);
     a.db.Inserisci("MagCausali", R"(
         MagCausale | Descrizione   | TipoMov | Prov | Dest | CarScar | Segno | ValorizzScarico
-        COR        | Corrispettivi | S       | M    | C    | S       | +     | U)");
+        VBA        | Vendita banco | S       | M    | C    | S       | +     | U)");
     a.db.Esegui("update PreVenTest set MagazzProv = 'M1'");
-    a.host.parametri[QStringLiteral("CauCon.ContoCliCorr")] = QStringLiteral("999999");
     EsercizioProva(a.host);
     a.e.obEvACorrisp = true;
     a.e.osTipoDocEva.clear();
